@@ -1,0 +1,22 @@
+#pragma once
+// Process-wide facts about how the program runs, set once by the host program
+// before the game starts.
+#include <string>
+
+namespace eng {
+
+struct PlatformConfig {
+    bool headless = false;       // offscreen, no audio device, virtual clock
+    std::string resourcesDir;    // pictures, sounds, fonts, property lists
+    std::string dataDir;         // writable: stored settings, saved pictures
+    std::string deviceLanguage;  // language code the host reports ("en", "fr", ...)
+};
+
+PlatformConfig& platform();
+
+// Full path of a resource file name (file names may contain spaces).
+std::string resourcePath(const std::string& file);
+// Full path of a file in the writable data directory.
+std::string dataPath(const std::string& file);
+
+}  // namespace eng

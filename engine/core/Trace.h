@@ -1,0 +1,53 @@
+#pragma once
+// The event trace: one JSON object a line, each with the game time `t` and
+// the event kind `ev`. Disabled (and nearly free) unless a sink is opened.
+// Safe to call from any thread.
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Json.h"
+
+namespace eng {
+
+class Trace {
+public:
+    static Trace& instance();
+
+    // "-" means standard output. Returns false if the file cannot be opened.
+    bool open(const std::string& path);
+    void close();
+    bool enabled() const { return sink_ != nullptr || capture_; }
+
+    // Game time stamped on every event (set by the director each frame).
+    void setTime(double t) { time_ = t; }
+    double time() const { return time_; }
+
+    // Writes {"t":..., "ev":ev, ...fields}. `fields` is built by the caller.
+    void emit(std::string_view ev, const JsonObject& fields = JsonObject());
+
+    // Tests: collect lines in memory instead of (or as well as) a file.
+    void startCapture();
+    std::string takeCaptured();
+    void stopCapture();
+
+    void flush();
+
+private:
+    std::mutex mu_;
+    FILE* sink_ = nullptr;
+    bool ownsSink_ = false;
+    bool capture_ = false;
+    std::string captured_;
+    double time_ = 0;
+};
+
+// Convenience: Trace::instance().emit(...) only if the trace is on.
+inline void traceEvent(std::string_view ev, const JsonObject& fields = JsonObject()) {
+    Trace& t = Trace::instance();
+    if (t.enabled()) t.emit(ev, fields);
+}
+
+}  // namespace eng
