@@ -5,6 +5,7 @@
 // `autorelease()` hands that reference to the frame's release pool, which drops
 // it at the end of the frame; anything that wants to keep the object must
 // `retain()` it first (adding a node as a child does so).
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
