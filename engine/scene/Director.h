@@ -1,0 +1,84 @@
+#pragma once
+// The director: one running scene, scene replacement (taking effect at the
+// start of the next frame), the frame loop, the design space and the mapping
+// of window pixels to design points.
+//
+// One frame: main-thread queue, pending scene change, scheduler tick, action
+// step, draw, release pool.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Scene;
+class Renderer;
+class Scheduler;
+class ActionManager;
+class TouchDispatcher;
+struct Touch;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- scenes
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const;
+    // Releases the running scene and everything pending (program exit, tests).
+    void reset();
+
+    // --- services of the frame loop
+    Scheduler& getScheduler();
+    ActionManager& getActionManager();
+    TouchDispatcher& getTouchDispatcher();
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    // --- geometry: the design space (1024 × 768 by default) is stretched to
+    // the window in both directions (aspect not kept, no borders).
+    void setDesignSize(const Size& s) { designSize_ = s; }
+    const Size& getWinSize() const { return designSize_; }
+    void setFramePixels(int w, int h) { frameW_ = w; frameH_ = h; }
+    int getFramePixelsW() const { return frameW_; }
+    int getFramePixelsH() const { return frameH_; }
+    // Window pixel (origin top-left, y down) to design point (origin bottom-left, y up).
+    Vec2 convertToGL(const Vec2& pixel) const;
+    // Design rectangle to window pixels for glScissor (origin bottom-left).
+    Rect designToPixels(const Rect& r) const;
+
+    // --- the frame loop
+    // Runs one frame of dt seconds (draws only when a renderer is set).
+    void mainLoop(float dt);
+    void drawScene();
+    double getTotalTime() const { return totalTime_; }
+    unsigned getFrameCount() const { return frames_; }
+
+    // --- input from the host
+    void handleTouch(TouchPhase phase, int id, const Vec2& designPoint);
+    void handleBackKey();
+
+    // Ends the program at the end of this frame (desktop back key on the main screen).
+    void end() { ending_ = true; }
+    bool isEnding() const { return ending_; }
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Renderer* renderer_ = nullptr;
+    Size designSize_{1024, 768};
+    int frameW_ = 1024, frameH_ = 768;
+    double totalTime_ = 0;
+    unsigned frames_ = 0;
+    bool ending_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,335 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+
+namespace eng {
+
+namespace {
+const std::string kUpdateKey = "\x01update";
+}
+
+Node* Node::create() { return createAuto<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Actions and timers refer to this node: drop them before it goes.
+    Director::instance().getActionManager().removeAllActionsFromTarget(this);
+    Director::instance().getScheduler().unscheduleAll(this);
+    for (Node* c : children_) {
+        c->parent_ = nullptr;
+        c->release();
+    }
+}
+
+unsigned Node::nextArrival() {
+    static unsigned counter = 0;
+    return ++counter;
+}
+
+// --- hierarchy
+
+void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : kInvalidTag); }
+
+void Node::addChild(Node* child, int z, int tag) {
+    if (!child || child == this || child->parent_) return;
+    child->tag_ = tag;
+    insertChild(child, z);
+    if (running_) {
+        child->onEnter();
+        if (transitionFinished_) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int z) {
+    child->retain();
+    child->parent_ = this;
+    child->z_ = z;
+    child->arrival_ = nextArrival();
+    children_.push_back(child);
+    childrenDirty_ = true;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    std::vector<Node*> old;
+    old.swap(children_);
+    for (Node* c : old) {
+        if (running_) {
+            c->onExitTransitionDidStart();
+            c->onExit();
+        }
+        if (cleanup) c->cleanup();
+        c->parent_ = nullptr;
+        c->release();
+    }
+}
+
+void Node::reorderChild(Node* child, int z) {
+    if (!child || child->parent_ != this) return;
+    child->z_ = z;
+    child->arrival_ = nextArrival();  // a re-ordered child counts as arriving last
+    childrenDirty_ = true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) parent_->reorderChild(this, z);
+    else z_ = z;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
+    for (Node* c : children_)
+        if (c->tag_ == tag) return c;
+    return nullptr;
+}
+
+void Node::sortAllChildren() {
+    if (!childrenDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
+    });
+    childrenDirty_ = false;
+}
+
+// --- properties
+
+void Node::setPosition(const Vec2& p) { position_ = p; }
+void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
+void Node::setContentSize(const Size& s) { contentSize_ = s; }
+void Node::setScaleX(float s) { scaleX_ = s; }
+void Node::setScaleY(float s) { scaleY_ = s; }
+void Node::setRotation(float d) { rotation_ = d; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+
+// --- transforms
+
+AffineTransform Node::nodeToParentTransform() const {
+    Vec2 a = getAnchorPointInPoints();
+    Vec2 p = ignoreAnchor_ ? position_ + a : position_;
+    AffineTransform t = AffineTransform::translation(p.x, p.y);
+    if (rotation_ != 0) t = t * AffineTransform::rotation(rotation_);
+    if (scaleX_ != 1 || scaleY_ != 1) t = t * AffineTransform::scaling(scaleX_, scaleY_);
+    if (a.x != 0 || a.y != 0) t = t * AffineTransform::translation(-a.x, -a.y);
+    return t;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+Rect Node::worldBoundingBox() const {
+    return nodeToWorldTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+// --- lifecycle
+
+void Node::onEnter() {
+    running_ = true;
+    transitionFinished_ = false;
+    // Children may be added or removed from inside onEnter: iterate a copy.
+    std::vector<Node*> kids = children_;
+    for (Node* c : kids) {
+        c->retain();
+        if (c->parent_ == this) c->onEnter();
+        c->release();
+    }
+    Director::instance().getScheduler().resumeTarget(this);
+    Director::instance().getActionManager().resumeTarget(this);
+}
+
+void Node::onEnterTransitionDidFinish() {
+    transitionFinished_ = true;
+    std::vector<Node*> kids = children_;
+    for (Node* c : kids) {
+        c->retain();
+        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+        c->release();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<Node*> kids = children_;
+    for (Node* c : kids) {
+        c->retain();
+        if (c->parent_ == this) c->onExitTransitionDidStart();
+        c->release();
+    }
+}
+
+void Node::onExit() {
+    Director::instance().getScheduler().pauseTarget(this);
+    Director::instance().getActionManager().pauseTarget(this);
+    running_ = false;
+    transitionFinished_ = false;
+    std::vector<Node*> kids = children_;
+    for (Node* c : kids) {
+        c->retain();
+        if (c->parent_ == this) c->onExit();
+        c->release();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    std::vector<Node*> kids = children_;
+    for (Node* c : kids) c->cleanup();
+}
+
+// --- actions
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    Director::instance().getActionManager().addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
+void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return Director::instance().getActionManager().getActionByTag(tag, const_cast<Node*>(this));
+}
+size_t Node::getNumberOfRunningActions() const {
+    return Director::instance().getActionManager().numberOfRunningActions(const_cast<Node*>(this));
+}
+
+// --- timers
+
+void Node::schedule(const std::string& key, TimerCallback cb, float interval) {
+    Director::instance().getScheduler().schedule(this, key, std::move(cb), interval, Scheduler::kRepeatForever, 0,
+                                                 !running_);
+}
+
+void Node::schedule(const std::string& key, TimerCallback cb, float interval, unsigned repeat, float delay) {
+    Director::instance().getScheduler().schedule(this, key, std::move(cb), interval, repeat, delay, !running_);
+}
+
+void Node::scheduleOnce(const std::string& key, TimerCallback cb, float delay) {
+    Director::instance().getScheduler().scheduleOnce(this, key, std::move(cb), delay, !running_);
+}
+
+void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(this, key); }
+void Node::unscheduleAllCallbacks() { Director::instance().getScheduler().unscheduleAll(this); }
+bool Node::isScheduled(const std::string& key) const {
+    return Director::instance().getScheduler().isScheduled(const_cast<Node*>(this), key);
+}
+
+void Node::scheduleUpdate() {
+    schedule(kUpdateKey, [this](float dt) { update(dt); }, 0);
+}
+void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+
+// --- drawing
+
+void Node::visit(Renderer& r, const AffineTransform& parentToWorld) {
+    if (!visible_) return;
+    AffineTransform world = parentToWorld * nodeToParentTransform();
+    sortAllChildren();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(r, world);
+    draw(r, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(r, world);
+}
+
+// --- dump
+
+void Node::dumpFields(JsonObject& o) const {
+    auto pair = [](double a, double b) {
+        std::string s = "[";
+        appendJsonNumber(s, a);
+        s += ',';
+        appendJsonNumber(s, b);
+        return s + "]";
+    };
+    o.str("type", typeName());
+    if (const char* cls = className()) o.str("class", cls);
+    if (const char* tex = dumpTextureName()) o.str("tex", tex);
+    else o.null("tex");
+    o.num("tag", tag_).num("z", z_);
+    o.raw("pos", pair(position_.x, position_.y));
+    o.raw("anchor", pair(anchor_.x, anchor_.y));
+    o.raw("scale", pair(scaleX_, scaleY_));
+    o.num("rot", rotation_);
+    o.boolean("vis", visible_).num("op", opacity_);
+    std::string col = "[" + std::to_string(color_.r) + "," + std::to_string(color_.g) + "," + std::to_string(color_.b) + "]";
+    o.raw("color", col);
+    o.raw("size", pair(contentSize_.width, contentSize_.height));
+    Rect b = worldBoundingBox();
+    std::string box = "[";
+    appendJsonNumber(box, b.origin.x);
+    box += ',';
+    appendJsonNumber(box, b.origin.y);
+    box += ',';
+    appendJsonNumber(box, b.size.width);
+    box += ',';
+    appendJsonNumber(box, b.size.height);
+    box += ']';
+    o.raw("box", box);
+    o.num("actions", static_cast<double>(getNumberOfRunningActions()));
+    dumpExtraFields(o);
+}
+
+void Node::dumpChildren(std::string& out) const {
+    // Drawing order: by z, ties by arrival (without touching the live order).
+    std::vector<const Node*> kids(children_.begin(), children_.end());
+    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
+        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
+    });
+    out += '[';
+    for (size_t i = 0; i < kids.size(); ++i) {
+        if (i) out += ',';
+        out += kids[i]->dumpJson();
+    }
+    out += ']';
+}
+
+std::string Node::dumpJson() const {
+    JsonObject o;
+    dumpFields(o);
+    std::string kids;
+    dumpChildren(kids);
+    o.raw("children", kids);
+    return o.text();
+}
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+// Timers on targets. A timer fires at most once per frame and restarts
+// counting after firing. Scheduling a key that is already scheduled on the
+// same target only updates its interval. Paused targets (nodes not on stage)
+// keep their timers waiting.
+#include <climits>
+#include <functional>
+#include <string>
+
+namespace eng {
+
+class Ref;
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+    static constexpr unsigned kRepeatForever = UINT_MAX;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // interval 0 = every frame. `repeat` extra firings after the first
+    // (kRepeatForever = no end); `delay` before the first firing.
+    void schedule(Ref* target, const std::string& key, Callback cb, float interval,
+                  unsigned repeat = kRepeatForever, float delay = 0, bool paused = false);
+    // Fires once, `delay` seconds from now.
+    void scheduleOnce(Ref* target, const std::string& key, Callback cb, float delay, bool paused = false);
+    void unschedule(Ref* target, const std::string& key);
+    void unscheduleAll(Ref* target);
+    bool isScheduled(Ref* target, const std::string& key) const;
+    void pauseTarget(Ref* target);
+    void resumeTarget(Ref* target);
+
+    // Global per-frame callbacks of the engine itself (not tied to a node).
+    void update(float dt);
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace eng
