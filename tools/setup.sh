@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# One-stop set-up on a fresh Debian machine.
+#   tools/setup.sh play   install what is missing, build, start the game
+#   tools/setup.sh test   install what is missing, build, run every test
+#                         (warnings as errors, then again with ASan + UBSan)
+#   tools/setup.sh deps   only install the Debian packages
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=${1:-play}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+install_deps() {
+    mapfile -t pkgs < <(grep -v '^\s*#' tools/packages.txt | sed 's/\s.*//' | grep -v '^$')
+    missing=()
+    for p in "${pkgs[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "== installing: ${missing[*]}"
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+configure_build() {  # dir, extra cmake args...
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$jobs"
+}
+
+case "$mode" in
+deps)
+    install_deps
+    ;;
+play)
+    install_deps
+    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    exec ./build/dazzle-duo "${@:2}"
+    ;;
+test)
+    install_deps
+    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAZZLE_WERROR=ON
+    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+    ./tools/smoke.sh build
+    echo "== sanitizer build (ASan + UBSan)"
+    configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DDAZZLE_WERROR=ON -DDAZZLE_SANITIZE=ON \
+        -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+    ASAN_OPTIONS=detect_leaks=1 ./tools/smoke.sh build-asan
+    ;;
+*)
+    echo "usage: $0 play|test|deps" >&2
+    exit 2
+    ;;
+esac
