@@ -391,6 +391,11 @@ std::vector<std::string> PlistValue::keys() const { return type_ == Type::Dict ?
 
 size_t PlistValue::size() const { return (type_ == Type::Dict || type_ == Type::Array) ? items_.size() : 0; }
 
+bool tryParsePlist(std::string_view xmlText, PlistValue& out, std::string& error) {
+    out = PlistValue();
+    return parseInto(xmlText, out, error);
+}
+
 PlistValue parsePlist(std::string_view xmlText) {
     PlistValue v;
     std::string error;

@@ -59,5 +59,7 @@ private:
 
 PlistValue parsePlist(std::string_view xmlText);       // None + one log line on malformed input
 PlistValue loadPlistFile(const std::string& path);     // None + one log line when missing or malformed
+// Same as parsePlist without the log line: false, None and the reason in `error`.
+bool tryParsePlist(std::string_view xmlText, PlistValue& out, std::string& error);
 
 }  // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+// Stored key/value settings (bool and int), kept in one file in the data
+// directory. Writes change the values in memory; flush() saves them.
+//
+// Saving writes a new file, syncs it to disk and renames it over the old
+// one, so a crash or power cut leaves either the old or the new settings.
+// A file that cannot be read back (truncated, garbled) reads as all defaults,
+// is logged once, and the next flush replaces it.
+//
+// Safe to use from several threads at once: the host's callbacks write a key
+// from the host's thread while the game's thread reads and writes others.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Settings {
+public:
+    static constexpr const char* kFileName = "Settings.plist";
+
+    static Settings& instance();
+
+    // A missing key (or one stored with the other type) reads as `fallback`.
+    bool getBool(std::string_view key, bool fallback = false);
+    int getInt(std::string_view key, int fallback = 0);
+    bool hasKey(std::string_view key);
+
+    void setBool(std::string_view key, bool value);
+    void setInt(std::string_view key, int value);
+
+    // Saves every value; false (and a log line) when the file cannot be written.
+    bool flush();
+
+    // The settings file; by default "Settings.plist" in the data directory,
+    // resolved on first use. Setting it drops the values in memory and reads
+    // the new file on the next access.
+    void setFilePath(std::string path);
+    std::string filePath();
+
+private:
+    struct Value {
+        bool isBool = false;
+        int number = 0;
+    };
+
+    void ensureLoaded();  // mu_ held
+    void set(std::string_view key, Value v);
+
+    std::mutex mu_;       // values_, path_, loaded_
+    std::mutex fileMu_;   // one save at a time; held from snapshot to rename
+    std::map<std::string, Value, std::less<>> values_;
+    std::string path_;
+    bool loaded_ = false;
+};
+
+}  // namespace eng
