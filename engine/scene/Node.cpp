@@ -290,6 +290,7 @@ void Node::dumpFields(JsonObject& o) const {
     o.raw("anchor", pair(anchor_.x, anchor_.y));
     o.raw("scale", pair(scaleX_, scaleY_));
     o.num("rot", rotation_);
+    o.raw("flip", std::string("[") + (isFlippedX() ? "true" : "false") + "," + (isFlippedY() ? "true" : "false") + "]");
     o.boolean("vis", visible_).num("op", opacity_);
     std::string col = "[" + std::to_string(color_.r) + "," + std::to_string(color_.g) + "," + std::to_string(color_.b) + "]";
     o.raw("color", col);

@@ -87,6 +87,12 @@ public:
     void setLocalZOrder(int z);
     void setName(const std::string& n) { name_ = n; }
     const std::string& getName() const { return name_; }
+    // Mirroring of the node's own picture inside its content rectangle (the
+    // bounding box does not change). Nodes without a picture ignore it.
+    virtual void setFlippedX(bool) {}
+    virtual void setFlippedY(bool) {}
+    virtual bool isFlippedX() const { return false; }
+    virtual bool isFlippedY() const { return false; }
     void setBlendFunc(const BlendFunc& b) { blend_ = b; }
     const BlendFunc& getBlendFunc() const { return blend_; }
     // Free slot for game data.
