@@ -62,6 +62,11 @@ public:
     void handleTouch(TouchPhase phase, int id, const Vec2& designPoint);
     void handleBackKey();
 
+    // The frame loop runs only while animating (the app in the background stops it).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
     // Ends the program at the end of this frame (desktop back key on the main screen).
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
@@ -79,6 +84,7 @@ private:
     double totalTime_ = 0;
     unsigned frames_ = 0;
     bool ending_ = false;
+    bool animating_ = true;
 };
 
 }  // namespace eng
