@@ -1,0 +1,23 @@
+#pragma once
+// What the host's native callbacks (the methods of its AndroidJNI class) do
+// in the game. Each may be called on the host's own thread.
+#include <string_view>
+
+namespace bridge {
+
+// ScaleMyView(String): the view squeeze (app/ViewSqueeze.h).
+void onScaleMyView(std::string_view text);
+// isAdColonyAdAvailable(): message box "AdColony ad Available"; stores
+// "isAdColonyAdAvailable" = true and flushes. Both happen on the game's thread.
+void onAdColonyAdAvailable();
+// AdColonyVideoShown(): message box "AdColony Video Compelte"; stores
+// "isAdColonyAdAvailable" = false and flushes, on the game's thread.
+void onAdColonyVideoShown();
+// saveShareCallback(): logs "Sharing Done".
+void onSaveShareCallback();
+
+// Shows a message box through the host and traces it as a "message" event.
+// Game thread.
+void showMessage(std::string_view title, std::string_view text);
+
+}  // namespace bridge
