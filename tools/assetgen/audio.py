@@ -1,0 +1,58 @@
+"""Every sound of the game: voice lines, effects and the two music tracks.
+
+Voices come from Festival's HTS voice (a separate process per line, run in
+parallel), effects and music are synthesised with numpy; everything is encoded
+to mono MP3 with lame. Deterministic: fixed seeds, no tags, no time stamps."""
+
+from __future__ import annotations
+
+import pathlib
+from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
+
+import audio_fx
+import audio_music
+import audio_voice
+from audio_common import MUSIC_SR, SR, encode_mp3
+
+
+def _effect(args: tuple[str, str]) -> str:
+    name, out = args
+    x, _loops = audio_fx.render(name)
+    encode_mp3(x, SR, pathlib.Path(out) / name, audio_fx.KBPS)
+    return name
+
+
+def _music(args: tuple[str, str]) -> str:
+    name, out = args
+    x = audio_music.TRACKS[name]()
+    encode_mp3(x, MUSIC_SR, pathlib.Path(out) / name, audio_music.KBPS)
+    return name
+
+
+def generate(out: pathlib.Path, jobs: int) -> list[str]:
+    out = pathlib.Path(out)
+    out.mkdir(parents=True, exist_ok=True)
+    written: list[str] = []
+    jobs = max(1, jobs)
+    # The music and the effects are numpy work (processes); the voices wait on
+    # Festival and sox (threads are enough to keep those processes busy).
+    with ProcessPoolExecutor(max_workers=jobs) as procs, ThreadPoolExecutor(max_workers=jobs) as threads:
+        music = [procs.submit(_music, (n, str(out))) for n in audio_music.TRACKS]
+        fx = [procs.submit(_effect, (n, str(out))) for n in audio_fx.EFFECTS]
+        voices = [threads.submit(audio_voice.make_line, n, out) for n in audio_voice.LINES]
+        for f in music + fx:
+            written.append(f.result())
+        lengths = [f.result() for f in voices]
+    written += [n for n, _ in lengths]
+    return written
+
+
+if __name__ == "__main__":
+    import argparse
+    import os
+
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", type=pathlib.Path, required=True)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    a = ap.parse_args()
+    print("\n".join(generate(a.out, a.jobs)))
