@@ -20,6 +20,8 @@ public:
     void removeAllActionsFromTarget(Node* target);
     Action* getActionByTag(int tag, Node* target) const;
     size_t numberOfRunningActions(Node* target) const;
+    void removeAllActions();  // every action of every node (director reset)
+    size_t totalRunningActions() const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 

@@ -6,6 +6,7 @@
 // One frame: main-thread queue, pending scene change, scheduler tick, action
 // step, draw, release pool.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,9 +27,21 @@ public:
     static Director& instance();
 
     // --- scenes
+    // Both hand the scene over (a `scene` trace event names it); it takes the
+    // stage at the start of the next frame. Handing over a transition names
+    // its incoming scene.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const;
+    // The scene waiting for the next frame, if any.
+    Scene* getNextScene() const;
+    // A finished transition hands its incoming scene over this way: no
+    // second `scene` event, and the scene (already on stage) is not entered again.
+    void handOver(Scene* scene);
+    bool isInTransition() const;
+    // The name the trace uses for a scene: the class of its layer (the first
+    // child with a class name), else the scene's own class, else its kind.
+    static std::string sceneName(Scene* scene);
     // Releases the running scene and everything pending (program exit, tests).
     void reset();
 
@@ -53,6 +66,9 @@ public:
 
     // --- the frame loop
     // Runs one frame of dt seconds (draws only when a renderer is set).
+    // Frame k (counting from 0) runs at game time getTotalTime() = k · dt;
+    // the time advances when the frame is over, so input fed between frames
+    // is stamped with the coming frame's time.
     void mainLoop(float dt);
     void drawScene();
     double getTotalTime() const { return totalTime_; }
@@ -75,6 +91,7 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    void announce(Scene* scene);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

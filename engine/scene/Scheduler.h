@@ -4,6 +4,7 @@
 // same target only updates its interval. Paused targets (nodes not on stage)
 // keep their timers waiting.
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -33,7 +34,14 @@ public:
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
 
-    // Global per-frame callbacks of the engine itself (not tied to a node).
+    // Drops every timer of every target (director reset).
+    void unscheduleEverything();
+    // Number of live timers (all targets).
+    size_t timerCount() const;
+
+    // One tick: every timer of every target that is not paused. A null
+    // target is allowed for the engine's own timers that belong to no node.
+    // Timers scheduled during a tick start counting on the next one.
     void update(float dt);
 
 private:

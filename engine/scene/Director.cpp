@@ -1,0 +1,178 @@
+#include "engine/scene/Director.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "engine/scene/Transition.h"
+
+#if __has_include("engine/render/Renderer.h")
+#include "engine/render/Renderer.h"
+#define DZ_HAVE_RENDERER 1
+#endif
+
+namespace eng {
+
+struct Director::Impl {
+    Scheduler scheduler;
+    ActionManager actions;
+    TouchDispatcher touches;
+    Scene* running = nullptr;  // retained
+    Scene* next = nullptr;     // retained; takes over at the start of the next frame
+};
+
+Director& Director::instance() {
+    // Never destroyed: nodes released during program exit still reach it.
+    static Director* d = new Director();
+    return *d;
+}
+
+Director::Director() : impl_(std::make_unique<Impl>()) {}
+Director::~Director() = default;
+
+Scheduler& Director::getScheduler() { return impl_->scheduler; }
+ActionManager& Director::getActionManager() { return impl_->actions; }
+TouchDispatcher& Director::getTouchDispatcher() { return impl_->touches; }
+Scene* Director::getRunningScene() const { return impl_->running; }
+Scene* Director::getNextScene() const { return impl_->next; }
+
+std::string Director::sceneName(Scene* scene) {
+    if (!scene) return "";
+    if (TransitionScene* t = scene->asTransition()) {
+        if (t->getInScene()) return sceneName(t->getInScene());
+    }
+    for (Node* c : scene->getChildren())
+        if (const char* cls = c->className()) return cls;
+    if (const char* cls = scene->className()) return cls;
+    return scene->typeName();
+}
+
+void Director::announce(Scene* scene) {
+    JsonObject o;
+    o.str("name", sceneName(scene));
+    traceEvent("scene", o);
+}
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    announce(scene);
+    handOver(scene);
+}
+
+void Director::handOver(Scene* scene) {
+    if (!scene || scene == impl_->next) return;
+    scene->retain();
+    // A scene handed over earlier in this frame never made it to the stage.
+    if (impl_->next) impl_->next->release();
+    impl_->next = scene;
+}
+
+void Director::setNextScene() {
+    Scene* incoming = impl_->next;  // stays "next" while the old scene leaves
+    Scene* old = impl_->running;
+    if (incoming == old) {
+        impl_->next = nullptr;
+        incoming->release();
+        return;
+    }
+    TransitionScene* transition = incoming->asTransition();
+    if (transition) {
+        // The transition takes over the old scene: it holds it and lets it
+        // leave the stage when it finishes. Touches in progress end here.
+        transition->setOutScene(old);
+        impl_->touches.forgetTouches();
+    } else if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    impl_->next = nullptr;
+    impl_->running = incoming;  // the reference taken in handOver
+    // The incoming scene of a finished transition is already on stage.
+    if (!incoming->isRunning()) incoming->onEnter();
+    if (!transition) incoming->onEnterTransitionDidFinish();
+    if (old) old->release();
+}
+
+void Director::reset() {
+    Impl& im = *impl_;
+    if (im.next) {
+        Scene* n = im.next;
+        im.next = nullptr;
+        n->release();
+    }
+    if (Scene* old = im.running) {
+        im.running = nullptr;
+        if (old->isRunning()) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+        }
+        old->cleanup();
+        old->release();
+    }
+    ReleasePool::instance().drain();
+    im.actions.removeAllActions();
+    im.scheduler.unscheduleEverything();
+    im.touches.clear();
+    totalTime_ = 0;
+    frames_ = 0;
+    ending_ = false;
+    Trace::instance().setTime(0);
+}
+
+void Director::mainLoop(float dt) {
+    Impl& im = *impl_;
+    // Frame k runs at game time k · dt; everything it does is stamped so.
+    Trace::instance().setTime(totalTime_);
+    MainThreadQueue::instance().runPending();
+    if (im.next) setNextScene();
+    Trace::instance().setTime(totalTime_);
+    im.scheduler.update(dt);
+    im.actions.update(dt);
+    if (renderer_) drawScene();
+    ReleasePool::instance().drain();
+    flushLog();
+    totalTime_ += dt;
+    ++frames_;
+    // Input fed between frames belongs to the coming frame.
+    Trace::instance().setTime(totalTime_);
+}
+
+void Director::drawScene() {
+#ifdef DZ_HAVE_RENDERER
+    if (!renderer_) return;
+    renderer_->beginFrame();
+    if (impl_->running) impl_->running->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
+#endif
+}
+
+bool Director::isInTransition() const { return impl_->running && impl_->running->asTransition(); }
+
+void Director::handleTouch(TouchPhase phase, int id, const Vec2& designPoint) {
+    // No touches while a transition runs.
+    if (isInTransition()) return;
+    impl_->touches.dispatchTouch(phase, id, designPoint);
+}
+
+void Director::handleBackKey() { impl_->touches.dispatchBackKey(); }
+
+Vec2 Director::convertToGL(const Vec2& pixel) const {
+    float sx = frameW_ > 0 ? designSize_.width / static_cast<float>(frameW_) : 1.0f;
+    float sy = frameH_ > 0 ? designSize_.height / static_cast<float>(frameH_) : 1.0f;
+    return {pixel.x * sx, designSize_.height - pixel.y * sy};
+}
+
+Rect Director::designToPixels(const Rect& r) const {
+    float sx = designSize_.width > 0 ? static_cast<float>(frameW_) / designSize_.width : 1.0f;
+    float sy = designSize_.height > 0 ? static_cast<float>(frameH_) / designSize_.height : 1.0f;
+    return {r.origin.x * sx, r.origin.y * sy, r.size.width * sx, r.size.height * sy};
+}
+
+}  // namespace eng
