@@ -1,0 +1,121 @@
+#include "engine/render/GLContext.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+std::unique_ptr<GLContext> GLContext::create(const Options& opts) {
+    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("GL: cannot start video: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<GLContext> ctx(new GLContext());
+    ctx->headless_ = opts.headless;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= opts.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (opts.resizable && !opts.headless) flags |= SDL_WINDOW_RESIZABLE;
+
+    // GL ES 2.0 first; then whatever ES version the driver offers.
+    const int versions[][2] = {{2, 0}, {3, 0}, {0, 0}};
+    for (auto& v : versions) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        if (v[0]) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, v[0]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, v[1]);
+        }
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        ctx->window_ = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        opts.width, opts.height, flags);
+        if (!ctx->window_) continue;
+        ctx->context_ = SDL_GL_CreateContext(ctx->window_);
+        if (ctx->context_) break;
+        SDL_DestroyWindow(ctx->window_);
+        ctx->window_ = nullptr;
+    }
+    if (!ctx->context_) {
+        log("GL: cannot create a GL ES context: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(ctx->window_, ctx->context_);
+    SDL_GL_SetSwapInterval(opts.vsync && !opts.headless ? 1 : 0);
+    if (const GLubyte* v = glGetString(GL_VERSION)) ctx->version_ = reinterpret_cast<const char*>(v);
+    ctx->refreshSize();
+    return ctx;
+}
+
+GLContext::~GLContext() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void GLContext::refreshSize() {
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+    if (pixelW_ <= 0 || pixelH_ <= 0) SDL_GetWindowSize(window_, &pixelW_, &pixelH_);
+}
+
+void GLContext::resize(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    SDL_SetWindowSize(window_, w, h);
+    refreshSize();
+}
+
+void GLContext::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
+void GLContext::swap() { SDL_GL_SwapWindow(window_); }
+
+std::vector<uint8_t> GLContext::readPixels(int x, int y, int w, int h) const {
+    std::vector<uint8_t> rows;
+    if (w <= 0 || h <= 0) return rows;
+    std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows are bottom-up.
+    rows.resize(raw.size());
+    size_t stride = static_cast<size_t>(w) * 4;
+    for (int r = 0; r < h; ++r)
+        std::copy_n(raw.data() + (h - 1 - r) * stride, stride, rows.data() + r * stride);
+    return rows;
+}
+
+bool GLContext::savePng(const std::string& path) const {
+    std::vector<uint8_t> px = readPixels(0, 0, pixelW_, pixelH_);
+    // The window is opaque: whatever blending left in the alpha channel is not shown.
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return writePngRGBA(path, px.data(), pixelW_, pixelH_);
+}
+
+bool writePngRGBA(const std::string& path, const uint8_t* rgba, int w, int h) {
+    if (!rgba || w <= 0 || h <= 0) {
+        log("PNG: nothing to save to %s", path.c_str());
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log("PNG: cannot save %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        log("PNG: cannot save %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,354 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+
+namespace eng {
+
+namespace {
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+const char* kTexturedFragment = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+
+const char* kColorFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
+enum Attr : GLuint { kPos = 0, kUV = 1, kColor = 2 };
+
+GLuint compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {0};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log("Renderer: shader does not compile: %s", info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glBindAttribLocation(p, kPos, "a_pos");
+    glBindAttribLocation(p, kUV, "a_uv");
+    glBindAttribLocation(p, kColor, "a_color");
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {0};
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        log("Renderer: shaders do not link: %s", info);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace
+
+void fillQuad(Quad& q, const AffineTransform& m, float x0, float y0, float x1, float y1, float u0, float v0,
+              float u1, float v1, const uint8_t c[4]) {
+    // Corners: m·(x, y) = (a·x + c·y + tx, b·x + d·y + ty), sharing the products.
+    const float ax0 = m.a * x0 + m.tx, ax1 = m.a * x1 + m.tx, bx0 = m.b * x0 + m.ty, bx1 = m.b * x1 + m.ty;
+    const float cy0 = m.c * y0, cy1 = m.c * y1, dy0 = m.d * y0, dy1 = m.d * y1;
+    q.bl = {ax0 + cy0, bx0 + dy0, u0, v1, c[0], c[1], c[2], c[3]};
+    q.br = {ax1 + cy0, bx1 + dy0, u1, v1, c[0], c[1], c[2], c[3]};
+    q.tl = {ax0 + cy1, bx0 + dy1, u0, v0, c[0], c[1], c[2], c[3]};
+    q.tr = {ax1 + cy1, bx1 + dy1, u1, v0, c[0], c[1], c[2], c[3]};
+}
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    batchTex_.reset();
+    if (!ready_) return;
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    for (GLuint p : programs_)
+        if (p) glDeleteProgram(p);
+}
+
+bool Renderer::init() {
+    if (ready_) return true;
+    programs_[0] = link(kVertexShader, kTexturedFragment);
+    programs_[1] = link(kVertexShader, kColorFragment);
+    if (!programs_[0] || !programs_[1]) return false;
+    for (int i = 0; i < 2; ++i) {
+        projLoc_[i] = glGetUniformLocation(programs_[i], "u_proj");
+        glUseProgram(programs_[i]);
+        if (i == 0) glUniform1i(glGetUniformLocation(programs_[i], "u_tex"), 0);
+    }
+    currentProgram_ = -1;
+
+    // Indices for every quad the buffer can hold: two triangles each.
+    std::vector<GLushort> idx(kMaxQuads * 6);
+    for (size_t i = 0; i < kMaxQuads; ++i) {
+        GLushort b = static_cast<GLushort>(i * 4);
+        GLushort* o = &idx[i * 6];
+        o[0] = b; o[1] = static_cast<GLushort>(b + 1); o[2] = static_cast<GLushort>(b + 2);
+        o[3] = static_cast<GLushort>(b + 2); o[4] = static_cast<GLushort>(b + 1); o[5] = static_cast<GLushort>(b + 3);
+    }
+    GLuint bufs[2];
+    glGenBuffers(2, bufs);
+    vbo_ = bufs[0];
+    ibo_ = bufs[1];
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLushort)), idx.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * sizeof(Quad)), nullptr, GL_STREAM_DRAW);
+    batch_.resize(kMaxQuads);
+    Director& d = Director::instance();
+    Target screen;
+    screen.w = std::max(1, d.getFramePixelsW());
+    screen.h = std::max(1, d.getFramePixelsH());
+    screen.sx = 2.0f / std::max(1.0f, d.getWinSize().width);
+    screen.sy = 2.0f / std::max(1.0f, d.getWinSize().height);
+    targets_.assign(1, screen);
+    ready_ = true;
+    return true;
+}
+
+void Renderer::beginFrame() {
+    Director& d = Director::instance();
+    beginFrame(d.getFramePixelsW(), d.getFramePixelsH(), d.getWinSize());
+}
+
+void Renderer::beginFrame(int pixelW, int pixelH, const Size& design) {
+    if (!ready_ && !init()) return;
+    lastDrawCalls_ = drawCalls_;
+    drawCalls_ = 0;
+    quads_ = 0;
+    batchCount_ = 0;
+    batchTex_.reset();
+    Target screen;
+    screen.fbo = 0;
+    screen.w = std::max(1, pixelW);
+    screen.h = std::max(1, pixelH);
+    screen.sx = 2.0f / std::max(1.0f, design.width);
+    screen.sy = 2.0f / std::max(1.0f, design.height);
+    targets_.assign(1, screen);
+
+    setupState();
+    applyTarget();
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::setupState() {
+    // The renderer owns the GL state while it draws: set all of it.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    appliedBlend_ = BlendFunc{0xFFFF, 0xFFFF};
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(kPos);
+    glEnableVertexAttribArray(kUV);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    currentProgram_ = -1;
+    projApplied_[0][0] = projApplied_[1][0] = 0;
+    stateValid_ = true;
+}
+
+void Renderer::endFrame() { flush(); }
+
+void Renderer::useProgram(int which) {
+    if (currentProgram_ != which) {
+        glUseProgram(programs_[which]);
+        currentProgram_ = which;
+    }
+    const Target& t = targets_.back();
+    if (projApplied_[which][0] != t.sx || projApplied_[which][1] != t.sy) {
+        glUniform4f(projLoc_[which], t.sx, t.sy, -1.0f, -1.0f);
+        projApplied_[which][0] = t.sx;
+        projApplied_[which][1] = t.sy;
+    }
+}
+
+Quad* Renderer::allocQuads(Texture* tex, const BlendFunc& blend, size_t n) {
+    if (!ready_ || n == 0 || n > kMaxQuads) return nullptr;
+    uint32_t id = tex ? tex->glName() : 0;
+    if (tex && id == 0) return nullptr;  // nothing to draw it with
+    if (batchCount_ && (id != batchTexId_ || !(blend == batchBlend_) || batchCount_ + n > kMaxQuads)) flush();
+    if (batchCount_ == 0) {
+        if (batchTex_.get() != tex) batchTex_ = RefPtr<Texture>(tex);
+        batchTexId_ = id;
+        batchBlend_ = blend;
+    }
+    Quad* q = &batch_[batchCount_];
+    batchCount_ += n;
+    return q;
+}
+
+void Renderer::drawQuads(Texture* tex, const BlendFunc& blend, const Quad* quads, size_t n) {
+    while (n > 0) {
+        size_t chunk = std::min(n, kMaxQuads);
+        if (Quad* dst = allocQuads(tex, blend, chunk)) std::copy_n(quads, chunk, dst);
+        else return;
+        quads += chunk;
+        n -= chunk;
+    }
+}
+
+void Renderer::drawColorRect(const AffineTransform& m, const Rect& r, const Color3B& c, uint8_t opacity,
+                             const BlendFunc& blend) {
+    Quad* q = allocQuads(nullptr, blend, 1);
+    if (!q) return;
+    uint8_t col[4];
+    premultipliedColor(c, opacity, col);
+    fillQuad(*q, m, r.minX(), r.minY(), r.maxX(), r.maxY(), 0, 0, 0, 0, col);
+}
+
+void Renderer::flush() {
+    if (!ready_ || batchCount_ == 0) return;
+    if (!(appliedBlend_ == batchBlend_)) {
+        glBlendFunc(batchBlend_.src, batchBlend_.dst);
+        appliedBlend_ = batchBlend_;
+    }
+    if (batchTexId_) {
+        useProgram(0);
+        glBindTexture(GL_TEXTURE_2D, batchTexId_);
+    } else {
+        useProgram(1);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCount_ * sizeof(Quad)), batch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchCount_ * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    quads_ += batchCount_;
+    batchCount_ = 0;
+}
+
+// --- targets and scissors
+
+void Renderer::applyTarget() {
+    const Target& t = targets_.back();
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.w, t.h);
+    applyScissor();
+}
+
+void Renderer::applyScissor() {
+    const Target& t = targets_.back();
+    if (t.scissors.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const IRect& s = t.scissors.back();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(s.x, s.y, s.w, s.h);
+}
+
+void Renderer::pushScissor(const Rect& designRect) {
+    if (!ready_ || targets_.empty()) return;
+    flush();
+    Rect px = isDrawingToTarget() ? designRect : Director::instance().designToPixels(designRect);
+    // Whole pixels that the rectangle covers.
+    int x0 = static_cast<int>(std::floor(px.minX())), y0 = static_cast<int>(std::floor(px.minY()));
+    int x1 = static_cast<int>(std::ceil(px.maxX())), y1 = static_cast<int>(std::ceil(px.maxY()));
+    Target& t = targets_.back();
+    if (!t.scissors.empty()) {
+        const IRect& o = t.scissors.back();
+        x0 = std::max(x0, o.x);
+        y0 = std::max(y0, o.y);
+        x1 = std::min(x1, o.x + o.w);
+        y1 = std::min(y1, o.y + o.h);
+    }
+    t.scissors.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyScissor();
+}
+
+void Renderer::popScissor() {
+    if (!ready_ || targets_.empty() || targets_.back().scissors.empty()) return;
+    flush();
+    targets_.back().scissors.pop_back();
+    applyScissor();
+}
+
+void Renderer::pushRenderTarget(uint32_t framebuffer, int w, int h) {
+    if (!ready_) return;
+    flush();
+    if (!stateValid_) setupState();  // drawing into a texture before the first frame
+    Target t;
+    t.fbo = framebuffer;
+    t.w = std::max(1, w);
+    t.h = std::max(1, h);
+    t.sx = 2.0f / static_cast<float>(t.w);
+    t.sy = 2.0f / static_cast<float>(t.h);
+    targets_.push_back(t);
+    applyTarget();
+}
+
+void Renderer::popRenderTarget() {
+    if (!ready_ || targets_.size() <= 1) return;
+    flush();
+    targets_.pop_back();
+    applyTarget();
+}
+
+void Renderer::clear(float r, float g, float b, float a) {
+    if (!ready_) return;
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    applyScissor();
+}
+
+}  // namespace eng

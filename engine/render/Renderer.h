@@ -1,0 +1,131 @@
+#pragma once
+// The GL ES 2 renderer. Nodes hand it quads already transformed into the
+// space of the current target (the design space for the screen, the texture's
+// pixels for a render texture). Consecutive quads with the same texture and
+// blend function go out in one draw call from one big vertex buffer.
+//
+// Colours are premultiplied: a picture tinted with (r, g, b) at opacity o is
+// the vertex colour (r·o, g·o, b·o, o) / 255, multiplied by the (premultiplied)
+// texture.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+
+struct Vertex {
+    float x, y;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+// Corners in the order bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+// Vertex colour of a tint at an opacity, premultiplied.
+inline void premultipliedColor(const Color3B& c, uint8_t opacity, uint8_t out[4]) {
+    unsigned o = opacity;
+    out[0] = static_cast<uint8_t>((c.r * o + 127) / 255);
+    out[1] = static_cast<uint8_t>((c.g * o + 127) / 255);
+    out[2] = static_cast<uint8_t>((c.b * o + 127) / 255);
+    out[3] = opacity;
+}
+
+// Fills a quad covering the rectangle (x0, y0)-(x1, y1) of a node's own space,
+// transformed by m, with texture coordinates u0..u1 (left to right) and
+// v0 (top) .. v1 (bottom), all four corners in one colour.
+void fillQuad(Quad& q, const AffineTransform& m, float x0, float y0, float x1, float y1, float u0, float v0,
+              float u1, float v1, const uint8_t rgba[4]);
+
+class Renderer {
+public:
+    // Largest run of quads in one buffer upload (16-bit indices).
+    static constexpr size_t kMaxQuads = 16384;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders and makes the buffers; needs a current GL context.
+    bool init();
+    bool isReady() const { return ready_; }
+
+    // Starts a frame on the screen: the viewport is the director's frame
+    // pixels, the design space is mapped onto the whole of it, and it is cleared.
+    void beginFrame();
+    void beginFrame(int pixelW, int pixelH, const Size& designSize);
+    // Draws whatever is still batched.
+    void endFrame();
+    void setClearColor(const Color4F& c) { clearColor_ = c; }
+
+    // Room for n quads with this texture (null: untextured colour quads) and
+    // blend function, to be filled by the caller before the next call on the
+    // renderer. n must not exceed kMaxQuads.
+    Quad* allocQuads(Texture* tex, const BlendFunc& blend, size_t n);
+    void drawQuads(Texture* tex, const BlendFunc& blend, const Quad* quads, size_t n);
+    // A plain coloured rectangle of a node's own space.
+    void drawColorRect(const AffineTransform& m, const Rect& r, const Color3B& c, uint8_t opacity,
+                       const BlendFunc& blend = kBlendPremultiplied);
+    void flush();
+
+    // Scissor in design points (pixels of a render texture while one is the
+    // target). Nested rectangles intersect.
+    void pushScissor(const Rect& designRect);
+    void popScissor();
+
+    // Drawing goes to a framebuffer of w × h pixels whose space is w × h points.
+    void pushRenderTarget(uint32_t framebuffer, int w, int h);
+    void popRenderTarget();
+    bool isDrawingToTarget() const { return targets_.size() > 1; }
+    // Clears the current target (the whole of it, ignoring scissors).
+    void clear(float r, float g, float b, float a);
+
+    // Draw calls and quads since beginFrame(); the previous frame's counts.
+    unsigned drawCalls() const { return drawCalls_; }
+    size_t quadsDrawn() const { return quads_; }
+    unsigned lastFrameDrawCalls() const { return lastDrawCalls_; }
+
+private:
+    struct IRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    struct Target {
+        uint32_t fbo = 0;
+        int w = 0, h = 0;      // viewport pixels
+        float sx = 1, sy = 1;  // projection: clip = p · s − 1
+        std::vector<IRect> scissors;
+    };
+    void setupState();
+    void applyTarget();
+    void applyScissor();
+    void useProgram(int which);
+
+    bool ready_ = false;
+    bool stateValid_ = false;
+    uint32_t programs_[2] = {0, 0};  // 0: textured, 1: colour only
+    int projLoc_[2] = {-1, -1};
+    int currentProgram_ = -1;
+    uint32_t vbo_ = 0, ibo_ = 0;
+
+    std::vector<Quad> batch_;
+    size_t batchCount_ = 0;
+    RefPtr<Texture> batchTex_;  // kept alive until its quads are drawn
+    uint32_t batchTexId_ = 0;
+    BlendFunc batchBlend_;
+    BlendFunc appliedBlend_{0xFFFF, 0xFFFF};
+
+    std::vector<Target> targets_;
+    Color4F clearColor_{0, 0, 0, 1};
+    unsigned drawCalls_ = 0, lastDrawCalls_ = 0;
+    size_t quads_ = 0;
+    float projApplied_[2][2] = {{0, 0}, {0, 0}};
+};
+
+}  // namespace eng

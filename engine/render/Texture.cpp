@@ -1,0 +1,135 @@
+#include "engine/render/Texture.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+Image imageFromSurface(SDL_Surface* loaded, std::string* error) {
+    Image img;
+    if (!loaded) {
+        if (error) *error = IMG_GetError();
+        return img;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        if (error) *error = SDL_GetError();
+        return img;
+    }
+    if (s->w > 0 && s->h > 0) {
+        img.width = s->w;
+        img.height = s->h;
+        img.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+        SDL_LockSurface(s);
+        const size_t row = static_cast<size_t>(s->w) * 4;
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(img.rgba.data() + y * row, static_cast<const uint8_t*>(s->pixels) + y * s->pitch, row);
+        SDL_UnlockSurface(s);
+    } else if (error) {
+        *error = "empty picture";
+    }
+    SDL_FreeSurface(s);
+    return img;
+}
+
+bool haveContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+}  // namespace
+
+Image loadImageFile(const std::string& path, std::string* error) {
+    return imageFromSurface(IMG_Load(path.c_str()), error);
+}
+
+Image loadImageMemory(const uint8_t* bytes, size_t size, std::string* error) {
+    if (!bytes || size == 0) {
+        if (error) *error = "no data";
+        return {};
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    return imageFromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, error);
+}
+
+void premultiplyAlpha(Image& img) {
+    uint8_t* p = img.rgba.data();
+    for (size_t i = 0, n = img.rgba.size(); i + 3 < n; i += 4) {
+        unsigned a = p[i + 3];
+        if (a == 255) continue;
+        p[i] = static_cast<uint8_t>((p[i] * a + 127) / 255);
+        p[i + 1] = static_cast<uint8_t>((p[i + 1] * a + 127) / 255);
+        p[i + 2] = static_cast<uint8_t>((p[i + 2] * a + 127) / 255);
+    }
+}
+
+void unpremultiplyAlpha(uint8_t* p, size_t pixels) {
+    for (size_t i = 0; i < pixels * 4; i += 4) {
+        unsigned a = p[i + 3];
+        if (a == 255) continue;
+        if (a == 0) {
+            p[i] = p[i + 1] = p[i + 2] = 0;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) p[i + c] = static_cast<uint8_t>(std::min(255u, (p[i + c] * 255u + a / 2) / a));
+    }
+}
+
+Texture* Texture::createWithImage(Image img, const std::string& name) {
+    if (img.empty()) return nullptr;
+    premultiplyAlpha(img);
+    Texture* t = new Texture();
+    t->width_ = img.width;
+    t->height_ = img.height;
+    t->name_ = name;
+    t->pending_ = std::move(img.rgba);
+    t->needsUpload_ = true;
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::createEmpty(int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    Texture* t = new Texture();
+    t->width_ = w;
+    t->height_ = h;
+    t->needsUpload_ = true;
+    t->autorelease();
+    return t;
+}
+
+Texture::~Texture() {
+    if (id_ && haveContext()) {
+        GLuint id = id_;
+        glDeleteTextures(1, &id);
+    }
+}
+
+uint32_t Texture::glName() {
+    if (needsUpload_) upload();
+    return id_;
+}
+
+bool Texture::upload() {
+    if (!haveContext()) return false;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    if (!id) return false;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pending_.empty() ? nullptr : pending_.data());
+    id_ = id;
+    needsUpload_ = false;
+    std::vector<uint8_t>().swap(pending_);
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// A GL texture with premultiplied alpha. Pixels are decoded at once (so the
+// size is known even before a GL context exists) and handed to GL on first use.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+// Decoded picture: RGBA rows top-down, straight (not premultiplied) alpha.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+// PNG, JPEG and the other formats SDL_image reads. An empty image (and
+// `error` filled) when the file is missing or broken.
+Image loadImageFile(const std::string& path, std::string* error = nullptr);
+Image loadImageMemory(const uint8_t* bytes, size_t size, std::string* error = nullptr);
+void premultiplyAlpha(Image& img);
+void unpremultiplyAlpha(uint8_t* rgba, size_t pixels);
+
+class Texture : public Ref {
+public:
+    // Autoreleased. Premultiplies the image; null for an empty image.
+    static Texture* createWithImage(Image img, const std::string& name = "");
+    // Autoreleased, uninitialised pixels (render targets).
+    static Texture* createEmpty(int w, int h);
+    ~Texture() override;
+
+    // GL name; uploads the pixels the first time (0 without a GL context).
+    uint32_t glName();
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    // One texture pixel is one design point.
+    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    // The file name the picture was loaded from (empty for made textures).
+    const std::string& fileName() const { return name_; }
+    bool hasPremultipliedAlpha() const { return true; }
+
+private:
+    friend class TextureCache;
+    Texture() = default;
+    bool upload();
+
+    uint32_t id_ = 0;
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    std::vector<uint8_t> pending_;  // premultiplied pixels waiting for GL
+    bool needsUpload_ = false;
+};
+
+}  // namespace eng

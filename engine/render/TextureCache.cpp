@@ -1,0 +1,74 @@
+#include "engine/render/TextureCache.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+
+namespace eng {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+Texture* TextureCache::addImage(const std::string& file) {
+    if (file.empty()) return nullptr;
+    auto it = textures_.find(file);
+    if (it != textures_.end()) return it->second;
+    std::string error;
+    Image img = loadImageFile(resourcePath(file), &error);
+    if (img.empty()) {
+        log("Texture: cannot load \"%s\": %s", file.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture* t = Texture::createWithImage(std::move(img), file);
+    t->retain();  // the cache's reference
+    textures_.emplace(file, t);
+    return t;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture* tex) {
+    if (!tex || key.empty()) return;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        if (it->second == tex) return;
+        it->second->release();
+        textures_.erase(it);
+    }
+    tex->retain();
+    textures_.emplace(key, tex);
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = textures_.find(file);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    std::unordered_map<std::string, Texture*> old;
+    old.swap(textures_);
+    for (auto& kv : old) kv.second->release();
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) {
+    auto it = textures_.find(file);
+    if (it == textures_.end()) return;
+    it->second->release();
+    textures_.erase(it);
+}
+
+}  // namespace eng

@@ -1,0 +1,333 @@
+#include "engine/scene/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/platform/Plist.h"
+
+namespace eng {
+
+namespace {
+
+// --- UTF-8
+
+std::vector<uint32_t> decodeUtf8(const std::string& s) {
+    std::vector<uint32_t> out;
+    out.reserve(s.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned c = p[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > n) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+// Characters that need no glyph of their own: spaces, controls, joiners, marks of direction.
+bool needsNoGlyph(uint32_t cp) {
+    return cp < 0x21 || (cp >= 0x7F && cp <= 0xA0) || (cp >= 0x200B && cp <= 0x200F) ||
+           (cp >= 0x2028 && cp <= 0x202E) || cp == 0x2060 || cp == 0xFEFF || (cp >= 0xFE00 && cp <= 0xFE0F);
+}
+
+// --- fonts
+
+bool ttfReady() {
+    static bool ok = [] {
+        if (TTF_WasInit() || TTF_Init() == 0) return true;
+        log("Label: cannot start the font renderer: %s", TTF_GetError());
+        return false;
+    }();
+    return ok;
+}
+
+bool fileExists(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    return true;
+}
+
+bool hasFontExtension(const std::string& name) {
+    auto dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == "ttf" || ext == "otf" || ext == "ttc";
+}
+
+// The resource file of a font name, or empty.
+std::string resolveFont(const std::string& name) {
+    if (name.empty()) return {};
+    std::vector<std::string> candidates;
+    if (hasFontExtension(name)) candidates.push_back(name);
+    for (const char* dir : {"", "fonts/"}) {
+        if (hasFontExtension(name)) {
+            if (*dir) candidates.push_back(dir + name);
+            continue;
+        }
+        candidates.push_back(dir + name + ".ttf");
+        candidates.push_back(dir + name + ".otf");
+    }
+    for (const std::string& c : candidates) {
+        std::string path = resourcePath(c);
+        if (fileExists(path)) return path;
+    }
+    return {};
+}
+
+struct FontCloser {
+    void operator()(TTF_Font* f) const { if (f) TTF_CloseFont(f); }
+};
+
+// Open fonts by (path, pixel size); kept for the life of the program.
+TTF_Font* openFont(const std::string& path, int size) {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
+    auto key = std::make_pair(path, size);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second.get();
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    fonts.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f));  // null remembered too
+    return f;
+}
+
+// Font files listed in "FontFallbacks.plist" (read once per resources folder).
+const std::vector<std::string>& fallbackFonts() {
+    static std::string loadedFrom;
+    static bool loaded = false;
+    static std::vector<std::string> files;
+    std::string path = resourcePath("FontFallbacks.plist");
+    if (!loaded || loadedFrom != path) {
+        loaded = true;
+        loadedFrom = path;
+        files.clear();
+        if (fileExists(path)) {
+            PlistValue list = loadPlistFile(path);
+            for (const PlistValue& v : list.array()) {
+                std::string f = resolveFont(v.asString());
+                if (!f.empty()) files.push_back(f);
+            }
+        }
+    }
+    return files;
+}
+
+size_t missingGlyphs(TTF_Font* f, const std::vector<uint32_t>& cps) {
+    size_t missing = 0;
+    for (uint32_t cp : cps)
+        if (!needsNoGlyph(cp) && !TTF_GlyphIsProvided32(f, cp)) ++missing;
+    return missing;
+}
+
+struct Range {
+    uint32_t lo, hi;
+    const char* tag;
+    bool rtl;
+};
+constexpr Range kScripts[] = {
+    {0x0041, 0x005A, "Latn", false}, {0x0061, 0x007A, "Latn", false}, {0x00C0, 0x024F, "Latn", false},
+    {0x1E00, 0x1EFF, "Latn", false}, {0x0370, 0x03FF, "Grek", false}, {0x0400, 0x052F, "Cyrl", false},
+    {0x0530, 0x058F, "Armn", false}, {0x0590, 0x05FF, "Hebr", true},  {0xFB1D, 0xFB4F, "Hebr", true},
+    {0x0600, 0x06FF, "Arab", true},  {0x0750, 0x077F, "Arab", true},  {0x08A0, 0x08FF, "Arab", true},
+    {0xFB50, 0xFDFF, "Arab", true},  {0xFE70, 0xFEFF, "Arab", true},  {0x0700, 0x074F, "Syrc", true},
+    {0x0780, 0x07BF, "Thaa", true},  {0x0900, 0x097F, "Deva", false}, {0x0980, 0x09FF, "Beng", false},
+    {0x0A00, 0x0A7F, "Guru", false}, {0x0A80, 0x0AFF, "Gujr", false}, {0x0B00, 0x0B7F, "Orya", false},
+    {0x0B80, 0x0BFF, "Taml", false}, {0x0C00, 0x0C7F, "Telu", false}, {0x0C80, 0x0CFF, "Knda", false},
+    {0x0D00, 0x0D7F, "Mlym", false}, {0x0D80, 0x0DFF, "Sinh", false}, {0x0E00, 0x0E7F, "Thai", false},
+    {0x0E80, 0x0EFF, "Laoo", false}, {0x0F00, 0x0FFF, "Tibt", false}, {0x1000, 0x109F, "Mymr", false},
+    {0x10A0, 0x10FF, "Geor", false}, {0x1100, 0x11FF, "Hang", false}, {0x1200, 0x139F, "Ethi", false},
+    {0x1780, 0x17FF, "Khmr", false}, {0x3040, 0x309F, "Hira", false}, {0x30A0, 0x30FF, "Kana", false},
+    {0x3400, 0x4DBF, "Hani", false}, {0x4E00, 0x9FFF, "Hani", false}, {0xAC00, 0xD7AF, "Hang", false},
+};
+
+}  // namespace
+
+TextScript detectScript(const std::string& utf8) {
+    for (uint32_t cp : decodeUtf8(utf8))
+        for (const Range& r : kScripts)
+            if (cp >= r.lo && cp <= r.hi) return {r.tag, r.rtl};
+    return {};
+}
+
+// --- Label
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
+                     const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+    Label* l = new Label();
+    l->anchor_ = Vec2(0.5f, 0.5f);
+    l->text_ = text;
+    l->fontName_ = fontName;
+    l->fontSize_ = fontSize;
+    l->dimensions_ = dimensions;
+    l->hAlign_ = h;
+    l->vAlign_ = v;
+    l->render();
+    l->autorelease();
+    return l;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    render();
+}
+
+void Label::setFontName(const std::string& name) {
+    if (name == fontName_) return;
+    fontName_ = name;
+    loggedMissingFont_ = false;
+    render();
+}
+
+void Label::setFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    render();
+}
+
+void Label::setDimensions(const Size& d) {
+    if (d == dimensions_) return;
+    dimensions_ = d;
+    render();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment a) {
+    if (a == hAlign_) return;
+    hAlign_ = a;
+    render();
+}
+
+void Label::setVerticalAlignment(TextVAlignment a) {
+    if (a == vAlign_) return;
+    vAlign_ = a;
+    render();
+}
+
+void Label::wrapText(const Size& size) {
+    if (textWidth_ <= 0 || size.width <= 0) return;
+    float fitted = std::floor(fontSize_ * size.width / textWidth_);
+    if (fitted < fontSize_ && fitted >= 1) setFontSize(fitted);
+}
+
+void Label::render() {
+    texture_.reset();
+    usedFont_.clear();
+    textWidth_ = 0;
+    setContentSize(Size());
+    if (!ttfReady()) return;
+
+    std::string primary = resolveFont(fontName_);
+    int px = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    TTF_Font* font = primary.empty() ? nullptr : openFont(primary, px);
+    if (!font) {
+        if (!loggedMissingFont_) log("Label: cannot load the font \"%s\"", fontName_.c_str());
+        loggedMissingFont_ = true;
+        return;
+    }
+    if (text_.empty()) return;
+
+    // A font that lacks glyphs for the text gives way to the first fallback that has them all.
+    std::vector<uint32_t> cps = decodeUtf8(text_);
+    std::string used = primary;
+    size_t missing = missingGlyphs(font, cps);
+    for (const std::string& alt : fallbackFonts()) {
+        if (missing == 0) break;
+        if (alt == primary) continue;
+        TTF_Font* f = openFont(alt, px);
+        if (!f) continue;
+        size_t m = missingGlyphs(f, cps);
+        if (m < missing) {
+            font = f;
+            used = alt;
+            missing = m;
+        }
+    }
+
+    TextScript script = detectScript(text_);
+    TTF_SetFontScriptName(font, script.tag);
+    TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    int align = hAlign_ == TextHAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                : hAlign_ == TextHAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_CENTER;
+    TTF_SetFontWrappedAlign(font, align);
+
+    const SDL_Color white{255, 255, 255, 255};
+    Uint32 wrap = dimensions_.width > 0 ? static_cast<Uint32>(std::lround(dimensions_.width)) : 0;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, wrap);
+    if (!s) {
+        log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
+        return;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return;
+
+    // Place the rendered text in its box.
+    const int tw = rgba->w, th = rgba->h;
+    const int bw = dimensions_.width > 0 ? static_cast<int>(std::lround(dimensions_.width)) : tw;
+    const int bh = dimensions_.height > 0 ? static_cast<int>(std::lround(dimensions_.height)) : th;
+    Image img;
+    img.width = bw;
+    img.height = bh;
+    img.rgba.assign(static_cast<size_t>(bw) * bh * 4, 0);
+    int ox = hAlign_ == TextHAlignment::Left ? 0 : hAlign_ == TextHAlignment::Right ? bw - tw : (bw - tw) / 2;
+    int oy = vAlign_ == TextVAlignment::Top ? 0 : vAlign_ == TextVAlignment::Bottom ? bh - th : (bh - th) / 2;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < th; ++y) {
+        int dy = y + oy;
+        if (dy < 0 || dy >= bh) continue;
+        int x0 = std::max(0, -ox), x1 = std::min(tw, bw - ox);
+        if (x1 <= x0) continue;
+        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x0 * 4;
+        std::memcpy(img.rgba.data() + (static_cast<size_t>(dy) * bw + (x0 + ox)) * 4, src,
+                    static_cast<size_t>(x1 - x0) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+
+    textWidth_ = static_cast<float>(tw);
+    usedFont_ = used;
+    texture_ = RefPtr<Texture>(Texture::createWithImage(std::move(img)));
+    setContentSize(Size(static_cast<float>(bw), static_cast<float>(bh)));
+}
+
+void Label::draw(Renderer& r, const AffineTransform& nodeToWorld) {
+    Texture* tex = texture_.get();
+    if (!tex || contentSize_.width <= 0 || contentSize_.height <= 0) return;
+    Quad* q = r.allocQuads(tex, blend_, 1);
+    if (!q) return;
+    uint8_t c[4];
+    premultipliedColor(color_, opacity_, c);
+    fillQuad(*q, nodeToWorld, 0, 0, contentSize_.width, contentSize_.height, 0, 0, 1, 1, c);
+}
+
+void Label::dumpExtraFields(JsonObject& o) const { o.str("text", text_); }
+
+}  // namespace eng

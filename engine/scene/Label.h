@@ -1,0 +1,80 @@
+#pragma once
+// Text in a TrueType font. The text is rendered in white and tinted by the
+// node's colour; the content size is the rendered size (the dimensions where
+// they are set: a width wraps the text, a height of 0 is automatic).
+//
+// Fonts are resource files named by the game ("Arial", "GROBOLD", or a file
+// name with its extension). When the font lacks glyphs for the text, the fonts
+// listed in "FontFallbacks.plist" (an array of font file names) are tried in
+// order. The script and direction of the text are given to the shaper, so
+// Arabic, Hebrew and the Indic scripts come out joined and in order.
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+// The writing system of a text for shaping: an ISO 15924 tag and whether it
+// runs right to left. Taken from the first letter that belongs to a script.
+struct TextScript {
+    const char* tag = "Latn";
+    bool rightToLeft = false;
+};
+TextScript detectScript(const std::string& utf8);
+
+class Label : public Node {
+public:
+    // Never null; a font that cannot be found gives an empty label and one log line.
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
+                         const Size& dimensions = Size(), TextHAlignment h = TextHAlignment::Center,
+                         TextVAlignment v = TextVAlignment::Top);
+    const char* typeName() const override { return "Label"; }
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontName(const std::string& name);
+    const std::string& getFontName() const { return fontName_; }
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    // Width to wrap at (0: no wrapping) and box height (0: as tall as the text).
+    void setDimensions(const Size& d);
+    const Size& getDimensions() const { return dimensions_; }
+    void setHorizontalAlignment(TextHAlignment a);
+    void setVerticalAlignment(TextVAlignment a);
+
+    // Fit to width: shrinks the font (never grows it) so the rendered text
+    // is at most size.width wide; the new size is cut to a whole number.
+    void wrapText(const Size& size);
+
+    // Font file the text was rendered with (a fallback when the named font
+    // lacked glyphs); empty when nothing could be rendered.
+    const std::string& getUsedFontFile() const { return usedFont_; }
+    Texture* getTexture() const { return texture_.get(); }
+    // Width of the text as rendered, before any box is applied.
+    float getTextWidth() const { return textWidth_; }
+
+    void draw(Renderer& r, const AffineTransform& nodeToWorld) override;
+
+protected:
+    void dumpExtraFields(JsonObject& o) const override;
+
+private:
+    void render();
+
+    std::string text_, fontName_, usedFont_;
+    float fontSize_ = 12;
+    Size dimensions_;
+    TextHAlignment hAlign_ = TextHAlignment::Center;
+    TextVAlignment vAlign_ = TextVAlignment::Top;
+    RefPtr<Texture> texture_;
+    float textWidth_ = 0;
+    bool building_ = false;
+    bool loggedMissingFont_ = false;
+};
+
+}  // namespace eng

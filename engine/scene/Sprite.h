@@ -1,0 +1,56 @@
+#pragma once
+// A picture on the stage. Content size = the picture's (or the texture
+// rectangle's) size, anchor (0.5, 0.5). A missing picture gives an empty
+// sprite of size (0, 0) that draws nothing but keeps the file name for the dump.
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+class Sprite : public Node {
+public:
+    // Never null: a picture that cannot be loaded gives an empty sprite.
+    static Sprite* create(const std::string& file);
+    static Sprite* create();
+    static Sprite* createWithTexture(Texture* tex);
+    static Sprite* createWithTexture(Texture* tex, const Rect& rect);
+
+    bool init() override;
+    bool initWithFile(const std::string& file);
+    bool initWithTexture(Texture* tex, const Rect& rect);
+    const char* typeName() const override { return "Sprite"; }
+
+    // Shows another picture; the content size follows it.
+    void setTexture(const std::string& file);
+    void setTexture(Texture* tex);
+    Texture* getTexture() const { return texture_.get(); }
+    // The part of the texture shown, in texture pixels from its top-left
+    // corner; the content size becomes the rectangle's size.
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return rect_; }
+    // The file name as the game asked for it (also when it was missing).
+    const std::string& getFileName() const { return file_; }
+
+    void setFlippedX(bool f) override { flipX_ = f; }
+    void setFlippedY(bool f) override { flipY_ = f; }
+    bool isFlippedX() const override { return flipX_; }
+    bool isFlippedY() const override { return flipY_; }
+
+    void draw(Renderer& r, const AffineTransform& nodeToWorld) override;
+    // Writes this sprite's quad (texture coordinates, premultiplied colour,
+    // corners under m). False when there is nothing to draw.
+    bool fillQuad(Quad& q, const AffineTransform& m) const;
+
+protected:
+    const char* dumpTextureName() const override { return file_.empty() ? nullptr : file_.c_str(); }
+
+    RefPtr<Texture> texture_;
+    Rect rect_;
+    std::string file_;
+    bool flipX_ = false, flipY_ = false;
+};
+
+}  // namespace eng
