@@ -1,0 +1,771 @@
+"""Props drawn on the menu cards, the make-up shelf and the wardrobe:
+cosmetics, salon and spa things, clothes on hangers, decor.
+
+Every function draws centred on (cx, cy) at a size s (about the prop's
+height in points) into a cairo context with y downwards."""
+from __future__ import annotations
+
+import math
+
+import cairo
+
+import pics_menus_ui_draw as D
+
+COMIC_BOLD = "Comic Neue"
+
+
+def shape(ctx, colour, lw=3.0, alpha=1.0):
+    D.fill_outline(ctx, colour, lw, alpha)
+
+
+def gloss(ctx, cx, cy, rx, ry, a=0.5):
+    D.highlight(ctx, cx, cy, rx, ry, a)
+
+
+# ---------------------------------------------------------------- text
+
+def title_text(ctx, text, cx, cy, size, fill=D.HOT_PINK):
+    """A chunky Latin title with a white rim and a deep pink edge."""
+    ctx.save()
+    ctx.select_font_face(COMIC_BOLD, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    ctx.set_font_size(size)
+    xb, yb, tw, th, _xa, _ya = ctx.text_extents(text)
+    ctx.move_to(cx - tw / 2 - xb, cy - th / 2 - yb)
+    ctx.text_path(text)
+    path = ctx.copy_path()
+    ctx.set_line_width(size * 0.26)
+    ctx.set_source_rgba(*D.rgb(D.shade(fill, 0.55)))
+    ctx.stroke()
+    ctx.append_path(path)
+    ctx.set_line_width(size * 0.16)
+    ctx.set_source_rgba(1, 1, 1, 1)
+    ctx.stroke()
+    ctx.append_path(path)
+    g = cairo.LinearGradient(0, cy - th / 2, 0, cy + th / 2)
+    g.add_color_stop_rgb(0, *D.rgb(D.tint(fill, 0.35))[:3])
+    g.add_color_stop_rgb(1, *D.rgb(fill)[:3])
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.restore()
+
+
+# ---------------------------------------------------------------- decor
+
+def berry_mascot(ctx, cx, cy, r):
+    """A round smiling berry made of little drupelets, with a leaf."""
+    berry = (170, 90, 200)
+    ctx.arc(cx, cy + r * 0.05, r, 0, 2 * math.pi)
+    shape(ctx, berry, 4)
+    for i in range(5):
+        for j in range(5):
+            x = cx + (i - 2) * r * 0.36 + (j % 2) * r * 0.18
+            y = cy + (j - 2) * r * 0.34 + r * 0.05
+            if math.hypot(x - cx, y - cy - r * 0.05) < r * 0.78:
+                ctx.arc(x, y, r * 0.16, 0, 2 * math.pi)
+                ctx.set_source_rgba(*D.rgb(D.tint(berry, 0.25), 0.9))
+                ctx.fill()
+    gloss(ctx, cx - r * 0.35, cy - r * 0.45, r * 0.4, r * 0.22, 0.6)
+    # leaf
+    ctx.move_to(cx, cy - r * 0.9)
+    ctx.curve_to(cx + r * 0.3, cy - r * 1.5, cx + r * 0.9, cy - r * 1.3, cx + r * 1.0, cy - r * 1.2)
+    ctx.curve_to(cx + r * 0.7, cy - r * 0.8, cx + r * 0.3, cy - r * 0.8, cx, cy - r * 0.9)
+    shape(ctx, D.MINT, 4)
+    # face
+    for s in (-1, 1):
+        ctx.arc(cx + s * r * 0.32, cy - r * 0.05, r * 0.11, 0, 2 * math.pi)
+        ctx.set_source_rgba(*D.rgb((70, 40, 80)))
+        ctx.fill()
+        ctx.arc(cx + s * r * 0.32 - r * 0.03, cy - r * 0.09, r * 0.04, 0, 2 * math.pi)
+        ctx.set_source_rgba(1, 1, 1, 1)
+        ctx.fill()
+        ctx.arc(cx + s * r * 0.55, cy + r * 0.2, r * 0.12, 0, 2 * math.pi)
+        ctx.set_source_rgba(*D.rgb(D.PINK, 0.8))
+        ctx.fill()
+    ctx.arc(cx, cy + r * 0.18, r * 0.24, 0.15 * math.pi, 0.85 * math.pi)
+    ctx.set_line_width(r * 0.07)
+    ctx.set_source_rgba(*D.rgb((70, 40, 80)))
+    ctx.stroke()
+
+
+def curtain_top(ctx, w, depth, colour):
+    n = 8
+    step = w / n
+    ctx.move_to(0, 0)
+    for i in range(n):
+        x0 = i * step
+        ctx.line_to(x0, depth * 0.6)
+        ctx.curve_to(x0 + step * 0.25, depth * 1.25, x0 + step * 0.75, depth * 1.25, x0 + step, depth * 0.6)
+    ctx.line_to(w, 0)
+    ctx.close_path()
+    shape(ctx, colour, 4)
+    for i in range(n):
+        x0 = i * step + step / 2
+        ctx.arc(x0, depth * 0.98, 7, 0, 2 * math.pi)
+        shape(ctx, D.BUTTER, 2.5)
+    ctx.rectangle(0, 0, w, depth * 0.35)
+    ctx.set_source_rgba(1, 1, 1, 0.18)
+    ctx.fill()
+
+
+def side_curtain(ctx, side, w, h, top, colour):
+    x = 0 if side == 0 else w
+    d = 1 if side == 0 else -1
+    ctx.move_to(x, top)
+    ctx.curve_to(x + d * 120, top + 40, x + d * 70, h * 0.45, x + d * 34, h * 0.55)
+    ctx.curve_to(x + d * 60, h * 0.66, x + d * 60, h * 0.8, x + d * 40, h)
+    ctx.line_to(x, h)
+    ctx.close_path()
+    shape(ctx, colour, 4)
+    # tie-back
+    ctx.arc(x + d * 36, h * 0.55, 12, 0, 2 * math.pi)
+    shape(ctx, D.BUTTER, 3)
+    for k in (0.3, 0.6):
+        ctx.move_to(x + d * 20 * k * 2, top + 30)
+        ctx.curve_to(x + d * 50 * k, h * 0.35, x + d * 20 * k, h * 0.5, x + d * 16 * k, h * 0.54)
+        ctx.set_line_width(3)
+        ctx.set_source_rgba(*D.rgb(D.shade(colour, 0.82)))
+        ctx.stroke()
+
+
+# ---------------------------------------------------------------- cosmetics
+
+def lipstick(ctx, cx, cy, s, colour, tilt=-0.18):
+    """A lipstick of height s: gold case, open, with a slanted bullet."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(tilt)
+    w = s * 0.32
+    # case
+    D.rounded_rect(ctx, -w / 2, s * 0.05, w, s * 0.45, w * 0.18)
+    shape(ctx, (250, 200, 110))
+    D.rounded_rect(ctx, -w * 0.42, -s * 0.1, w * 0.84, s * 0.18, w * 0.1)
+    shape(ctx, (236, 180, 90))
+    ctx.rectangle(-w / 2, s * 0.18, w, s * 0.05)
+    ctx.set_source_rgba(*D.rgb((220, 160, 80)))
+    ctx.fill()
+    gloss(ctx, -w * 0.2, s * 0.28, w * 0.12, s * 0.16, 0.6)
+    # bullet
+    bw = w * 0.64
+    ctx.move_to(-bw / 2, -s * 0.1)
+    ctx.line_to(-bw / 2, -s * 0.32)
+    ctx.curve_to(-bw / 2, -s * 0.44, bw * 0.1, -s * 0.52, bw / 2, -s * 0.5)
+    ctx.line_to(bw / 2, -s * 0.1)
+    ctx.close_path()
+    shape(ctx, colour)
+    gloss(ctx, -bw * 0.2, -s * 0.3, bw * 0.14, s * 0.12, 0.55)
+    ctx.restore()
+
+
+def palette(ctx, cx, cy, s, colours, empty=False):
+    """An open eye-shadow compact: a lid with a mirror and pans of colour."""
+    w, h = s * 1.0, s * 0.46
+    # lid (mirror) behind
+    D.rounded_rect(ctx, cx - w / 2, cy - h * 1.05, w, h * 0.95, h * 0.22)
+    shape(ctx, (248, 196, 220))
+    D.rounded_rect(ctx, cx - w / 2 + 8, cy - h * 1.05 + 8, w - 16, h * 0.95 - 16, h * 0.15)
+    g = cairo.LinearGradient(cx - w / 2, cy - h, cx + w / 2, cy)
+    g.add_color_stop_rgb(0, 0.88, 0.95, 1.0)
+    g.add_color_stop_rgb(1, 0.72, 0.84, 0.96)
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.move_to(cx - w * 0.3, cy - h * 0.95)
+    ctx.line_to(cx - w * 0.1, cy - h * 0.95)
+    ctx.line_to(cx - w * 0.32, cy - h * 0.2)
+    ctx.line_to(cx - w * 0.42, cy - h * 0.2)
+    ctx.close_path()
+    ctx.set_source_rgba(1, 1, 1, 0.55)
+    ctx.fill()
+    # base with pans
+    D.rounded_rect(ctx, cx - w / 2, cy - h * 0.05, w, h, h * 0.22)
+    shape(ctx, (250, 206, 226))
+    n = len(colours)
+    pr = min(w / (n * 2.3), h * 0.32)
+    for i, col in enumerate(colours):
+        px = cx - w / 2 + w * (i + 0.5) / n
+        py = cy + h * 0.45
+        ctx.arc(px, py, pr, 0, 2 * math.pi)
+        if empty:
+            ctx.set_source_rgba(*D.rgb((236, 236, 240)))
+            ctx.fill_preserve()
+            ctx.set_line_width(2.5)
+            ctx.set_source_rgba(*D.rgb((200, 200, 210)))
+            ctx.stroke()
+        else:
+            shape(ctx, col, 2.5)
+            gloss(ctx, px - pr * 0.3, py - pr * 0.35, pr * 0.45, pr * 0.25, 0.55)
+
+
+def blush_compact(ctx, cx, cy, s, colour, empty=False):
+    """A round blush compact with a brush leaning on it."""
+    r = s * 0.36
+    ctx.arc(cx, cy + s * 0.1, r, 0, 2 * math.pi)
+    shape(ctx, (252, 214, 190))
+    ctx.arc(cx, cy + s * 0.1, r * 0.78, 0, 2 * math.pi)
+    if empty:
+        ctx.set_source_rgba(*D.rgb((236, 236, 240)))
+        ctx.fill_preserve()
+        ctx.set_line_width(2.5)
+        ctx.set_source_rgba(*D.rgb((200, 200, 210)))
+        ctx.stroke()
+    else:
+        shape(ctx, colour, 2.5)
+        # pressed heart pattern
+        D.heart_path(ctx, cx, cy + s * 0.1, r * 0.8)
+        ctx.set_source_rgba(*D.rgb(D.tint(colour, 0.3), 0.8))
+        ctx.fill()
+        gloss(ctx, cx - r * 0.3, cy - r * 0.15, r * 0.4, r * 0.2, 0.5)
+    brush(ctx, cx + s * 0.22, cy - s * 0.18, s * 0.75, 0.7, None if empty else colour)
+
+
+def brush(ctx, cx, cy, s, tilt, tip=None):
+    """A make-up brush of length s, handle down-right, bristles up-left."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(tilt)
+    D.rounded_rect(ctx, -s * 0.05, -s * 0.05, s * 0.1, s * 0.5, s * 0.05)
+    shape(ctx, D.LILAC)
+    ctx.rectangle(-s * 0.06, -s * 0.16, s * 0.12, s * 0.14)
+    shape(ctx, (220, 220, 232))
+    ctx.move_to(-s * 0.06, -s * 0.15)
+    ctx.curve_to(-s * 0.14, -s * 0.3, -s * 0.08, -s * 0.46, 0, -s * 0.48)
+    ctx.curve_to(s * 0.08, -s * 0.46, s * 0.14, -s * 0.3, s * 0.06, -s * 0.15)
+    ctx.close_path()
+    shape(ctx, (120, 84, 70))
+    if tip is not None:
+        D.ellipse(ctx, 0, -s * 0.42, s * 0.055, s * 0.06)
+        ctx.set_source_rgba(*D.rgb(tip, 0.95))
+        ctx.fill()
+    ctx.restore()
+
+
+def pencil(ctx, cx, cy, s, colour, tilt=-0.6, body=None):
+    """A cosmetic pencil of length s; the lead shows the colour."""
+    body = body or D.mix(colour, D.WHITE, 0.35)
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(tilt)
+    w = s * 0.14
+    D.rounded_rect(ctx, -w / 2, -s * 0.3, w, s * 0.78, w * 0.3)
+    shape(ctx, body)
+    ctx.rectangle(-w / 2, s * 0.36, w, s * 0.06)
+    ctx.set_source_rgba(*D.rgb((230, 190, 100)))
+    ctx.fill()
+    ctx.move_to(-w / 2, -s * 0.3)
+    ctx.line_to(0, -s * 0.5)
+    ctx.line_to(w / 2, -s * 0.3)
+    ctx.close_path()
+    shape(ctx, (238, 206, 166))
+    ctx.move_to(-w * 0.2, -s * 0.42)
+    ctx.line_to(0, -s * 0.5)
+    ctx.line_to(w * 0.2, -s * 0.42)
+    ctx.close_path()
+    ctx.set_source_rgba(*D.rgb(colour))
+    ctx.fill()
+    gloss(ctx, -w * 0.18, 0, w * 0.14, s * 0.25, 0.55)
+    ctx.restore()
+
+
+def mascara(ctx, cx, cy, s, colour, tilt=0.35):
+    """A mascara tube and its wand with a coloured brush."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(tilt)
+    w = s * 0.22
+    D.rounded_rect(ctx, -w / 2 - s * 0.16, -s * 0.2, w, s * 0.66, w * 0.45)
+    shape(ctx, D.mix(colour, D.PINK, 0.5))
+    gloss(ctx, -s * 0.2, 0.05 * s, w * 0.15, s * 0.2, 0.6)
+    ctx.restore()
+    ctx.save()
+    ctx.translate(cx + s * 0.12, cy - s * 0.02)
+    ctx.rotate(-0.3)
+    D.rounded_rect(ctx, -s * 0.035, -s * 0.05, s * 0.07, s * 0.5, s * 0.03)
+    shape(ctx, (214, 214, 226))
+    D.rounded_rect(ctx, -s * 0.07, -s * 0.42, s * 0.14, s * 0.34, s * 0.07)
+    shape(ctx, colour)
+    for k in range(6):
+        y = -s * 0.39 + k * s * 0.055
+        ctx.move_to(-s * 0.1, y)
+        ctx.line_to(s * 0.1, y)
+    ctx.set_line_width(2)
+    ctx.set_source_rgba(*D.rgb(D.shade(colour, 0.6)))
+    ctx.stroke()
+    ctx.restore()
+
+
+def liner_pen(ctx, cx, cy, s, colour, tilt=0.55):
+    """A liquid eye-liner pen with a fine coloured tip and a swoosh drawn."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(tilt)
+    w = s * 0.13
+    D.rounded_rect(ctx, -w / 2, -s * 0.25, w, s * 0.7, w * 0.4)
+    shape(ctx, D.mix(colour, D.WHITE, 0.25))
+    ctx.rectangle(-w / 2, -s * 0.05, w, s * 0.04)
+    ctx.set_source_rgba(*D.rgb((240, 200, 110)))
+    ctx.fill()
+    ctx.move_to(-w / 2, -s * 0.25)
+    ctx.curve_to(-w * 0.3, -s * 0.35, -w * 0.05, -s * 0.45, 0, -s * 0.5)
+    ctx.curve_to(w * 0.05, -s * 0.45, w * 0.3, -s * 0.35, w / 2, -s * 0.25)
+    ctx.close_path()
+    shape(ctx, colour)
+    gloss(ctx, -w * 0.15, s * 0.05, w * 0.12, s * 0.2, 0.55)
+    ctx.restore()
+
+
+def swoosh(ctx, x0, y0, x1, y1, colour, width):
+    ctx.move_to(x0, y0)
+    ctx.curve_to(x0 + (x1 - x0) * 0.4, y0 + width, x0 + (x1 - x0) * 0.8, y1 + width, x1, y1)
+    ctx.set_line_width(width)
+    ctx.set_source_rgba(*D.rgb(colour))
+    ctx.stroke()
+
+
+def eye_icon(ctx, cx, cy, s, iris, lash=(80, 50, 60)):
+    """An open cartoon eye with the given iris colour (the eye-colour item)."""
+    w, h = s * 0.9, s * 0.5
+    ctx.move_to(cx - w / 2, cy)
+    ctx.curve_to(cx - w / 4, cy - h * 0.75, cx + w / 4, cy - h * 0.75, cx + w / 2, cy)
+    ctx.curve_to(cx + w / 4, cy + h * 0.7, cx - w / 4, cy + h * 0.7, cx - w / 2, cy)
+    ctx.close_path()
+    shape(ctx, D.WHITE, 3.0)
+    ctx.save()
+    ctx.move_to(cx - w / 2, cy)
+    ctx.curve_to(cx - w / 4, cy - h * 0.75, cx + w / 4, cy - h * 0.75, cx + w / 2, cy)
+    ctx.curve_to(cx + w / 4, cy + h * 0.7, cx - w / 4, cy + h * 0.7, cx - w / 2, cy)
+    ctx.close_path()
+    ctx.clip()
+    ctx.arc(cx, cy, h * 0.42, 0, 2 * math.pi)
+    g = cairo.RadialGradient(cx, cy, h * 0.1, cx, cy, h * 0.42)
+    g.add_color_stop_rgb(0, *D.rgb(D.tint(iris, 0.3))[:3])
+    g.add_color_stop_rgb(1, *D.rgb(D.shade(iris, 0.85))[:3])
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.set_line_width(2.5)
+    ctx.set_source_rgba(*D.rgb(D.shade(iris, 0.6)))
+    ctx.stroke()
+    ctx.arc(cx, cy, h * 0.18, 0, 2 * math.pi)
+    ctx.set_source_rgba(*D.rgb((50, 30, 50)))
+    ctx.fill()
+    ctx.arc(cx - h * 0.14, cy - h * 0.14, h * 0.1, 0, 2 * math.pi)
+    ctx.set_source_rgba(1, 1, 1, 1)
+    ctx.fill()
+    ctx.restore()
+    # upper lid line and lashes
+    ctx.move_to(cx - w / 2, cy)
+    ctx.curve_to(cx - w / 4, cy - h * 0.75, cx + w / 4, cy - h * 0.75, cx + w / 2, cy)
+    ctx.set_line_width(4)
+    ctx.set_source_rgba(*D.rgb(lash))
+    ctx.stroke()
+    for k in range(5):
+        t = 0.2 + k * 0.15
+        x = cx - w / 2 + w * t
+        y = cy - h * 0.56 * math.sin(math.pi * t) - 1
+        ctx.move_to(x, y)
+        ctx.line_to(x + (t - 0.5) * 14, y - 9)
+    ctx.set_line_width(3)
+    ctx.stroke()
+
+
+def lens_case(ctx, cx, cy, s, iris):
+    """Two round lens cups holding coloured lenses, with an eye above."""
+    for sx in (-1, 1):
+        x = cx + sx * s * 0.24
+        ctx.arc(x, cy + s * 0.26, s * 0.2, 0, 2 * math.pi)
+        shape(ctx, (236, 240, 250))
+        ctx.arc(x, cy + s * 0.26, s * 0.13, 0, 2 * math.pi)
+        shape(ctx, iris, 2.5)
+        ctx.arc(x, cy + s * 0.26, s * 0.055, 0, 2 * math.pi)
+        ctx.set_source_rgba(*D.rgb((50, 30, 50)))
+        ctx.fill()
+        gloss(ctx, x - s * 0.05, cy + s * 0.2, s * 0.05, s * 0.03, 0.8)
+    D.rounded_rect(ctx, cx - s * 0.06, cy + s * 0.22, s * 0.12, s * 0.08, 3)
+    shape(ctx, (210, 216, 232))
+    eye_icon(ctx, cx, cy - s * 0.2, s * 0.9, iris)
+
+
+# ---------------------------------------------------------------- salon and spa
+
+def scissors(ctx, cx, cy, s, colour=D.CORAL, tilt=-0.5):
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(tilt)
+    for sx in (-1, 1):
+        ctx.save()
+        ctx.rotate(sx * 0.22)
+        ctx.move_to(-s * 0.035, 0)
+        ctx.line_to(0, -s * 0.55)
+        ctx.line_to(s * 0.05, 0)
+        ctx.close_path()
+        shape(ctx, (226, 230, 240))
+        ctx.restore()
+    for sx in (-1, 1):
+        ctx.save()
+        ctx.rotate(sx * 0.35)
+        D.ellipse(ctx, 0, s * 0.28, s * 0.12, s * 0.16)
+        ctx.new_sub_path()
+        ctx.arc_negative(0, s * 0.28, s * 0.07, 2 * math.pi, 0)
+        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        shape(ctx, colour)
+        ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+        ctx.restore()
+    ctx.arc(0, 0, s * 0.04, 0, 2 * math.pi)
+    shape(ctx, (200, 200, 214), 2)
+    ctx.restore()
+
+
+def comb(ctx, cx, cy, s, colour=D.SKY, tilt=0.4):
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(tilt)
+    w, h = s, s * 0.26
+    ctx.move_to(-w / 2, -h / 2)
+    ctx.line_to(w / 2, -h / 2)
+    for k in range(12, -1, -1):
+        x = -w / 2 + w * k / 12.0
+        ctx.line_to(x, -h / 2 + h * 0.35)
+        ctx.line_to(x, h / 2)
+        ctx.line_to(x - w / 24.0, h / 2)
+        ctx.line_to(x - w / 24.0, -h / 2 + h * 0.35)
+    ctx.close_path()
+    shape(ctx, colour, 2.5)
+    ctx.restore()
+
+
+def hair_dryer(ctx, cx, cy, s, colour=D.LILAC):
+    # handle
+    ctx.save()
+    ctx.translate(cx + s * 0.1, cy + s * 0.18)
+    ctx.rotate(0.25)
+    D.rounded_rect(ctx, -s * 0.09, -s * 0.05, s * 0.18, s * 0.42, s * 0.08)
+    shape(ctx, D.shade(colour, 0.9))
+    ctx.restore()
+    # barrel
+    D.rounded_rect(ctx, cx - s * 0.45, cy - s * 0.2, s * 0.7, s * 0.32, s * 0.16)
+    shape(ctx, colour)
+    ctx.arc(cx + s * 0.25, cy - s * 0.04, s * 0.22, 0, 2 * math.pi)
+    shape(ctx, colour)
+    ctx.arc(cx + s * 0.25, cy - s * 0.04, s * 0.12, 0, 2 * math.pi)
+    shape(ctx, D.tint(colour, 0.5), 2.5)
+    D.rounded_rect(ctx, cx - s * 0.52, cy - s * 0.16, s * 0.1, s * 0.24, s * 0.04)
+    shape(ctx, D.shade(colour, 0.85))
+    gloss(ctx, cx - s * 0.15, cy - s * 0.13, s * 0.18, s * 0.04, 0.6)
+    # air puffs
+    for k in range(3):
+        y = cy - s * 0.12 + k * s * 0.09
+        ctx.move_to(cx - s * 0.6, y)
+        ctx.curve_to(cx - s * 0.68, y - 6, cx - s * 0.74, y + 6, cx - s * 0.84, y)
+        ctx.set_line_width(4)
+        ctx.set_source_rgba(1, 1, 1, 0.9)
+        ctx.stroke()
+
+
+def hair_lock(ctx, cx, cy, s, colour=(236, 188, 147)):
+    ctx.move_to(cx, cy - s * 0.5)
+    ctx.curve_to(cx + s * 0.45, cy - s * 0.3, cx - s * 0.45, cy + s * 0.05, cx + s * 0.1, cy + s * 0.5)
+    ctx.curve_to(cx - s * 0.2, cy + s * 0.05, cx + s * 0.3, cy - s * 0.2, cx, cy - s * 0.5)
+    shape(ctx, colour)
+
+
+def towel_roll(ctx, cx, cy, s, colour=D.SKY):
+    D.rounded_rect(ctx, cx - s * 0.5, cy - s * 0.22, s, s * 0.44, s * 0.2)
+    shape(ctx, colour)
+    ctx.arc(cx + s * 0.3, cy, s * 0.2, 0, 2 * math.pi)
+    shape(ctx, D.tint(colour, 0.35))
+    ctx.arc(cx + s * 0.3, cy, s * 0.11, 0, 2 * math.pi)
+    ctx.set_line_width(3)
+    ctx.set_source_rgba(*D.rgb(D.shade(colour, 0.8)))
+    ctx.stroke()
+    ctx.rectangle(cx - s * 0.35, cy - s * 0.22, s * 0.06, s * 0.44)
+    ctx.set_source_rgba(1, 1, 1, 0.6)
+    ctx.fill()
+
+
+def cucumber(ctx, cx, cy, r):
+    ctx.arc(cx, cy, r, 0, 2 * math.pi)
+    shape(ctx, (96, 176, 90))
+    ctx.arc(cx, cy, r * 0.82, 0, 2 * math.pi)
+    ctx.set_source_rgba(*D.rgb((200, 236, 170)))
+    ctx.fill()
+    for k in range(6):
+        a = k * math.pi / 3
+        D.ellipse(ctx, cx + r * 0.4 * math.cos(a), cy + r * 0.4 * math.sin(a), r * 0.09, r * 0.14)
+        ctx.set_source_rgba(*D.rgb((170, 210, 140)))
+        ctx.fill()
+
+
+def bottle(ctx, cx, cy, s, colour):
+    D.rounded_rect(ctx, cx - s * 0.2, cy - s * 0.2, s * 0.4, s * 0.6, s * 0.12)
+    shape(ctx, colour)
+    D.rounded_rect(ctx, cx - s * 0.08, cy - s * 0.36, s * 0.16, s * 0.18, s * 0.04)
+    shape(ctx, D.WHITE)
+    D.rounded_rect(ctx, cx - s * 0.13, cy, s * 0.26, s * 0.2, s * 0.04)
+    shape(ctx, D.WHITE, 2)
+    D.heart_path(ctx, cx, cy + s * 0.1, s * 0.12)
+    ctx.set_source_rgba(*D.rgb(colour))
+    ctx.fill()
+    gloss(ctx, cx - s * 0.1, cy - s * 0.08, s * 0.05, s * 0.1, 0.6)
+
+
+def bubbles(ctx, pts):
+    for x, y, r in pts:
+        ctx.arc(x, y, r, 0, 2 * math.pi)
+        ctx.set_source_rgba(1, 1, 1, 0.55)
+        ctx.fill_preserve()
+        ctx.set_line_width(2.5)
+        ctx.set_source_rgba(*D.rgb(D.shade(D.SKY, 0.9), 0.9))
+        ctx.stroke()
+        ctx.arc(x - r * 0.35, y - r * 0.35, r * 0.22, 0, 2 * math.pi)
+        ctx.set_source_rgba(1, 1, 1, 0.9)
+        ctx.fill()
+
+
+# ---------------------------------------------------------------- clothes
+
+def hanger(ctx, cx, top, w):
+    ctx.move_to(cx, top + 14)
+    ctx.line_to(cx, top + 6)
+    ctx.arc_negative(cx + 6, top + 6, 6, math.pi, 0)
+    ctx.set_line_width(3.5)
+    ctx.set_source_rgba(*D.rgb((170, 150, 160)))
+    ctx.stroke()
+    ctx.move_to(cx - w / 2, top + 34)
+    ctx.line_to(cx, top + 14)
+    ctx.line_to(cx + w / 2, top + 34)
+    ctx.set_line_width(5)
+    ctx.set_source_rgba(*D.rgb(D.WOOD))
+    ctx.stroke()
+
+
+def dress(ctx, cx, top, s, colour, accent=None, style=0):
+    """A dress hanging from 'top', s tall.  'style' picks the cut."""
+    accent = accent or D.tint(colour, 0.5)
+    w = s * 0.62
+    sh = top + s * 0.12
+    waist = top + s * (0.42 if style != 2 else 0.36)
+    hem = top + s
+    flare = [0.55, 0.62, 0.5, 0.68, 0.6][style % 5]
+    ctx.move_to(cx - w * 0.22, sh)
+    ctx.curve_to(cx - w * 0.1, sh + s * 0.04, cx + w * 0.1, sh + s * 0.04, cx + w * 0.22, sh)
+    ctx.line_to(cx + w * 0.3, sh + s * 0.04)
+    ctx.line_to(cx + w * 0.22, waist)
+    ctx.curve_to(cx + w * flare, hem - s * 0.2, cx + w * flare * 1.05, hem - s * 0.05, cx + w * flare, hem)
+    # scalloped hem
+    n = 5
+    for k in range(n):
+        x0 = cx + w * flare - 2 * w * flare * k / n
+        x1 = cx + w * flare - 2 * w * flare * (k + 1) / n
+        ctx.curve_to(x0 - (x0 - x1) * 0.2, hem + s * 0.04, x1 + (x0 - x1) * 0.2, hem + s * 0.04, x1, hem)
+    ctx.curve_to(cx - w * flare * 1.05, hem - s * 0.05, cx - w * flare, hem - s * 0.2, cx - w * 0.22, waist)
+    ctx.line_to(cx - w * 0.3, sh + s * 0.04)
+    ctx.close_path()
+    shape(ctx, colour)
+    # waist band / bow
+    ctx.rectangle(cx - w * 0.22, waist - s * 0.035, w * 0.44, s * 0.07)
+    ctx.set_source_rgba(*D.rgb(accent))
+    ctx.fill()
+    if style % 2 == 0:
+        bow(ctx, cx, waist, s * 0.1, accent)
+    else:
+        for k in range(3):
+            ctx.arc(cx, sh + s * 0.08 + k * s * 0.08, s * 0.018, 0, 2 * math.pi)
+            ctx.set_source_rgba(*D.rgb(accent))
+            ctx.fill()
+    if style in (3, 4):
+        for k in range(7):
+            x = cx + (k - 3) * w * 0.17
+            y = hem - s * 0.12 - (k % 2) * s * 0.1
+            D.star_path(ctx, x, y, s * 0.03, s * 0.013)
+            ctx.set_source_rgba(1, 1, 1, 0.85)
+            ctx.fill()
+    gloss(ctx, cx - w * 0.2, sh + s * 0.16, w * 0.08, s * 0.12, 0.45)
+
+
+def bow(ctx, cx, cy, s, colour):
+    for sx in (-1, 1):
+        ctx.move_to(cx, cy)
+        ctx.curve_to(cx + sx * s * 1.2, cy - s * 0.9, cx + sx * s * 1.3, cy + s * 0.9, cx, cy)
+        shape(ctx, colour, 2)
+    ctx.arc(cx, cy, s * 0.28, 0, 2 * math.pi)
+    shape(ctx, D.shade(colour, 0.9), 2)
+
+
+def jacket(ctx, cx, top, s, colour, style=0):
+    """An over-garment (cardigan, cape, jacket ...) on a hanger."""
+    w = s * 0.8
+    sh = top + s * 0.12
+    hem = top + s * (0.8 if style != 1 else 0.92)
+    ctx.move_to(cx - w * 0.2, sh)
+    ctx.line_to(cx - w * 0.5, sh + s * 0.1)
+    ctx.line_to(cx - w * 0.58, hem - s * 0.05)
+    ctx.line_to(cx - w * 0.36, hem)
+    ctx.line_to(cx - w * 0.34, sh + s * 0.3)
+    ctx.line_to(cx - w * 0.32, hem)
+    ctx.line_to(cx - w * 0.04, hem)
+    ctx.line_to(cx, sh + s * 0.28)
+    ctx.line_to(cx + w * 0.04, hem)
+    ctx.line_to(cx + w * 0.32, hem)
+    ctx.line_to(cx + w * 0.34, sh + s * 0.3)
+    ctx.line_to(cx + w * 0.36, hem)
+    ctx.line_to(cx + w * 0.58, hem - s * 0.05)
+    ctx.line_to(cx + w * 0.5, sh + s * 0.1)
+    ctx.line_to(cx + w * 0.2, sh)
+    ctx.curve_to(cx + w * 0.1, sh + s * 0.12, cx - w * 0.1, sh + s * 0.12, cx - w * 0.2, sh)
+    ctx.close_path()
+    shape(ctx, colour)
+    # collar and buttons
+    for sx in (-1, 1):
+        ctx.move_to(cx + sx * w * 0.2, sh)
+        ctx.line_to(cx + sx * w * 0.05, sh + s * 0.28)
+        ctx.line_to(cx + sx * w * 0.26, sh + s * 0.12)
+        ctx.close_path()
+        shape(ctx, D.tint(colour, 0.4), 2.5)
+    for k in range(3):
+        ctx.arc(cx + w * 0.08, sh + s * 0.34 + k * s * 0.1, s * 0.02, 0, 2 * math.pi)
+        shape(ctx, D.BUTTER, 1.5)
+    gloss(ctx, cx - w * 0.3, sh + s * 0.2, w * 0.06, s * 0.14, 0.45)
+
+
+def pendant(ctx, kind, cx, cy, s, colour):
+    """The pendant shapes shared by the necklaces and the baby's designs."""
+    if kind == "heart":
+        D.heart_path(ctx, cx, cy, s)
+    elif kind == "star":
+        D.star_path(ctx, cx, cy, s * 0.55, s * 0.25)
+    elif kind == "flower":
+        D.flower_path(ctx, cx, cy, s * 0.5)
+    elif kind == "moon":
+        ctx.arc(cx, cy, s * 0.45, 0.25 * math.pi, 1.75 * math.pi)
+        ctx.arc_negative(cx + s * 0.2, cy - s * 0.05, s * 0.34, 1.6 * math.pi, 0.35 * math.pi)
+        ctx.close_path()
+    elif kind == "butterfly":
+        for sx in (-1, 1):
+            D.ellipse(ctx, cx + sx * s * 0.24, cy - s * 0.12, s * 0.24, s * 0.2)
+            D.ellipse(ctx, cx + sx * s * 0.2, cy + s * 0.18, s * 0.17, s * 0.14)
+    else:  # gem
+        ctx.move_to(cx, cy - s * 0.45)
+        ctx.line_to(cx + s * 0.38, cy - s * 0.1)
+        ctx.line_to(cx, cy + s * 0.45)
+        ctx.line_to(cx - s * 0.38, cy - s * 0.1)
+        ctx.close_path()
+    shape(ctx, colour, 2.5)
+    if kind == "flower":
+        ctx.arc(cx, cy, s * 0.16, 0, 2 * math.pi)
+        shape(ctx, D.BUTTER, 2)
+    gloss(ctx, cx - s * 0.12, cy - s * 0.15, s * 0.12, s * 0.08, 0.7)
+
+
+def necklace(ctx, cx, cy, s, chain, kind, stone):
+    """A necklace laid on a velvet bust: chain of beads and a pendant."""
+    # bust
+    ctx.move_to(cx - s * 0.46, cy + s * 0.5)
+    ctx.curve_to(cx - s * 0.46, cy + s * 0.05, cx - s * 0.3, cy - s * 0.05, cx - s * 0.14, cy - s * 0.12)
+    ctx.line_to(cx - s * 0.12, cy - s * 0.42)
+    ctx.curve_to(cx - s * 0.06, cy - s * 0.48, cx + s * 0.06, cy - s * 0.48, cx + s * 0.12, cy - s * 0.42)
+    ctx.line_to(cx + s * 0.14, cy - s * 0.12)
+    ctx.curve_to(cx + s * 0.3, cy - s * 0.05, cx + s * 0.46, cy + s * 0.05, cx + s * 0.46, cy + s * 0.5)
+    ctx.close_path()
+    shape(ctx, (120, 84, 140))
+    gloss(ctx, cx - s * 0.22, cy + s * 0.05, s * 0.1, s * 0.16, 0.3)
+    # chain of beads in a U around the neck
+    n = 13
+    for k in range(n):
+        t = k / (n - 1.0)
+        a = math.pi * (1 - t)
+        x = cx + s * 0.3 * math.cos(a)
+        y = cy - s * 0.12 + s * 0.28 * math.sin(a) * (1 if True else 1)
+        y = cy - s * 0.14 + s * 0.3 * (1 - (2 * t - 1) ** 2)
+        x = cx + s * 0.3 * (2 * t - 1)
+        ctx.arc(x, y, s * 0.03, 0, 2 * math.pi)
+        shape(ctx, chain, 1.5)
+    pendant(ctx, kind, cx, cy + s * 0.27, s * 0.26, stone)
+
+
+def wig(ctx, cx, cy, s, hair, style, mannequin=(236, 226, 236)):
+    """A hair style shown on a faceless stand, for the wardrobe shelf."""
+    head_r = s * 0.22
+    hy = cy - s * 0.05
+    # stand
+    D.rounded_rect(ctx, cx - s * 0.05, hy + head_r * 0.9, s * 0.1, s * 0.3, s * 0.03)
+    shape(ctx, (210, 190, 200))
+    D.ellipse(ctx, cx, hy + head_r * 0.9 + s * 0.3, s * 0.22, s * 0.05)
+    shape(ctx, (200, 178, 190))
+    # back hair behind the head for long styles
+    if style in ("long", "wavy", "pony"):
+        length = {"long": 0.62, "wavy": 0.56, "pony": 0.4}[style]
+        ctx.move_to(cx - head_r * 1.15, hy)
+        ctx.curve_to(cx - head_r * 1.3, hy + s * length * 0.6, cx - head_r * 1.1, hy + s * length,
+                     cx - head_r * 0.6, hy + s * length)
+        ctx.line_to(cx + head_r * 0.6, hy + s * length)
+        ctx.curve_to(cx + head_r * 1.1, hy + s * length, cx + head_r * 1.3, hy + s * length * 0.6,
+                     cx + head_r * 1.15, hy)
+        ctx.close_path()
+        if style == "pony":
+            ctx.new_path()
+            ctx.move_to(cx + head_r * 0.8, hy - head_r * 0.6)
+            ctx.curve_to(cx + head_r * 2.0, hy - head_r * 0.4, cx + head_r * 1.6, hy + s * 0.3,
+                         cx + head_r * 1.1, hy + s * 0.38)
+            ctx.curve_to(cx + head_r * 1.3, hy + s * 0.2, cx + head_r * 1.2, hy, cx + head_r * 0.6, hy - head_r * 0.2)
+            ctx.close_path()
+        shape(ctx, D.shade(hair, 0.92))
+    # head
+    ctx.arc(cx, hy, head_r, 0, 2 * math.pi)
+    shape(ctx, mannequin)
+    # cap of hair on top with a fringe
+    ctx.move_to(cx - head_r * 1.12, hy + head_r * 0.2)
+    ctx.curve_to(cx - head_r * 1.3, hy - head_r * 1.4, cx + head_r * 1.3, hy - head_r * 1.4,
+                 cx + head_r * 1.12, hy + head_r * 0.2)
+    ctx.curve_to(cx + head_r * 0.8, hy - head_r * 0.3, cx + head_r * 0.2, hy - head_r * 0.45,
+                 cx - head_r * 0.2, hy - head_r * 0.2)
+    ctx.curve_to(cx - head_r * 0.5, hy - head_r * 0.1, cx - head_r * 0.9, hy - head_r * 0.1,
+                 cx - head_r * 1.12, hy + head_r * 0.2)
+    ctx.close_path()
+    shape(ctx, hair)
+    if style == "bun":
+        ctx.arc(cx, hy - head_r * 1.2, head_r * 0.5, 0, 2 * math.pi)
+        shape(ctx, hair)
+    elif style == "curly":
+        for k in range(7):
+            a = math.pi + k * math.pi / 6
+            ctx.arc(cx + head_r * 1.1 * math.cos(a), hy + head_r * 1.0 * math.sin(a) + head_r * 0.1,
+                    head_r * 0.32, 0, 2 * math.pi)
+            shape(ctx, hair)
+    elif style == "pigtails":
+        for sx in (-1, 1):
+            ctx.arc(cx + sx * head_r * 1.25, hy - head_r * 0.3, head_r * 0.4, 0, 2 * math.pi)
+            shape(ctx, hair)
+            bow(ctx, cx + sx * head_r * 0.95, hy - head_r * 0.7, head_r * 0.22, D.PINK)
+    elif style == "short":
+        pass
+    gloss(ctx, cx - head_r * 0.35, hy - head_r * 0.75, head_r * 0.35, head_r * 0.14, 0.5)
+
+
+# ---------------------------------------------------------------- activity cards
+
+def card_salon(ctx, cx, cy):
+    hair_lock(ctx, cx - 170, cy + 10, 200)
+    hair_dryer(ctx, cx + 80, cy - 70, 260, D.LILAC)
+    scissors(ctx, cx - 40, cy + 110, 200, D.CORAL, -1.0)
+    comb(ctx, cx + 150, cy + 120, 200, D.SKY, -0.35)
+
+
+def card_spa(ctx, cx, cy):
+    towel_roll(ctx, cx - 120, cy + 110, 230, D.SKY)
+    bottle(ctx, cx + 160, cy + 10, 220, D.MINT)
+    cucumber(ctx, cx - 150, cy - 80, 58)
+    cucumber(ctx, cx - 40, cy - 110, 50)
+    bubbles(ctx, [(cx + 40, cy - 40, 30), (cx + 80, cy - 130, 20), (cx + 10, cy + 10, 16),
+                  (cx + 250, cy - 120, 22), (cx + 220, cy + 150, 16)])
+
+
+def card_makeup(ctx, cx, cy):
+    palette(ctx, cx - 110, cy + 40, 230, [(255, 140, 190), (180, 140, 230), (120, 200, 240), (255, 200, 120)])
+    lipstick(ctx, cx + 130, cy + 10, 240, (230, 40, 110), -0.2)
+    brush(ctx, cx + 220, cy + 20, 230, 0.5, (255, 150, 160))
+
+
+def card_dressup(ctx, cx, cy):
+    hanger(ctx, cx - 90, cy - 190, 150)
+    dress(ctx, cx - 90, cy - 160, 330, (255, 120, 170), (255, 230, 120), 0)
+    necklace(ctx, cx + 150, cy + 40, 230, (255, 220, 120), "heart", (240, 70, 130))
+    D.star_path(ctx, cx + 170, cy - 150, 40, 18)
+    shape(ctx, D.BUTTER)

@@ -1,0 +1,150 @@
+"""Title pictures of the main screen, "Dazzle Duo" in eleven languages.
+
+Text is shaped by PIL with libraqm (right-to-left Arabic, Devanagari
+conjuncts, CJK), drawn in the title pink (255, 0, 127) with a white rim and a
+deep pink edge, on a canvas of the size of the title area of the main screen.
+"""
+from __future__ import annotations
+
+import math
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFont
+
+import pics_menus_ui_draw as D
+import style as S
+
+W, H = 580, 300     # centred at (310, 560); the text label alternative wraps at 580
+MARGIN = 14
+
+NOTO = "/usr/share/fonts/truetype/noto/"
+CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+COMIC = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
+
+# picture -> (lines, font file, font index in a collection, raqm language, direction)
+TITLES = {
+    "title.png": (["Dazzle", "Duo"], COMIC, 0, "en", "ltr"),
+    "German.png": (["Glitzer-", "Duo"], COMIC, 0, "de", "ltr"),
+    "Spanish.png": (["Dúo", "Deslumbrante"], COMIC, 0, "es", "ltr"),
+    "French.png": (["Duo", "Éblouissant"], COMIC, 0, "fr", "ltr"),
+    "Dutch.png": (["Stralend", "Duo"], COMIC, 0, "nl", "ltr"),
+    "Russian.png": (["Блестящий", "дуэт"], NOTO + "NotoSans-Bold.ttf", 0, "ru", "ltr"),
+    "Arabic.png": (["الثنائي", "المتألق"], NOTO + "NotoSansArabic-Bold.ttf", 0, "ar", "rtl"),
+    "Hindi.png": (["चमकती", "जोड़ी"], NOTO + "NotoSansDevanagari-Bold.ttf", 0, "hi", "ltr"),
+    "Japanese.png": (["キラキラ", "デュオ"], CJK, 0, "ja", "ltr"),
+    "Korean.png": (["반짝반짝", "듀오"], CJK, 1, "ko", "ltr"),
+    "Chinese(simplified).png": (["闪耀", "二人组"], CJK, 2, "zh-Hans", "ltr"),
+}
+
+SS = 2   # drawn at twice the size, then reduced, for smooth edges
+
+
+def _font(path, index, size):
+    return ImageFont.truetype(path, size, index=index, layout_engine=ImageFont.Layout.RAQM)
+
+
+def _line_boxes(lines, font, stroke, lang, direction):
+    img = Image.new("L", (8, 8))
+    dr = ImageDraw.Draw(img)
+    out = []
+    for ln in lines:
+        out.append(dr.textbbox((0, 0), ln, font=font, stroke_width=stroke, language=lang,
+                               direction=direction, anchor="ls"))
+    return out
+
+
+def _layout(lines, path, index, lang, direction, w, h):
+    """Largest font size at which all lines fit the canvas; returns the font,
+    stroke width, the baseline of each line and the total block size."""
+    size = 200 * SS
+    while size > 10:
+        font = _font(path, index, size)
+        stroke = max(2, int(size * 0.11))
+        boxes = _line_boxes(lines, font, stroke, lang, direction)
+        widths = [b[2] - b[0] for b in boxes]
+        asc = [-b[1] for b in boxes]
+        desc = [b[3] for b in boxes]
+        gap = -int(size * 0.08)
+        total = sum(a + d for a, d in zip(asc, desc)) + gap * (len(lines) - 1)
+        if max(widths) <= w and total <= h:
+            return font, stroke, boxes, asc, desc, gap, total
+        size = int(size * 0.95)
+    raise RuntimeError("title does not fit")
+
+
+def render(lines, path, index, lang, direction, w=W, h=H, fill=S.TITLE_PINK):
+    cw, ch = w * SS, h * SS
+    inner_w, inner_h = cw - 2 * MARGIN * SS, ch - 2 * MARGIN * SS - 10 * SS
+    font, stroke, boxes, asc, desc, gap, total = _layout(lines, path, index, lang, direction, inner_w, inner_h)
+    edge = D.shade(fill, 0.55)
+    rim = (255, 255, 255)
+
+    layers = {k: Image.new("L", (cw, ch), 0) for k in ("shadow", "edge", "rim", "fill")}
+    draws = {k: ImageDraw.Draw(v) for k, v in layers.items()}
+    y = (ch - total) / 2.0 - 4 * SS
+    for ln, b, a, d in zip(lines, boxes, asc, desc):
+        base = y + a
+        x = (cw - (b[2] - b[0])) / 2.0 - b[0]
+        kw = dict(font=font, language=lang, direction=direction, anchor="ls")
+        draws["shadow"].text((x, base + 7 * SS), ln, fill=255, stroke_width=stroke + 2 * SS, stroke_fill=255, **kw)
+        draws["edge"].text((x, base), ln, fill=255, stroke_width=stroke + 2 * SS, stroke_fill=255, **kw)
+        draws["rim"].text((x, base), ln, fill=255, stroke_width=max(1, int(stroke * 0.55)), stroke_fill=255, **kw)
+        draws["fill"].text((x, base), ln, fill=255, **kw)
+        y += a + d + gap
+
+    out = np.zeros((ch, cw, 4), dtype=np.float32)
+
+    def over(mask, colour, alpha=1.0, gradient=None):
+        m = np.asarray(mask, dtype=np.float32)[..., None] / 255.0 * alpha
+        col = np.empty((ch, cw, 3), dtype=np.float32)
+        if gradient is None:
+            col[...] = colour
+        else:
+            top, bottom = gradient
+            t = np.linspace(0, 1, ch, dtype=np.float32)[:, None, None]
+            col[...] = np.asarray(top, np.float32) * (1 - t) + np.asarray(bottom, np.float32) * t
+        a0 = out[..., 3:4]
+        a1 = m + a0 * (1 - m)
+        safe = np.where(a1 > 0, a1, 1)
+        out[..., :3] = (col * m + out[..., :3] * a0 * (1 - m)) / safe
+        out[..., 3:4] = a1
+
+    over(layers["shadow"], D.shade(fill, 0.45), 0.35)
+    over(layers["edge"], edge)
+    over(layers["rim"], rim)
+    over(layers["fill"], None, gradient=(D.tint(fill, 0.45), fill))
+    img = np.clip(out * np.array([1, 1, 1, 255], np.float32) + np.array([0, 0, 0, 0.5]), 0, 255)
+    rgba = Image.fromarray(img.astype(np.uint8), "RGBA")
+    # reduce with straight alpha handled by premultiplying first
+    pm = np.asarray(rgba, np.float32)
+    pm[..., :3] *= pm[..., 3:4] / 255.0
+    small = np.stack([np.asarray(Image.fromarray(pm[..., i].astype(np.float32), "F").resize((w, h), Image.LANCZOS))
+                      for i in range(4)], axis=-1)
+    a = np.clip(small[..., 3:4], 0, 255)
+    safe = np.where(a > 0, a, 1)
+    colour = np.where(a > 0.5, np.clip(small[..., :3] * 255.0 / safe, 0, 255), 0)
+    res = np.concatenate([colour, a], axis=-1)
+    return np.clip(res + 0.5, 0, 255).astype(np.uint8)
+
+
+def _sparkles(rgba, seed):
+    """Adds a few white twinkles around the lettering."""
+    surf = S.rgba_to_surface(rgba)
+    import cairo
+    ctx = cairo.Context(surf)
+    spots = [(0.06, 0.18, 15), (0.95, 0.2, 12), (0.9, 0.86, 16), (0.08, 0.84, 10), (0.5, 0.06, 9)]
+    for i, (fx, fy, r) in enumerate(spots):
+        x, y = fx * W, fy * H
+        D.sparkle(ctx, x, y, r + 3, D.shade(S.TITLE_PINK, 0.7), 0.6)
+        D.sparkle(ctx, x, y, r, D.WHITE, 1.0)
+    return surf
+
+
+def draw_title(path, key):
+    lines, font, index, lang, direction = TITLES[key]
+    rgba = render(lines, font, index, lang, direction)
+    surf = _sparkles(rgba, hash(key) & 0xFF)
+    S.save_png(surf, path)
+
+
+PICTURES = {name: (lambda k: (lambda p: draw_title(p, k)))(name) for name in TITLES}
