@@ -226,6 +226,12 @@ bool parseInto(std::string_view xml, PlistValue& out, std::string& error) {
         error = "no root element";
         return false;
     }
+    for (pugi::xml_node c = root.next_sibling(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element || c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+            error = "content after the root element";
+            return false;
+        }
+    }
     if (std::string_view(root.name()) == "plist") {
         pugi::xml_node first;
         for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {

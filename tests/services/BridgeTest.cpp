@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServiceTestUtil.h"
+#include "app/ViewSqueeze.h"
+#include "bridge/Host.h"
+#include "bridge/HostCallbacks.h"
+#include "bridge/demoClass.h"
+#include "bridge/desktop/DesktopHost.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Platform.h"
+#include "engine/platform/Settings.h"
+
+namespace {
+
+struct RecordingHost : bridge::Host {
+    std::vector<bridge::HostCall>* calls;
+    std::vector<std::pair<std::string, std::string>>* boxes;
+    RecordingHost(std::vector<bridge::HostCall>* c, std::vector<std::pair<std::string, std::string>>* b)
+        : calls(c), boxes(b) {}
+    void callStatic(const bridge::HostCall& call) override { calls->push_back(call); }
+    void showMessageBox(const std::string& t, const std::string& x) override { boxes->emplace_back(t, x); }
+    std::string deviceLanguage() override { return "pt"; }
+};
+
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bridge::setHost(std::make_unique<RecordingHost>(&calls, &boxes));
+        eng::Settings::instance().setFilePath(dir.file("Settings.plist"));
+    }
+    void TearDown() override {
+        bridge::setHost(nullptr);
+        eng::Settings::instance().setFilePath("");
+        eng::MainThreadQueue::instance().runPending();
+    }
+    std::vector<bridge::HostCall> calls;
+    std::vector<std::pair<std::string, std::string>> boxes;
+    svctest::TempDir dir;
+};
+
+TEST_F(BridgeTest, EveryOperationCallsItsHostMethod) {
+    struct Case {
+        void (*op)();
+        const char* cls;
+        const char* method;
+        const char* signature;
+        const char* arg;  // null: none
+    };
+    const char* main = "com/bramblo/dazzleduo/dazzleduo";
+    const char* getter = "()Lcom/bramblo/dazzleduo/dazzleduo;";
+    const Case cases[] = {
+        {demoClass::ZORQPromotion_ShowMoreButton, main, "showMore", getter, nullptr},
+        {demoClass::ZORQPromotion_HideMoreButton, main, "hideMore", getter, nullptr},
+        {[] { demoClass::ZORQPromotion_ShowHomeScreenPopup(true); }, main, "mainScreenTrue", getter, nullptr},
+        {[] { demoClass::ZORQPromotion_ShowHomeScreenPopup(false); }, main, "mainScreenFalse", getter, nullptr},
+        {[] { demoClass::My_LanguageCodeIs(13); }, main, "call_multilang", "(Ljava/lang/String;)V", "13"},
+        {[] { demoClass::My_LanguageCodeIs(0); }, main, "call_multilang", "(Ljava/lang/String;)V", "0"},
+        {demoClass::Open_Share_Sheet, "com/bramblo/dazzleduo/AndroidJNI", "SaveImageAndroidJNI",
+         "(Ljava/lang/String;)V", "Image_Save.png"},
+        {demoClass::ShowFullScreenAd, "org/eng/EngineActivity", "showInterstitialAd", "()V", nullptr},
+        {demoClass::MainScreen_BackKey, main, "getInstance", getter, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        calls.clear();
+        svctest::TraceCapture trace;
+        c.op();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].className, c.cls);
+        EXPECT_EQ(calls[0].method, c.method);
+        EXPECT_EQ(calls[0].signature, c.signature);
+        EXPECT_EQ(calls[0].arg.has_value(), c.arg != nullptr);
+        if (c.arg) {
+            EXPECT_EQ(*calls[0].arg, c.arg);
+        }
+        auto host = svctest::matching(trace.lines(), {"\"ev\":\"host\"", std::string("\"call\":\"") + c.method + "\""});
+        ASSERT_EQ(host.size(), 1u);
+        EXPECT_EQ(host[0].find("\"arg\"") != std::string::npos, c.arg != nullptr);
+        if (c.arg) {
+            EXPECT_NE(host[0].find(std::string("\"arg\":\"") + c.arg + "\""), std::string::npos);
+        }
+    }
+}
+
+TEST_F(BridgeTest, AdvertCallbacksShowTheirBoxAndStoreTheKeyOnTheGameThread) {
+    struct Case {
+        void (*callback)();
+        const char* message;
+        bool stored;
+    };
+    const Case cases[] = {
+        {bridge::onAdColonyAdAvailable, "AdColony ad Available", true},
+        {bridge::onAdColonyVideoShown, "AdColony Video Compelte", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        boxes.clear();
+        eng::Settings::instance().setBool("isAdColonyAdAvailable", !c.stored);
+        svctest::TraceCapture trace;
+        std::thread hostThread(c.callback);  // the host calls on its own thread
+        hostThread.join();
+        EXPECT_TRUE(boxes.empty());  // nothing happens until the frame loop runs
+        eng::MainThreadQueue::instance().runPending();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, c.message);
+        EXPECT_EQ(boxes[0].second, c.message);
+        auto lines = trace.lines();
+        EXPECT_EQ(svctest::matching(lines, {"\"ev\":\"message\"", std::string("\"title\":\"") + c.message + "\"",
+                                            std::string("\"text\":\"") + c.message + "\""}).size(), 1u);
+        EXPECT_EQ(svctest::matching(lines, {"\"ev\":\"store\"", "\"key\":\"isAdColonyAdAvailable\"",
+                                            std::string("\"value\":") + (c.stored ? "true" : "false")}).size(), 1u);
+        // Flushed: a new launch reads it back.
+        eng::Settings::instance().setFilePath(dir.file("Settings.plist"));
+        EXPECT_EQ(eng::Settings::instance().getBool("isAdColonyAdAvailable", !c.stored), c.stored);
+    }
+}
+
+TEST_F(BridgeTest, SaveShareCallbackLogsSharingDone) {
+    svctest::TraceCapture trace;
+    bridge::onSaveShareCallback();
+    EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"log\"", "\"text\":\"Sharing Done\""}).size(), 1u);
+}
+
+TEST_F(BridgeTest, ScaleMyViewCallbackSetsTheSqueeze) {
+    svctest::TraceCapture trace;
+    std::thread hostThread([] { bridge::onScaleMyView("-20"); });
+    hostThread.join();
+    float v = 0;
+    ASSERT_TRUE(squeeze::takeNewSqueeze(v));
+    EXPECT_FLOAT_EQ(v, -19.0f);
+    EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"log\"", "\"text\":\"-20 View Scale\""}).size(), 1u);
+    ScalePixels = 100.0f;
+}
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = eng::platform();
+        eng::platform().dataDir = data.path();
+    }
+    void TearDown() override { eng::platform() = saved; }
+    eng::PlatformConfig saved;
+    svctest::TempDir data;
+    svctest::TempDir pictures;
+};
+
+TEST_F(DesktopHostTest, ShareCopiesThePictureToANewFileEachTime) {
+    svctest::writeFile(data.file("Image_Save.png"), std::string("\x89PNG\r\n\x1a\n fake picture", 21));
+    bridge::DesktopHost host;
+    host.setPicturesDir(pictures.file("sub folder"));  // created when missing
+    svctest::TraceCapture trace;
+    host.callStatic({"com/bramblo/dazzleduo/AndroidJNI", "SaveImageAndroidJNI", "(Ljava/lang/String;)V",
+                     std::string("Image_Save.png")});
+    host.callStatic({"com/bramblo/dazzleduo/AndroidJNI", "SaveImageAndroidJNI", "(Ljava/lang/String;)V",
+                     std::string("Image_Save.png")});
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::directory_iterator(pictures.file("sub folder"))) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 2u);
+    for (auto& f : files) {
+        EXPECT_EQ(svctest::readFile(f.string()), svctest::readFile(data.file("Image_Save.png")));
+        EXPECT_EQ(f.extension(), ".png");
+    }
+    // The log says where each copy went.
+    auto lines = trace.lines();
+    for (auto& f : files)
+        EXPECT_EQ(svctest::matching(lines, {"\"ev\":\"log\"", f.filename().string()}).size(), 1u) << f;
+    EXPECT_EQ(svctest::matching(lines, {"\"ev\":\"log\"", "SaveImageAndroidJNI"}).size(), 2u);
+}
+
+TEST_F(DesktopHostTest, ShareWithoutAPictureCreatesNothing) {
+    bridge::DesktopHost host;
+    host.setPicturesDir(pictures.path());
+    svctest::TraceCapture trace;
+    EXPECT_EQ(host.sharePicture(data.file("Image_Save.png")), "");
+    EXPECT_TRUE(std::filesystem::is_empty(pictures.path()));
+    EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"log\"", "Share"}).size(), 1u);
+}
+
+TEST_F(DesktopHostTest, HeadlessSharesGoToTheDataDirectory) {
+    eng::platform().headless = true;
+    bridge::DesktopHost host;
+    EXPECT_EQ(host.picturesDir(), data.file("Pictures"));
+}
+
+TEST_F(DesktopHostTest, BackKeyEndsTheProgramAndTheRestDoesNothing) {
+    int quits = 0;
+    bridge::DesktopHost host([&] { ++quits; });
+    host.setPicturesDir(pictures.path());
+    for (const char* m : {"showMore", "hideMore", "mainScreenTrue", "mainScreenFalse", "showInterstitialAd"})
+        host.callStatic({"com/bramblo/dazzleduo/dazzleduo", m, "()V", std::nullopt});
+    host.callStatic({"com/bramblo/dazzleduo/dazzleduo", "call_multilang", "(Ljava/lang/String;)V", "19"});
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(pictures.path()));
+    host.callStatic({"com/bramblo/dazzleduo/dazzleduo", "getInstance", "()Lcom/bramblo/dazzleduo/dazzleduo;",
+                     std::nullopt});
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DesktopHostTest, BackKeyWithoutAFrameLoopExitsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bridge::DesktopHost host;
+            host.callStatic({"com/bramblo/dazzleduo/dazzleduo", "getInstance",
+                             "()Lcom/bramblo/dazzleduo/dazzleduo;", std::nullopt});
+            std::exit(7);  // not reached
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DesktopHostTest, DeviceLanguage) {
+    bridge::DesktopHost host;
+    eng::platform().deviceLanguage = "fr";
+    EXPECT_EQ(host.deviceLanguage(), "fr");
+    eng::platform().deviceLanguage = "";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ(host.deviceLanguage(), "de");
+    setenv("LC_ALL", "C", 1);
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "pt", 1);
+    EXPECT_EQ(host.deviceLanguage(), "pt");
+    unsetenv("LC_ALL");
+    unsetenv("LANG");
+    EXPECT_EQ(host.deviceLanguage(), "en");
+}
+
+TEST_F(DesktopHostTest, HeadlessMessageBoxesOnlyReachTheTrace) {
+    eng::platform().headless = true;
+    bridge::setHost(std::make_unique<bridge::DesktopHost>());
+    svctest::TraceCapture trace;
+    bridge::showMessage("AdColony ad Available", "AdColony ad Available");  // must not block
+    EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"message\"", "\"title\":\"AdColony ad Available\""}).size(), 1u);
+    bridge::setHost(nullptr);
+}
+
+}  // namespace

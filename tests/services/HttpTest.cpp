@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServiceTestUtil.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Http.h"
+
+namespace {
+
+// A small HTTP server on 127.0.0.1 and a free port. Modes: answer with a
+// status and body, or accept and never answer.
+class TestServer {
+public:
+    enum class Mode { Answer, Silent };
+
+    TestServer(Mode mode, int status = 200, std::string body = "") : mode_(mode), status_(status), body_(std::move(body)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 16);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~TestServer() {
+        stop_ = true;
+        thread_.join();
+        for (int c : held_) ::close(c);
+        ::close(fd_);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::vector<std::string> requestLines() {
+        std::lock_guard lock(mu_);
+        return requests_;
+    }
+    int accepted() const { return accepted_; }
+
+private:
+    void run() {
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) continue;
+            ++accepted_;
+            std::string req = readHead(c);
+            {
+                std::lock_guard lock(mu_);
+                requests_.push_back(req.substr(0, req.find("\r\n")));
+            }
+            if (mode_ == Mode::Silent) {
+                std::lock_guard lock(mu_);
+                held_.push_back(c);
+                continue;
+            }
+            std::string reason = status_ == 200 ? "OK" : status_ == 404 ? "Not Found" : "Status";
+            std::string resp = "HTTP/1.1 " + std::to_string(status_) + " " + reason + "\r\nContent-Length: " +
+                               std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+            ::send(c, resp.data(), resp.size(), MSG_NOSIGNAL);
+            ::close(c);
+        }
+    }
+    std::string readHead(int c) {
+        std::string s;
+        char buf[1024];
+        while (s.find("\r\n\r\n") == std::string::npos) {
+            pollfd p{c, POLLIN, 0};
+            if (::poll(&p, 1, 2000) <= 0) break;
+            ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            s.append(buf, static_cast<size_t>(n));
+        }
+        return s;
+    }
+
+    Mode mode_;
+    int status_;
+    std::string body_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
+    std::mutex mu_;
+    std::vector<std::string> requests_;
+    std::vector<int> held_;
+};
+
+// A port on 127.0.0.1 that nobody listens on: bound, then closed.
+int refusedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// Completion target standing in for a scene's analytics node.
+struct Target : eng::Ref {
+    static inline int alive = 0;
+    Target() { ++alive; }
+    ~Target() override { --alive; }
+    void onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* r) {
+        ++calls;
+        code = r->getResponseCode();
+        succeed = r->isSucceed();
+        body.assign(r->getResponseData().begin(), r->getResponseData().end());
+        error = r->getErrorBuffer();
+        tag = r->getHttpRequest()->tag();
+    }
+    int calls = 0;
+    long code = -1;
+    bool succeed = false;
+    std::string body, error, tag;
+};
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override { client().setTimeouts(5, 15); }
+    void TearDown() override {
+        client().shutdown();
+        eng::MainThreadQueue::instance().runPending();
+        client().setTimeouts(5, 15);
+    }
+    eng::HttpClient& client() { return eng::HttpClient::instance(); }
+
+    // Sends a GET the way the analytics node does: the request holds the only
+    // reference to the target, and the caller drops its own at once.
+    Target* send(const std::string& url, const std::string& tag = "POST test1") {
+        auto* target = new Target();
+        auto* request = new eng::HttpRequest();
+        request->setUrl(url);
+        request->setTag(tag);
+        request->setResponseCallback(target, &Target::onHttpRequestCompleted);
+        target->release();  // the request now holds the only reference
+        client().send(request);
+        request->release();
+        return target;
+    }
+
+    // Runs the frame loop's queue until the completion arrives (the target is
+    // retained here so that it can be inspected afterwards).
+    bool pump(Target* t) {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (t->calls == 0) {
+            eng::MainThreadQueue::instance().runPending();
+            if (std::chrono::steady_clock::now() > limit) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+};
+
+TEST_F(HttpTest, Status200DeliversBodyOnTheGameThread) {
+    TestServer server(TestServer::Mode::Answer, 200, std::string("hello\0world", 11));
+    svctest::TraceCapture trace;
+    Target* t = send(server.url("/collect?v=1&cd=DZDU_mainScreen&qt=2500&z=185"));
+    t->retain();
+    // Nothing arrives until the game's thread runs its queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(t->calls, 0);
+    ASSERT_TRUE(pump(t));
+    EXPECT_EQ(t->calls, 1);
+    EXPECT_EQ(t->code, 200);
+    EXPECT_TRUE(t->succeed);
+    EXPECT_EQ(t->body, std::string("hello\0world", 11));
+    EXPECT_EQ(t->error, "");
+    EXPECT_EQ(t->tag, "POST test1");
+    EXPECT_EQ(server.requestLines(),
+              std::vector<std::string>{"GET /collect?v=1&cd=DZDU_mainScreen&qt=2500&z=185 HTTP/1.1"});
+    auto http = svctest::matching(trace.lines(), {"\"ev\":\"http\"", "\"method\":\"GET\""});
+    ASSERT_EQ(http.size(), 1u);
+    EXPECT_NE(http[0].find("\"url\":\"" + server.url("/collect?v=1&cd=DZDU_mainScreen&qt=2500&z=185") + "\""),
+              std::string::npos);
+    EXPECT_EQ(client().pendingCount(), 0u);
+    t->release();
+}
+
+TEST_F(HttpTest, Status404IsAnAnswerThatDidNotSucceed) {
+    TestServer server(TestServer::Mode::Answer, 404, "missing");
+    Target* t = send(server.url("/nothing"));
+    t->retain();
+    ASSERT_TRUE(pump(t));
+    EXPECT_EQ(t->code, 404);
+    EXPECT_FALSE(t->succeed);
+    EXPECT_EQ(t->body, "missing");
+    EXPECT_NE(t->error.find("404"), std::string::npos);
+    t->release();
+}
+
+TEST_F(HttpTest, RefusedConnectionReportsAnError) {
+    Target* t = send("http://127.0.0.1:" + std::to_string(refusedPort()) + "/collect");
+    t->retain();
+    ASSERT_TRUE(pump(t));
+    EXPECT_EQ(t->code, 0);
+    EXPECT_FALSE(t->succeed);
+    EXPECT_FALSE(t->error.empty());
+    EXPECT_TRUE(t->body.empty());
+    t->release();
+}
+
+TEST_F(HttpTest, AServerThatNeverAnswersTimesOut) {
+    TestServer server(TestServer::Mode::Silent);
+    client().setTimeouts(5, 1);  // the total limit, shortened for the test
+    Target* t = send(server.url("/collect"));
+    t->retain();
+    ASSERT_TRUE(pump(t));
+    EXPECT_EQ(server.accepted(), 1);
+    EXPECT_EQ(t->code, 0);
+    EXPECT_FALSE(t->succeed);
+    EXPECT_NE(t->error.find("timed out"), std::string::npos) << t->error;
+    t->release();
+}
+
+TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
+    svctest::TempDir dir;
+    svctest::writeFile(dir.file("secret"), "local file");
+    Target* t = send("file://" + dir.file("secret"));
+    t->retain();
+    ASSERT_TRUE(pump(t));
+    EXPECT_FALSE(t->succeed);
+    EXPECT_TRUE(t->body.empty());
+    t->release();
+}
+
+TEST_F(HttpTest, TheRequestKeepsItsTargetAliveUntilTheCompletionRan) {
+    TestServer server(TestServer::Mode::Answer, 200, "ok");
+    int before = Target::alive;
+    {
+        send(server.url("/a"));  // no reference kept here: the scene is gone
+    }
+    EXPECT_EQ(Target::alive, before + 1);
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (client().pendingCount() > 0 && std::chrono::steady_clock::now() < limit) {
+        eng::MainThreadQueue::instance().runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(client().pendingCount(), 0u);
+    EXPECT_EQ(Target::alive, before);  // released once its completion had run
+}
+
+TEST_F(HttpTest, ManyRequestsAllComplete) {
+    TestServer server(TestServer::Mode::Answer, 200, "x");
+    std::vector<Target*> targets;
+    for (int i = 0; i < 12; ++i) {
+        Target* t = send(server.url("/n" + std::to_string(i)), "tag" + std::to_string(i));
+        t->retain();
+        targets.push_back(t);
+    }
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(pump(targets[i]));
+        EXPECT_EQ(targets[i]->tag, "tag" + std::to_string(i));
+        EXPECT_EQ(targets[i]->calls, 1);
+        targets[i]->release();
+    }
+    EXPECT_EQ(server.accepted(), 12);
+}
+
+TEST_F(HttpTest, ShutdownDoesNotWaitForAHangingRequest) {
+    TestServer server(TestServer::Mode::Silent);
+    int before = Target::alive;
+    Target* t = send(server.url("/hang"));
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.accepted() == 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(server.accepted(), 1);
+    client().shutdown();
+    // Returned while the request still hangs on the server; its target is released.
+    EXPECT_EQ(Target::alive, before);
+    (void)t;
+    eng::MainThreadQueue::instance().runPending();
+    // The client works again afterwards.
+    TestServer answering(TestServer::Mode::Answer, 200, "again");
+    Target* next = send(answering.url("/after"));
+    next->retain();
+    ASSERT_TRUE(pump(next));
+    EXPECT_EQ(next->body, "again");
+    next->release();
+}
+
+TEST(HttpExit, TheProgramExitsWhileARequestHangs) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestServer server(TestServer::Mode::Silent);
+            auto* request = new eng::HttpRequest();
+            request->setUrl(server.url("/hang"));
+            eng::HttpClient::instance().send(request);
+            request->release();
+            while (server.accepted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::exit(3);  // runs the static destructors with the request in flight
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
