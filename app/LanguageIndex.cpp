@@ -29,8 +29,9 @@ int chosenLanguageID() {
     if (s.getBool(kIsLocalAppLanguage, false)) {
         int stored = s.getInt(kMyMultiLanguageID, 0);
         if (isValidLanguageID(stored)) return stored;
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
+        // Once per damaged value, not on every lookup.
+        static std::atomic<int> reported{0};
+        if (reported.exchange(stored) != stored)
             eng::log("Stored MyMultiLanguageID %d is not a language index; using the device language", stored);
     }
     return getCurrentLanguageID();

@@ -25,7 +25,8 @@ int getCurrentLanguageID();
 
 // The language to use: the stored choice when the player made one in the
 // popup, else the device language. A stored index outside 0..54 (a damaged
-// or hand-edited settings file) counts as no choice; it is logged once.
+// or hand-edited settings file) counts as no choice; it is logged once
+// (per damaged value).
 int chosenLanguageID();
 
 // True for 0..54.

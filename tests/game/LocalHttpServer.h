@@ -1,0 +1,90 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 (a free port) for the analytics tests:
+// records each request line and answers every request with one status and body.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gametest {
+
+class LocalHttpServer {
+public:
+    explicit LocalHttpServer(int status = 200, std::string body = "GIF89a") : status_(status), body_(std::move(body)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 16);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~LocalHttpServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> requestLines() {
+        std::lock_guard lock(mu_);
+        return requests_;
+    }
+    size_t requestCount() {
+        std::lock_guard lock(mu_);
+        return requests_.size();
+    }
+
+private:
+    void serve() {
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) continue;
+            std::string head;
+            char buf[1024];
+            while (head.find("\r\n\r\n") == std::string::npos) {
+                pollfd q{c, POLLIN, 0};
+                if (::poll(&q, 1, 2000) <= 0) break;
+                ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                head.append(buf, static_cast<size_t>(n));
+            }
+            {
+                std::lock_guard lock(mu_);
+                requests_.push_back(head.substr(0, head.find("\r\n")));
+            }
+            std::string answer = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Length: " +
+                                 std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+            ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ::close(c);
+        }
+    }
+
+    int fd_ = -1;
+    int port_ = 0;
+    int status_;
+    std::string body_;
+    std::atomic<bool> stop_{false};
+    std::mutex mu_;
+    std::vector<std::string> requests_;
+    std::thread thread_;
+};
+
+}  // namespace gametest
