@@ -3,7 +3,8 @@
 Splash, main screen, activity and character selection (not the characters),
 settings panel, hint pointer, language popup and flags, title pictures in
 eleven languages, the round-fade iris, the make-up and dress-up backgrounds,
-shelves, buttons and item previews, and the particle textures.
+shelves, buttons and item previews.  (The particle systems carry their own
+textures inside their property lists.)
 
 generate(out, jobs) writes every picture into the flat folder 'out' and
 returns the file names it wrote.
@@ -29,7 +30,6 @@ def _groups():
     import pics_menus_ui_titles as titles
     import pics_menus_ui_makeup as makeup
     import pics_menus_ui_dressup as dressup
-    import pics_menus_ui_particles as particles
 
     return {
         "buttons": buttons.PICTURES,
@@ -38,7 +38,6 @@ def _groups():
         "titles": titles.PICTURES,
         "makeup": makeup.PICTURES,
         "dressup": dressup.PICTURES,
-        "particles": particles.PICTURES,
     }
 
 

@@ -1,1 +1,376 @@
-PICTURES = {}
+"""Make-up scene: background, chair, table, shelf plates and the item
+previews "ph2_panel_item_<item>_<colour>.png".
+
+Preview j of item i shows the look that a tap applies when the item's counter
+is j, in the colours of variants.py (the same tables the character pictures
+are drawn from).  Colour 6 of items 2 and 3 means "no colour": the preview
+shows the compact wiped clean with a remover badge.
+"""
+from __future__ import annotations
+
+import math
+import random
+
+import cairo
+
+import pics_menus_ui_draw as D
+import pics_menus_ui_props as P
+import variants as V
+
+BACKGROUND = (1024, 768)
+PREVIEW = (132, 140)     # every item preview (and icon); see docs/sizes-menus-ui.md
+PLATE = (160, 90)        # "ph2_panel.png", the left shelf's board; the right one is mirrored
+CHAIR = (400, 480)       # "ph2_chair.png" at (628, 174)
+TABLE = (690, 200)       # "ph2_table.png" at (522, -7): top edge at y 93, clear of the shelves
+
+ITEM_COLOURS = {1: 5, 2: 6, 3: 6, 4: 5, 5: 5, 6: 5, 7: 5}   # pictures per item
+
+
+def _preview_canvas():
+    return D.canvas(*PREVIEW)
+
+
+def remover_badge(ctx, x, y, r=16):
+    """Round badge with a cross: this tap wipes the colour off."""
+    ctx.arc(x, y, r, 0, 2 * math.pi)
+    D.fill_outline(ctx, D.WHITE, 3, outline=D.shade(D.RED, 0.8))
+    ctx.move_to(x - r * 0.45, y - r * 0.45)
+    ctx.line_to(x + r * 0.45, y + r * 0.45)
+    ctx.move_to(x + r * 0.45, y - r * 0.45)
+    ctx.line_to(x - r * 0.45, y + r * 0.45)
+    ctx.set_line_width(r * 0.3)
+    ctx.set_source_rgba(*D.rgb(D.RED))
+    ctx.stroke()
+
+
+def preview(path, item, colour):
+    w, h = PREVIEW
+    surf, ctx = _preview_canvas()
+    cx, cy = w / 2.0, h / 2.0
+    # a soft round glow behind the item, in its colour, so it reads as a button
+    if item == 1:
+        c = V.LIPS[colour]["color"]
+        _glow(ctx, cx, cy, c)
+        P.lipstick(ctx, cx, cy + 4, 124, c, -0.18)
+    elif item == 2:
+        empty = colour == V.NONE_VALUE
+        c = (230, 230, 236) if empty else V.EYE_SHADOWS[colour]["color"]
+        _glow(ctx, cx, cy, c)
+        shadow_compact(ctx, cx, cy + 6, 118, c, empty)
+        if empty:
+            remover_badge(ctx, w - 22, 24)
+    elif item == 3:
+        empty = colour == V.NONE_VALUE
+        v = None if empty else V.BLUSHES[colour]
+        c = (230, 230, 236) if empty else v["color"]
+        _glow(ctx, cx, cy, c)
+        P.blush_compact(ctx, cx - 8, cy + 8, 128, c, empty)
+        if not empty and v["shape"] == "heart":
+            for dx, dy in ((-34, 30), (26, 44)):
+                D.heart_path(ctx, cx + dx, cy + dy, 16)
+                ctx.set_source_rgba(*D.rgb(c))
+                ctx.fill()
+        if empty:
+            remover_badge(ctx, w - 22, 24)
+    elif item == 4:
+        v = V.BROWS[colour]
+        _glow(ctx, cx, cy, v["color"])
+        brow_sample(ctx, cx + 4, cy - 26, 86, v)
+        P.pencil(ctx, cx - 2, cy + 22, 116, v["color"], -1.15)
+    elif item == 5:
+        v = V.LASHES[colour]
+        _glow(ctx, cx, cy, v["color"])
+        lash_sample(ctx, cx, cy - 30, 92, v)
+        P.mascara(ctx, cx - 4, cy + 26, 96, v["color"], 0.35)
+    elif item == 6:
+        v = V.LINERS[colour]
+        _glow(ctx, cx, cy, v["color"])
+        liner_sample(ctx, cx, cy - 32, 96, v)
+        P.liner_pen(ctx, cx + 2, cy + 22, 100, v["color"], 0.9)
+    else:
+        c = V.EYE_COLOURS[colour]["color"]
+        _glow(ctx, cx, cy, c)
+        P.lens_case(ctx, cx, cy + 4, 124, c)
+    D.save(surf, path)
+
+
+def _glow(ctx, cx, cy, colour):
+    # light colours glow in their own tone, dark ones (black liner) in white
+    tone = D.tint(colour, 0.6) if sum(colour) > 300 else D.WHITE
+    g = cairo.RadialGradient(cx, cy, 8, cx, cy, 66)
+    g.add_color_stop_rgba(0, *D.rgb(tone)[:3], 0.75)
+    g.add_color_stop_rgba(0.7, *D.rgb(tone)[:3], 0.35)
+    g.add_color_stop_rgba(1, *D.rgb(tone)[:3], 0.0)
+    ctx.set_source(g)
+    ctx.arc(cx, cy, 66, 0, 2 * math.pi)
+    ctx.fill()
+
+
+def shadow_compact(ctx, cx, cy, s, colour, empty):
+    """A square eye-shadow compact: a mirror lid, one big pan and a sponge."""
+    w = s * 0.9
+    lid_h = s * 0.42
+    D.rounded_rect(ctx, cx - w / 2, cy - lid_h - s * 0.08, w, lid_h, 12)
+    D.fill_outline(ctx, (250, 206, 226))
+    D.rounded_rect(ctx, cx - w / 2 + 9, cy - lid_h - s * 0.08 + 8, w - 18, lid_h - 16, 8)
+    g = cairo.LinearGradient(cx - w / 2, cy - lid_h, cx + w / 2, cy)
+    g.add_color_stop_rgb(0, 0.88, 0.95, 1.0)
+    g.add_color_stop_rgb(1, 0.70, 0.82, 0.95)
+    ctx.set_source(g)
+    ctx.fill()
+    D.rounded_rect(ctx, cx - w / 2, cy - s * 0.06, w, s * 0.5, 14)
+    D.fill_outline(ctx, (250, 206, 226))
+    # one big pan in the colour
+    D.rounded_rect(ctx, cx - w * 0.38, cy + s * 0.02, w * 0.56, s * 0.34, 10)
+    if empty:
+        ctx.set_source_rgba(*D.rgb((240, 240, 244)))
+        ctx.fill_preserve()
+        ctx.set_line_width(2.5)
+        ctx.set_source_rgba(*D.rgb((196, 196, 206)))
+        ctx.stroke()
+    else:
+        g = cairo.LinearGradient(0, cy, 0, cy + s * 0.36)
+        g.add_color_stop_rgb(0, *D.rgb(D.tint(colour, 0.3))[:3])
+        g.add_color_stop_rgb(1, *D.rgb(colour)[:3])
+        ctx.set_source(g)
+        ctx.fill_preserve()
+        ctx.set_line_width(2.5)
+        ctx.set_source_rgba(*D.rgb(D.shade(colour)))
+        ctx.stroke()
+        D.highlight(ctx, cx - w * 0.2, cy + s * 0.08, w * 0.16, s * 0.05, 0.6)
+    # sponge applicator
+    D.rounded_rect(ctx, cx + w * 0.24, cy + s * 0.0, w * 0.16, s * 0.38, 8)
+    D.fill_outline(ctx, D.WHITE if empty else D.tint(colour, 0.6))
+
+
+def brow_sample(ctx, cx, cy, s, v):
+    """One brow stroke as the variant draws it: colour, weight and arch."""
+    wgt = v["weight"] * s * 0.09
+    arch = v["arch"] * s
+    x0, x1 = cx - s / 2, cx + s / 2
+    ctx.move_to(x0, cy + arch * 0.35)
+    ctx.curve_to(cx - s * 0.2, cy - arch * 0.9, cx + s * 0.15, cy - arch * 0.9, x1, cy + arch * 0.2)
+    ctx.curve_to(cx + s * 0.15, cy - arch * 0.9 + wgt * 1.2, cx - s * 0.2, cy - arch * 0.9 + wgt * 1.8,
+                 x0, cy + arch * 0.35 + wgt * 1.6)
+    ctx.close_path()
+    D.fill_outline(ctx, v["color"], 2.5)
+
+
+def lash_sample(ctx, cx, cy, s, v):
+    """An upper lid line with the variant's lash flicks."""
+    ln = v["length"] * s * 0.12
+    n = v["count"]
+    col = v["color"]
+    ctx.move_to(cx - s / 2, cy + s * 0.08)
+    ctx.curve_to(cx - s * 0.2, cy - s * 0.12, cx + s * 0.2, cy - s * 0.12, cx + s / 2, cy + s * 0.08)
+    ctx.set_line_width(4)
+    ctx.set_source_rgba(*D.rgb(col))
+    ctx.stroke()
+    for k in range(n):
+        t = (k + 0.5) / n
+        x = cx - s / 2 + s * t
+        y = cy + s * 0.08 - s * 0.2 * math.sin(math.pi * t) * 0.75
+        ang = -math.pi / 2 + (t - 0.5) * 1.4
+        ctx.move_to(x, y)
+        ctx.curve_to(x + math.cos(ang) * ln * 0.5, y + math.sin(ang) * ln * 0.5,
+                     x + math.cos(ang + 0.4) * ln, y + math.sin(ang + 0.4) * ln,
+                     x + math.cos(ang + 0.7) * ln * 1.1, y + math.sin(ang + 0.7) * ln * 1.1)
+        ctx.set_line_width(3.2)
+        ctx.stroke()
+
+
+def liner_sample(ctx, cx, cy, s, v):
+    """A liner stroke with the variant's width and wing."""
+    width = v["width"] * 4.0
+    col = v["color"]
+    ctx.move_to(cx - s / 2, cy + s * 0.1)
+    ctx.curve_to(cx - s * 0.2, cy - s * 0.1, cx + s * 0.2, cy - s * 0.1, cx + s * 0.36, cy + s * 0.04)
+    if v["wing"] > 0:
+        ctx.line_to(cx + s * 0.36 + s * v["wing"] * 0.45, cy - s * v["wing"] * 0.4)
+    ctx.set_line_width(width)
+    ctx.set_source_rgba(*D.rgb(col))
+    ctx.stroke()
+
+
+# ---------------------------------------------------------------- scene pieces
+
+def plate(path):
+    """A wall shelf board for one item; the wall is on the left edge (the
+    right shelf uses the picture mirrored)."""
+    w, h = PLATE
+    surf, ctx = D.canvas(w, h)
+    wood = (246, 196, 214)
+    # bracket under the board, at the wall
+    ctx.move_to(0, 50)
+    ctx.line_to(44, 50)
+    ctx.curve_to(30, 58, 12, 70, 0, 86)
+    ctx.close_path()
+    D.fill_outline(ctx, D.shade(wood, 0.9))
+    # board: top face and front edge
+    D.rounded_rect(ctx, -6, 30, w - 2, 16, 8)
+    D.fill_outline(ctx, D.tint(wood, 0.35))
+    D.rounded_rect(ctx, -6, 40, w - 2, 18, 8)
+    D.fill_outline(ctx, wood)
+    D.highlight(ctx, w * 0.45, 36, w * 0.3, 4, 0.6)
+    # little scallop trim
+    for k in range(7):
+        x = 12 + k * 21
+        ctx.arc(x, 60, 7, 0, math.pi)
+        ctx.set_source_rgba(*D.rgb(D.tint(D.LILAC, 0.2)))
+        ctx.fill_preserve()
+        ctx.set_line_width(2)
+        ctx.set_source_rgba(*D.rgb(D.shade(D.LILAC, 0.8)))
+        ctx.stroke()
+    D.save(surf, path)
+
+
+def background(path):
+    """A make-up room: lilac wall, a big round mirror with bulbs behind the
+    characters, wall strips at both sides for the shelves."""
+    w, h = BACKGROUND
+    surf, ctx = D.canvas(w, h)
+    D.vgradient(ctx, 0, 0, w, h, (242, 222, 252), (250, 232, 244))
+    # wallpaper of small hearts
+    rng = random.Random(21)
+    for j in range(0, h, 56):
+        for i in range(0, w, 56):
+            D.heart_path(ctx, i + (28 if (j // 56) % 2 else 0), j + 20, 14)
+            ctx.set_source_rgba(1, 1, 1, 0.45)
+            ctx.fill()
+    # side strips behind the shelves
+    for x in (0, w - 170):
+        D.rounded_rect(ctx, x - 20 if x == 0 else x, -20, 190, h + 40, 30)
+        ctx.set_source_rgba(*D.rgb((232, 200, 240), 0.9))
+        ctx.fill_preserve()
+        ctx.set_line_width(3)
+        ctx.set_source_rgba(*D.rgb((206, 170, 222)))
+        ctx.stroke()
+    # big mirror with bulbs, framing both faces (mother at 606, baby at 388 from the left)
+    mx, my, rx, ry = 505, 268, 290, 220
+    D.ellipse(ctx, mx, my, rx + 26, ry + 26)
+    D.fill_outline(ctx, (255, 214, 150), 4)
+    D.ellipse(ctx, mx, my, rx, ry)
+    g = cairo.LinearGradient(mx - rx, my - ry, mx + rx, my + ry)
+    g.add_color_stop_rgb(0, 0.86, 0.94, 1.0)
+    g.add_color_stop_rgb(1, 0.74, 0.86, 0.98)
+    ctx.set_source(g)
+    ctx.fill_preserve()
+    ctx.set_line_width(3)
+    ctx.set_source_rgba(*D.rgb((210, 170, 110)))
+    ctx.stroke()
+    for k in range(2):
+        ctx.move_to(mx - rx * 0.6 + k * 60, my - ry * 0.7)
+        ctx.line_to(mx - rx * 0.3 + k * 60, my - ry * 0.7)
+        ctx.line_to(mx - rx * 0.75 + k * 60, my + ry * 0.5)
+        ctx.line_to(mx - rx * 0.95 + k * 60, my + ry * 0.3)
+        ctx.close_path()
+        ctx.set_source_rgba(1, 1, 1, 0.35)
+        ctx.fill()
+    for k in range(16):
+        a = math.pi * 2 * k / 16
+        bx, by = mx + (rx + 13) * math.cos(a), my + (ry + 13) * math.sin(a)
+        ctx.arc(bx, by, 9, 0, 2 * math.pi)
+        D.fill_outline(ctx, (255, 250, 220), 2.5)
+        D.highlight(ctx, bx - 2, by - 3, 4, 3, 0.8)
+    # wall lamps and a plant between mirror and shelves
+    for x in (215, 800):
+        P.bottle(ctx, x, 700, 0, D.PINK)
+    _plant(ctx, 820, 640)
+    _plant(ctx, 200, 640)
+    rng.random()
+    D.save(surf, path)
+
+
+def _plant(ctx, x, y):
+    for a, l in ((-0.6, 70), (-0.2, 90), (0.25, 85), (0.65, 64)):
+        ctx.save()
+        ctx.translate(x, y - 40)
+        ctx.rotate(a)
+        D.ellipse(ctx, 0, -l / 2, 14, l / 2)
+        D.fill_outline(ctx, D.MINT)
+        ctx.restore()
+    D.rounded_rect(ctx, x - 30, y - 42, 60, 56, 12)
+    D.fill_outline(ctx, D.CORAL)
+    D.highlight(ctx, x - 10, y - 30, 12, 6)
+
+
+def chair(path):
+    """A round-backed velvet armchair; the mother sits in front of it."""
+    w, h = CHAIR
+    surf, ctx = D.canvas(w, h)
+    velvet = (236, 120, 170)
+    cx = w / 2
+    # back
+    ctx.move_to(40, h - 40)
+    ctx.line_to(40, 150)
+    ctx.curve_to(40, 20, w - 40, 20, w - 40, 150)
+    ctx.line_to(w - 40, h - 40)
+    ctx.close_path()
+    D.fill_outline(ctx, velvet, 4)
+    ctx.move_to(70, h - 60)
+    ctx.line_to(70, 160)
+    ctx.curve_to(70, 60, w - 70, 60, w - 70, 160)
+    ctx.line_to(w - 70, h - 60)
+    ctx.close_path()
+    D.fill_outline(ctx, D.tint(velvet, 0.25), 3)
+    for k in range(3):
+        for j in range(2):
+            x = cx - 90 + k * 90 + (45 if j else 0)
+            y = 140 + j * 80
+            if j and k == 2:
+                continue
+            ctx.arc(x, y, 6, 0, 2 * math.pi)
+            D.fill_outline(ctx, D.shade(velvet, 0.85), 2)
+    D.highlight(ctx, cx - 80, 90, 60, 22, 0.45)
+    # arm rests and seat front (the table hides the rest)
+    for x in (14, w - 86):
+        D.rounded_rect(ctx, x, h - 190, 72, 170, 34)
+        D.fill_outline(ctx, velvet, 4)
+        D.highlight(ctx, x + 30, h - 170, 18, 10, 0.5)
+    D.rounded_rect(ctx, 60, h - 90, w - 120, 70, 26)
+    D.fill_outline(ctx, D.tint(velvet, 0.15), 4)
+    # golden frame edge along the top
+    ctx.move_to(40, 150)
+    ctx.curve_to(40, 20, w - 40, 20, w - 40, 150)
+    ctx.set_line_width(8)
+    ctx.set_source_rgba(*D.rgb((250, 206, 120)))
+    ctx.stroke()
+    D.save(surf, path)
+
+
+def table(path):
+    """The dressing table across the bottom; only its top ~93 points show."""
+    w, h = TABLE
+    surf, ctx = D.canvas(w, h)
+    top = (255, 236, 244)
+    front = (246, 190, 214)
+    D.rounded_rect(ctx, 6, 10, w - 12, 36, 18)
+    D.fill_outline(ctx, top, 4)
+    D.highlight(ctx, w * 0.4, 22, w * 0.3, 6, 0.7)
+    D.rounded_rect(ctx, 20, 38, w - 40, h - 30, 16)
+    D.fill_outline(ctx, front, 4)
+    # drawers with heart knobs
+    dw = (w - 80) / 3.0
+    for k in range(3):
+        x = 40 + k * dw
+        D.rounded_rect(ctx, x + 6, 60, dw - 12, 70, 14)
+        D.fill_outline(ctx, D.tint(front, 0.3), 3)
+        D.heart_path(ctx, x + dw / 2, 92, 20)
+        D.fill_outline(ctx, D.BUTTER, 2.5)
+    # a few things on the table top
+    P.bottle(ctx, 90, 4, 60, D.SKY)
+    P.bottle(ctx, 130, 10, 44, D.PINK)
+    ctx.arc(w - 110, 26, 20, 0, 2 * math.pi)
+    D.fill_outline(ctx, D.MINT)
+    D.save(surf, path)
+
+
+PICTURES = {
+    "ph2_i_pad_bg.png": background,
+    "ph2_panel.png": plate,
+    "ph2_chair.png": chair,
+    "ph2_table.png": table,
+}
+for _i, _n in ITEM_COLOURS.items():
+    for _j in range(1, _n + 1):
+        PICTURES[f"ph2_panel_item_{_i}_{_j}.png"] = (lambda i, j: (lambda p: preview(p, i, j)))(_i, _j)
