@@ -59,6 +59,11 @@ void Sprite::setTexture(Texture* tex) {
     setTextureRect(Rect(0, 0, s.width, s.height));
 }
 
+void Sprite::setDisplayFrame(Texture* tex, const std::string& fileName) {
+    setTexture(tex);
+    file_ = fileName;
+}
+
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
     setContentSize(rect.size);

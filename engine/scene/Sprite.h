@@ -26,6 +26,9 @@ public:
     // Shows another picture; the content size follows it.
     void setTexture(const std::string& file);
     void setTexture(Texture* tex);
+    // Shows a picture already looked up (null: nothing) under the name the
+    // game knows it by (frame animations).
+    void setDisplayFrame(Texture* tex, const std::string& fileName);
     Texture* getTexture() const { return texture_.get(); }
     // The part of the texture shown, in texture pixels from its top-left
     // corner; the content size becomes the rectangle's size.

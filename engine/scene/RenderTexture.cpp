@@ -1,0 +1,128 @@
+#include "engine/scene/RenderTexture.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+
+namespace eng {
+
+RenderTexture* RenderTexture::create(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        log("RenderTexture: size %d x %d is empty", w, h);
+        return nullptr;
+    }
+    RenderTexture* rt = new RenderTexture();
+    rt->w_ = w;
+    rt->h_ = h;
+    rt->anchor_ = Vec2(0.5f, 0.5f);
+    rt->setContentSize(Size(static_cast<float>(w), static_cast<float>(h)));
+    rt->texture_ = RefPtr<Texture>(Texture::createEmpty(w, h));
+    // Framebuffer rows run bottom-up: the display sprite shows them flipped.
+    rt->sprite_ = Sprite::createWithTexture(rt->texture_.get());
+    rt->sprite_->setFlippedY(true);
+    rt->sprite_->setPosition(w * 0.5f, h * 0.5f);
+    rt->addChild(rt->sprite_);
+    rt->ensureTarget();
+    rt->autorelease();
+    return rt;
+}
+
+RenderTexture::~RenderTexture() {
+    if (fbo_ && SDL_GL_GetCurrentContext()) {
+        GLuint f = fbo_;
+        glDeleteFramebuffers(1, &f);
+    }
+}
+
+bool RenderTexture::ensureTarget() {
+    if (fbo_) return true;
+    if (!SDL_GL_GetCurrentContext() || !texture_) return false;
+    GLuint tex = texture_->glName();
+    if (!tex) return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint f = 0;
+    glGenFramebuffers(1, &f);
+    glBindFramebuffer(GL_FRAMEBUFFER, f);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("RenderTexture: cannot draw into a %d x %d texture", w_, h_);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        glDeleteFramebuffers(1, &f);
+        return false;
+    }
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    fbo_ = f;
+    return true;
+}
+
+void RenderTexture::begin() {
+    if (drawingWith_) return;
+    Renderer* r = Director::instance().getRenderer();
+    if (!r || !(r->isReady() || r->init()) || !ensureTarget()) return;
+    r->pushRenderTarget(fbo_, w_, h_);
+    drawingWith_ = r;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    begin();
+    if (drawingWith_) drawingWith_->clear(r, g, b, a);
+}
+
+void RenderTexture::visit(Node* node) {
+    if (!drawingWith_ || !node) return;
+    node->visit(*drawingWith_, AffineTransform::identity());
+}
+
+void RenderTexture::end() {
+    if (!drawingWith_) return;
+    drawingWith_->popRenderTarget();
+    drawingWith_ = nullptr;
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+std::vector<uint8_t> RenderTexture::readPixels() {
+    std::vector<uint8_t> rows;
+    if (!ensureTarget()) return rows;
+    if (drawingWith_) drawingWith_->flush();
+    std::vector<uint8_t> raw(static_cast<size_t>(w_) * h_ * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    rows.resize(raw.size());
+    const size_t stride = static_cast<size_t>(w_) * 4;
+    for (int y = 0; y < h_; ++y) std::copy_n(raw.data() + (h_ - 1 - y) * stride, stride, rows.data() + y * stride);
+    return rows;
+}
+
+bool RenderTexture::saveToFile(const std::string& path) {
+    std::string full = path.empty() || path.front() == '/' ? path : dataPath(path);
+    std::vector<uint8_t> px = readPixels();
+    if (px.empty()) {
+        log("RenderTexture: nothing to save to %s", full.c_str());
+        return false;
+    }
+    unpremultiplyAlpha(px.data(), px.size() / 4);
+    return writePngRGBA(full, px.data(), w_, h_);
+}
+
+}  // namespace eng

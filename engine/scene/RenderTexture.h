@@ -1,0 +1,56 @@
+#pragma once
+// An off-screen picture that nodes are drawn into. Between begin() and end()
+// drawing goes into the texture, whose pixels are its points (origin
+// bottom-left); visit(node) draws a node there with the node's own transform
+// to its parent, ignoring the node's ancestors. The render texture shows its
+// picture through a display sprite centred in its content rectangle, so a
+// render texture of the design size at (512, 384) covers the screen.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+
+namespace eng {
+
+class RenderTexture : public Node {
+public:
+    // Null for a size below one pixel. Starts fully transparent.
+    static RenderTexture* create(int w, int h);
+    ~RenderTexture() override;
+    const char* typeName() const override { return "RenderTexture"; }
+
+    void begin();
+    void beginWithClear(float r, float g, float b, float a);
+    // Draws `node` and its children into the texture (between begin and end).
+    void visit(Node* node);
+    using Node::visit;
+    void end();
+    // Clears the whole texture (outside begin/end).
+    void clear(float r, float g, float b, float a);
+
+    Sprite* getSprite() const { return sprite_; }
+    Texture* getTexture() const { return texture_.get(); }
+    int pixelsWide() const { return w_; }
+    int pixelsHigh() const { return h_; }
+
+    // The pixels as stored (premultiplied), RGBA rows top-down. Empty
+    // without a GL context.
+    std::vector<uint8_t> readPixels();
+    // Writes the picture as a PNG with its alpha channel (straight alpha). A
+    // relative path is taken in the writable data directory. False, with one
+    // log line, on failure.
+    bool saveToFile(const std::string& path);
+
+private:
+    bool ensureTarget();
+
+    int w_ = 0, h_ = 0;
+    RefPtr<Texture> texture_;
+    Sprite* sprite_ = nullptr;  // child
+    uint32_t fbo_ = 0;
+    Renderer* drawingWith_ = nullptr;  // set between begin() and end()
+};
+
+}  // namespace eng
