@@ -1,0 +1,175 @@
+"""Language tables and fonts.
+
+- "MultiLanguage.plist": key "Dazzle Duo" -> 55 titles, in language index order.
+- "LanguageName.plist": arrays "Name" (each language in its own script) and
+  "LanguageCode" (its code), 55 entries each.
+- The fonts the game asks for, made from free fonts of Debian's packages and
+  subset to the characters the game shows:
+    "GROBOLD.ttf"     <- Comic Neue Bold (a round, friendly display face)
+    "Arial.ttf"       <- Liberation Sans (metric-compatible with Arial)
+    "Arial Bold.ttf"  <- Liberation Sans Bold
+  and, for the scripts those lack, Noto fonts listed in order of preference in
+  "FontFallbacks.plist" (an array of file names).
+- The licences of those packages beside them, "FontLicense_<package>.txt".
+"""
+
+from __future__ import annotations
+
+import io
+import pathlib
+from xml.sax.saxutils import escape
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+from fonts_lang_tables import CODES, LANGUAGES, NAMES, TITLES
+
+NOTO = "/usr/share/fonts/truetype/noto/"
+CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+CJK_SC_FACE = 2        # the collection's Simplified Chinese face; it carries kana and hangul too
+LIBERATION = "/usr/share/fonts/truetype/liberation/"
+COMIC = "/usr/share/fonts/opentype/comic-neue/"
+
+# The names the game asks for: file name -> (source file, face index, Debian package).
+GAME_FONTS = {
+    "GROBOLD.ttf": (COMIC + "ComicNeue-Bold.otf", 0, "fonts-comic-neue"),
+    "Arial.ttf": (LIBERATION + "LiberationSans-Regular.ttf", 0, "fonts-liberation"),
+    "Arial Bold.ttf": (LIBERATION + "LiberationSans-Bold.ttf", 0, "fonts-liberation"),
+}
+
+# Fallbacks in order of preference: the first that has every character of a text is used.
+FALLBACKS = {
+    "NotoSans-Bold.ttf": (NOTO + "NotoSans-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansArabic-Bold.ttf": (NOTO + "NotoSansArabic-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansHebrew-Bold.ttf": (NOTO + "NotoSansHebrew-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansDevanagari-Bold.ttf": (NOTO + "NotoSansDevanagari-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansBengali-Bold.ttf": (NOTO + "NotoSansBengali-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansGurmukhi-Bold.ttf": (NOTO + "NotoSansGurmukhi-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansTamil-Bold.ttf": (NOTO + "NotoSansTamil-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansTelugu-Bold.ttf": (NOTO + "NotoSansTelugu-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansKannada-Bold.ttf": (NOTO + "NotoSansKannada-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansThai-Bold.ttf": (NOTO + "NotoSansThai-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansGeorgian-Bold.ttf": (NOTO + "NotoSansGeorgian-Bold.ttf", 0, "fonts-noto-core"),
+    "NotoSansCJKsc-Bold.otf": (CJK, CJK_SC_FACE, "fonts-noto-cjk"),
+}
+
+LICENSES = {
+    "fonts-comic-neue": "/usr/share/doc/fonts-comic-neue/copyright",
+    "fonts-liberation": "/usr/share/doc/fonts-liberation/copyright",
+    "fonts-noto-core": "/usr/share/doc/fonts-noto-core/copyright",
+    "fonts-noto-cjk": "/usr/share/doc/fonts-noto-cjk/copyright",
+}
+
+TITLE_KEY = "Dazzle Duo"
+FALLBACK_LIST = "FontFallbacks.plist"
+
+# Characters every Latin face keeps whatever the texts: printable ASCII and Latin-1.
+BASIC = {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xA0, 0x100)}
+# Kept in every face when present: they steer shaping (joiners, the dotted circle
+# shapers draw for a lone mark) or separate words.
+SHAPING = {" ", "\u00a0", "\u200c", "\u200d", "\u25cc", "-"}
+
+
+# ---- property lists ---------------------------------------------------------
+
+def _plist(body: list[str]) -> str:
+    return "\n".join(['<?xml version="1.0" encoding="UTF-8"?>',
+                      '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+                      '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+                      '<plist version="1.0">'] + body + ["</plist>", ""])
+
+
+def _string_array(items: list[str], indent: str) -> list[str]:
+    return [indent + "<array>"] + [f"{indent}\t<string>{escape(s)}</string>" for s in items] + [indent + "</array>"]
+
+
+def multi_language_plist() -> str:
+    return _plist(["<dict>", f"\t<key>{escape(TITLE_KEY)}</key>"] + _string_array(TITLES, "\t") + ["</dict>"])
+
+
+def language_name_plist() -> str:
+    return _plist(["<dict>", "\t<key>Name</key>"] + _string_array(NAMES, "\t")
+                  + ["\t<key>LanguageCode</key>"] + _string_array(CODES, "\t") + ["</dict>"])
+
+
+def fallback_plist() -> str:
+    return _plist(_string_array(list(FALLBACKS), ""))
+
+
+# ---- fonts ------------------------------------------------------------------
+
+def shown_text() -> set[str]:
+    """Every character the game writes with a font: names, codes and titles."""
+    chars: set[str] = set()
+    for code, name, title in LANGUAGES:
+        chars |= set(code) | set(name) | set(title)
+    return chars
+
+
+def _load(src: str, index: int) -> TTFont:
+    return TTFont(src, fontNumber=index, lazy=False) if src.endswith(".ttc") else TTFont(src, lazy=False)
+
+
+def subset_font(src: str, index: int, chars: set[str]) -> bytes:
+    font = _load(src, index)
+    cmap = font.getBestCmap()
+    keep = sorted({ord(c) for c in chars} & set(cmap))
+    opts = subset.Options()
+    opts.layout_features = ["*"]       # every shaping feature (joining, conjuncts, marks)
+    opts.layout_scripts = ["*"]
+    opts.name_IDs = ["*"]              # keep the names, copyright and licence notices
+    opts.name_languages = ["*"]
+    opts.notdef_outline = True
+    opts.glyph_names = False
+    opts.hinting = False               # the renderer's own hinting is fine at these sizes
+    opts.desubroutinize = False
+    sub = subset.Subsetter(opts)
+    sub.populate(unicodes=keep)
+    sub.subset(font)
+    # No time stamps: the same bytes on every run.
+    if "head" in font:
+        font["head"].created = 0
+        font["head"].modified = 0
+    buf = io.BytesIO()
+    font.save(buf, reorderTables=True)
+    return buf.getvalue()
+
+
+def covered(src: str, index: int) -> set[str]:
+    return {chr(c) for c in _load(src, index).getBestCmap()}
+
+
+def generate(out: pathlib.Path, jobs: int) -> list[str]:
+    out = pathlib.Path(out)
+    out.mkdir(parents=True, exist_ok=True)
+    written = []
+
+    def put(name: str, data: bytes | str) -> None:
+        p = out / name
+        if isinstance(data, str):
+            p.write_text(data, encoding="utf-8")
+        else:
+            p.write_bytes(data)
+        written.append(name)
+
+    put("MultiLanguage.plist", multi_language_plist())
+    put("LanguageName.plist", language_name_plist())
+    put(FALLBACK_LIST, fallback_plist())
+
+    text = shown_text()
+    for name, (src, index, _pkg) in GAME_FONTS.items():
+        put(name, subset_font(src, index, text | BASIC | SHAPING))
+    for name, (src, index, _pkg) in FALLBACKS.items():
+        extra = BASIC if name == "NotoSans-Bold.ttf" else set()
+        chars = (text | extra | SHAPING) & covered(src, index)
+        put(name, subset_font(src, index, chars | SHAPING))
+
+    sources = ["Fonts of the game and where they come from (all free fonts from Debian packages,",
+               "subset to the characters the game shows; licences in FontLicense_<package>.txt):", ""]
+    for name, (src, index, pkg) in list(GAME_FONTS.items()) + list(FALLBACKS.items()):
+        face = f" (face {index})" if src.endswith(".ttc") else ""
+        sources.append(f"{name}\t{pathlib.Path(src).name}{face}\t{pkg}")
+    put("FontSources.txt", "\n".join(sources) + "\n")
+    for pkg, path in LICENSES.items():
+        put(f"FontLicense_{pkg}.txt", pathlib.Path(path).read_text(encoding="utf-8", errors="replace"))
+    return written
