@@ -24,8 +24,8 @@ void ActionInterval::step(float dt) {
     } else {
         elapsed_ += dt;
     }
-    float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
-    if (duration_ <= 0) elapsed_ = std::max(elapsed_, duration_);
+    float t = duration_ > 0 ? static_cast<float>(std::min(1.0, elapsed_ / duration_)) : 1.0f;
+    if (duration_ <= 0) elapsed_ = std::max(elapsed_, static_cast<double>(duration_));
     update(std::max(0.0f, t));
 }
 

@@ -48,10 +48,12 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return elapsed_ >= duration_; }
     void step(float dt) override;
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return static_cast<float>(elapsed_); }
 
 protected:
-    float elapsed_ = 0;
+    // Summed in double: sixty float steps of 1/60 s add up to less than 1 s
+    // in float, which would finish a one-second action a frame late.
+    double elapsed_ = 0;
     bool firstTick_ = true;
 };
 
