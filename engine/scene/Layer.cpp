@@ -3,6 +3,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
 
+#if __has_include("engine/render/Renderer.h")
+#include "engine/render/Renderer.h"
+#define DZ_HAVE_RENDERER 1
+#endif
+
 namespace eng {
 
 unsigned nextInputOrder() {
@@ -94,6 +99,11 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::draw(Renderer& r, const AffineTransform& nodeToWorld) {}
+void LayerColor::draw(Renderer& r, const AffineTransform& nodeToWorld) {
+#ifdef DZ_HAVE_RENDERER
+    if (opacity_ == 0) return;
+    r.drawColorRect(nodeToWorld, Rect(0, 0, contentSize_.width, contentSize_.height), color_, opacity_, blend_);
+#endif
+}
 
 }  // namespace eng

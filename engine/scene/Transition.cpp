@@ -1,5 +1,6 @@
 #include "engine/scene/Transition.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
@@ -113,6 +114,36 @@ void TransitionScene::dumpChildren(std::string& out) const {
         out.append(own, 1, own.size() - 2);
     }
     out += ']';
+}
+
+// --- TransitionFade
+
+TransitionFade* TransitionFade::create(float duration, Scene* incoming, const Color3B& color) {
+    auto* t = new TransitionFade();
+    if (!t->initWithDuration(duration, incoming, color)) {
+        delete t;
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+bool TransitionFade::initWithDuration(float duration, Scene* incoming, const Color3B& color) {
+    if (!TransitionScene::initWithDuration(duration, incoming)) return false;
+    color_ = color;
+    overlay_ = LayerColor::create(Color4B{color.r, color.g, color.b, 0});
+    addChild(overlay_);
+    return true;
+}
+
+void TransitionFade::startTransition() {
+    in_->setVisible(false);
+    float half = duration_ / 2;
+    overlay_->setOpacity(0);
+    overlay_->runAction(Sequence::create({FadeIn::create(half),
+                                          CallFunc::create([this] { hideOutShowIn(); }),
+                                          FadeOut::create(half),
+                                          CallFunc::create([this] { finish(); })}));
 }
 
 }  // namespace eng
