@@ -1,0 +1,30 @@
+#pragma once
+// The Android entry points: the library load (JNI_OnLoad), the renderer's
+// native init, and the native methods of the host's AndroidJNI class.
+//
+// The renderer-initialised step starts the application once; what starting
+// means (set the view's frame size, create the application object and run it)
+// belongs to the application layer, which registers it here.
+#include <functional>
+#include <string>
+
+namespace bridge::android {
+
+struct AppHooks {
+    // The director already has a view (optional: without it, only the first
+    // call counts as the first).
+    std::function<bool()> hasView;
+    // First call: set the view's frame size to the surface and start the app.
+    std::function<void(int width, int height)> startApplication;
+    // Later calls (rendering context re-created): reload the shaders ...
+    std::function<void()> reloadShaders;
+    // ... and post this notification ("event_come_to_foreground").
+    std::function<void(const std::string& name)> postNotification;
+};
+
+void setAppHooks(AppHooks hooks);
+
+// What EngineRenderer.nativeInit(width, height) does.
+void rendererInitialised(int width, int height);
+
+}  // namespace bridge::android
