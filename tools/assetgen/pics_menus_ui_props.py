@@ -536,20 +536,28 @@ def hanger(ctx, cx, top, w):
     ctx.stroke()
 
 
-def dress(ctx, cx, top, s, colour, accent=None, style=0):
-    """A dress hanging from 'top', s tall.  'style' picks the cut."""
+def dress(ctx, cx, top, s, colour, accent=None, style=0, sleeves=None, width=1.0):
+    """A grown-up dress hanging from 'top', s tall.  'style' (0..4) picks the
+    trim; sleeves None, "puff" or "long"."""
     accent = accent or D.tint(colour, 0.5)
-    w = s * 0.62
-    sh = top + s * 0.12
-    waist = top + s * (0.42 if style != 2 else 0.36)
+    w = s * 0.62 * width
+    sh = top + s * 0.1
+    waist = top + s * 0.38
     hem = top + s
-    flare = [0.55, 0.62, 0.5, 0.68, 0.6][style % 5]
+    flare = [0.55, 0.66, 0.5, 0.7, 0.6][style % 5]
+    if sleeves == "long":
+        for sx in (-1, 1):
+            ctx.move_to(cx + sx * w * 0.26, sh + s * 0.02)
+            ctx.line_to(cx + sx * w * 0.52, sh + s * 0.36)
+            ctx.line_to(cx + sx * w * 0.40, sh + s * 0.40)
+            ctx.line_to(cx + sx * w * 0.22, sh + s * 0.16)
+            ctx.close_path()
+            shape(ctx, D.shade(colour, 0.95))
     ctx.move_to(cx - w * 0.22, sh)
-    ctx.curve_to(cx - w * 0.1, sh + s * 0.04, cx + w * 0.1, sh + s * 0.04, cx + w * 0.22, sh)
+    ctx.curve_to(cx - w * 0.1, sh + s * 0.06, cx + w * 0.1, sh + s * 0.06, cx + w * 0.22, sh)
     ctx.line_to(cx + w * 0.3, sh + s * 0.04)
     ctx.line_to(cx + w * 0.22, waist)
     ctx.curve_to(cx + w * flare, hem - s * 0.2, cx + w * flare * 1.05, hem - s * 0.05, cx + w * flare, hem)
-    # scalloped hem
     n = 5
     for k in range(n):
         x0 = cx + w * flare - 2 * w * flare * k / n
@@ -559,25 +567,119 @@ def dress(ctx, cx, top, s, colour, accent=None, style=0):
     ctx.line_to(cx - w * 0.3, sh + s * 0.04)
     ctx.close_path()
     shape(ctx, colour)
-    # waist band / bow
-    ctx.rectangle(cx - w * 0.22, waist - s * 0.035, w * 0.44, s * 0.07)
+    if sleeves == "puff":
+        for sx in (-1, 1):
+            D.ellipse(ctx, cx + sx * w * 0.34, sh + s * 0.06, w * 0.14, s * 0.07)
+            shape(ctx, D.tint(colour, 0.2))
+    ctx.rectangle(cx - w * 0.22, waist - s * 0.03, w * 0.44, s * 0.06)
     ctx.set_source_rgba(*D.rgb(accent))
     ctx.fill()
     if style % 2 == 0:
-        bow(ctx, cx, waist, s * 0.1, accent)
+        bow(ctx, cx, waist, s * 0.09, accent)
     else:
         for k in range(3):
-            ctx.arc(cx, sh + s * 0.08 + k * s * 0.08, s * 0.018, 0, 2 * math.pi)
+            ctx.arc(cx, sh + s * 0.08 + k * s * 0.07, s * 0.018, 0, 2 * math.pi)
             ctx.set_source_rgba(*D.rgb(accent))
             ctx.fill()
+    # hem trim in the accent colour
+    ctx.move_to(cx - w * flare * 0.98, hem - s * 0.05)
+    ctx.curve_to(cx - w * flare * 0.4, hem - s * 0.02, cx + w * flare * 0.4, hem - s * 0.02,
+                 cx + w * flare * 0.98, hem - s * 0.05)
+    ctx.set_line_width(s * 0.035)
+    ctx.set_source_rgba(*D.rgb(accent))
+    ctx.stroke()
     if style in (3, 4):
-        for k in range(7):
-            x = cx + (k - 3) * w * 0.17
-            y = hem - s * 0.12 - (k % 2) * s * 0.1
-            D.star_path(ctx, x, y, s * 0.03, s * 0.013)
-            ctx.set_source_rgba(1, 1, 1, 0.85)
+        for k in range(5):
+            x = cx + (k - 2) * w * 0.22
+            y = hem - s * 0.16 - (k % 2) * s * 0.1
+            D.star_path(ctx, x, y, s * 0.035, s * 0.015)
+            ctx.set_source_rgba(1, 1, 1, 0.9)
             ctx.fill()
-    gloss(ctx, cx - w * 0.2, sh + s * 0.16, w * 0.08, s * 0.12, 0.45)
+    gloss(ctx, cx - w * 0.16, sh + s * 0.14, w * 0.07, s * 0.1, 0.45)
+
+
+def baby_dress(ctx, cx, top, s, colour, trim, pattern):
+    """A little dress (or romper) with a pattern: dots, stripes, tutu,
+    flowers or stars."""
+    w = s * 0.7
+    sh = top + s * 0.08
+    hem = top + s * 0.9
+
+    def body_path():
+        ctx.new_path()
+        if pattern == "stripes":   # romper with two legs
+            ctx.move_to(cx - w * 0.3, sh)
+            ctx.curve_to(cx - w * 0.1, sh + s * 0.08, cx + w * 0.1, sh + s * 0.08, cx + w * 0.3, sh)
+            ctx.line_to(cx + w * 0.48, sh + s * 0.16)
+            ctx.line_to(cx + w * 0.38, sh + s * 0.26)
+            ctx.line_to(cx + w * 0.36, hem - s * 0.2)
+            ctx.line_to(cx + w * 0.46, hem)
+            ctx.line_to(cx + w * 0.06, hem)
+            ctx.line_to(cx, hem - s * 0.2)
+            ctx.line_to(cx - w * 0.06, hem)
+            ctx.line_to(cx - w * 0.46, hem)
+            ctx.line_to(cx - w * 0.36, hem - s * 0.2)
+            ctx.line_to(cx - w * 0.38, sh + s * 0.26)
+            ctx.line_to(cx - w * 0.48, sh + s * 0.16)
+            ctx.close_path()
+        else:
+            flare = 0.75 if pattern == "tutu" else 0.6
+            ctx.move_to(cx - w * 0.3, sh)
+            ctx.curve_to(cx - w * 0.1, sh + s * 0.08, cx + w * 0.1, sh + s * 0.08, cx + w * 0.3, sh)
+            ctx.line_to(cx + w * 0.48, sh + s * 0.16)
+            ctx.line_to(cx + w * 0.36, sh + s * 0.28)
+            ctx.curve_to(cx + w * flare, hem - s * 0.1, cx + w * flare, hem, cx + w * flare, hem)
+            ctx.curve_to(cx + w * 0.2, hem + s * 0.05, cx - w * 0.2, hem + s * 0.05, cx - w * flare, hem)
+            ctx.curve_to(cx - w * flare, hem, cx - w * flare, hem - s * 0.1, cx - w * 0.36, sh + s * 0.28)
+            ctx.line_to(cx - w * 0.48, sh + s * 0.16)
+            ctx.close_path()
+
+    body_path()
+    shape(ctx, colour)
+    ctx.save()
+    body_path()
+    ctx.clip()
+    if pattern == "dots":
+        for j in range(6):
+            for i in range(5):
+                ctx.arc(cx - w * 0.5 + i * w * 0.25 + (j % 2) * w * 0.12, sh + s * 0.12 + j * s * 0.14, s * 0.03,
+                        0, 2 * math.pi)
+                ctx.set_source_rgba(*D.rgb(trim))
+                ctx.fill()
+    elif pattern == "stripes":
+        for j in range(7):
+            ctx.rectangle(cx - w, sh + s * 0.1 + j * s * 0.12, 2 * w, s * 0.05)
+            ctx.set_source_rgba(*D.rgb(trim))
+            ctx.fill()
+    elif pattern == "tutu":
+        for k in range(3):
+            y = hem - s * 0.08 - k * s * 0.1
+            for i in range(7):
+                x = cx - w * 0.6 + i * w * 0.2
+                ctx.arc(x, y, s * 0.07, 0, 2 * math.pi)
+                ctx.set_source_rgba(*D.rgb(trim, 0.6))
+                ctx.fill()
+    elif pattern == "flowers":
+        for x, y in ((-0.3, 0.45), (0.25, 0.4), (0.0, 0.62), (-0.35, 0.75), (0.35, 0.72)):
+            D.flower_path(ctx, cx + x * w, top + y * s, s * 0.1)
+            ctx.set_source_rgba(*D.rgb(trim))
+            ctx.fill()
+            ctx.arc(cx + x * w, top + y * s, s * 0.025, 0, 2 * math.pi)
+            ctx.set_source_rgba(1, 1, 1, 1)
+            ctx.fill()
+    elif pattern == "stars":
+        for x, y in ((-0.3, 0.45), (0.25, 0.4), (0.0, 0.62), (-0.35, 0.75), (0.35, 0.72)):
+            D.star_path(ctx, cx + x * w, top + y * s, s * 0.07, s * 0.03)
+            ctx.set_source_rgba(*D.rgb(trim))
+            ctx.fill()
+    ctx.restore()
+    # collar
+    ctx.move_to(cx - w * 0.2, sh + s * 0.03)
+    ctx.curve_to(cx - w * 0.1, sh + s * 0.12, cx + w * 0.1, sh + s * 0.12, cx + w * 0.2, sh + s * 0.03)
+    ctx.set_line_width(s * 0.05)
+    ctx.set_source_rgba(*D.rgb(D.WHITE))
+    ctx.stroke()
+    gloss(ctx, cx - w * 0.2, sh + s * 0.2, w * 0.08, s * 0.1, 0.45)
 
 
 def bow(ctx, cx, cy, s, colour):
@@ -589,40 +691,90 @@ def bow(ctx, cx, cy, s, colour):
     shape(ctx, D.shade(colour, 0.9), 2)
 
 
-def jacket(ctx, cx, top, s, colour, style=0):
-    """An over-garment (cardigan, cape, jacket ...) on a hanger."""
+def over_garment(ctx, cx, top, s, colour, trim, kind):
+    """An over-garment on a hanger: cardigan, cape, jacket, coat or shawl."""
     w = s * 0.8
-    sh = top + s * 0.12
-    hem = top + s * (0.8 if style != 1 else 0.92)
+    sh = top + s * 0.06
+    if kind == "cape":
+        ctx.move_to(cx - w * 0.18, sh)
+        ctx.curve_to(cx - w * 0.5, sh + s * 0.2, cx - w * 0.62, sh + s * 0.6, cx - w * 0.6, sh + s * 0.8)
+        ctx.curve_to(cx - w * 0.2, sh + s * 0.86, cx + w * 0.2, sh + s * 0.86, cx + w * 0.6, sh + s * 0.8)
+        ctx.curve_to(cx + w * 0.62, sh + s * 0.6, cx + w * 0.5, sh + s * 0.2, cx + w * 0.18, sh)
+        ctx.curve_to(cx + w * 0.1, sh + s * 0.08, cx - w * 0.1, sh + s * 0.08, cx - w * 0.18, sh)
+        ctx.close_path()
+        shape(ctx, colour)
+        bow(ctx, cx, sh + s * 0.08, s * 0.08, trim)
+        ctx.move_to(cx - w * 0.58, sh + s * 0.76)
+        ctx.curve_to(cx - w * 0.2, sh + s * 0.82, cx + w * 0.2, sh + s * 0.82, cx + w * 0.58, sh + s * 0.76)
+        ctx.set_line_width(s * 0.04)
+        ctx.set_source_rgba(*D.rgb(trim))
+        ctx.stroke()
+        return
+    if kind == "shawl":
+        ctx.move_to(cx - w * 0.5, sh + s * 0.02)
+        ctx.curve_to(cx - w * 0.2, sh + s * 0.1, cx + w * 0.2, sh + s * 0.1, cx + w * 0.5, sh + s * 0.02)
+        ctx.line_to(cx + w * 0.2, sh + s * 0.7)
+        ctx.line_to(cx, sh + s * 0.78)
+        ctx.line_to(cx - w * 0.2, sh + s * 0.7)
+        ctx.close_path()
+        shape(ctx, colour)
+        for k in range(7):
+            x = cx - w * 0.18 + k * w * 0.06
+            y = sh + s * 0.7 + (s * 0.08 if k == 3 else abs(k - 3) * -s * 0.012 + s * 0.06)
+            ctx.move_to(x, y - s * 0.04)
+            ctx.line_to(x, y + s * 0.05)
+        ctx.set_line_width(2.5)
+        ctx.set_source_rgba(*D.rgb(trim))
+        ctx.stroke()
+        for x, y in ((-0.2, 0.2), (0.15, 0.25), (0.0, 0.45), (-0.08, 0.6), (0.1, 0.58)):
+            D.flower_path(ctx, cx + x * w, sh + y * s, s * 0.06)
+            ctx.set_source_rgba(*D.rgb(trim))
+            ctx.fill()
+        return
+    length = {"cardigan": 0.6, "jacket": 0.55, "coat": 0.86}[kind]
+    hem = sh + s * length
     ctx.move_to(cx - w * 0.2, sh)
     ctx.line_to(cx - w * 0.5, sh + s * 0.1)
     ctx.line_to(cx - w * 0.58, hem - s * 0.05)
-    ctx.line_to(cx - w * 0.36, hem)
-    ctx.line_to(cx - w * 0.34, sh + s * 0.3)
-    ctx.line_to(cx - w * 0.32, hem)
-    ctx.line_to(cx - w * 0.04, hem)
-    ctx.line_to(cx, sh + s * 0.28)
-    ctx.line_to(cx + w * 0.04, hem)
-    ctx.line_to(cx + w * 0.32, hem)
-    ctx.line_to(cx + w * 0.34, sh + s * 0.3)
-    ctx.line_to(cx + w * 0.36, hem)
+    ctx.line_to(cx - w * 0.4, hem)
+    ctx.line_to(cx - w * 0.36, sh + s * 0.3)
+    ctx.line_to(cx - w * 0.34, hem)
+    ctx.line_to(cx - w * 0.03, hem)
+    ctx.line_to(cx, sh + s * 0.22)
+    ctx.line_to(cx + w * 0.03, hem)
+    ctx.line_to(cx + w * 0.34, hem)
+    ctx.line_to(cx + w * 0.36, sh + s * 0.3)
+    ctx.line_to(cx + w * 0.4, hem)
     ctx.line_to(cx + w * 0.58, hem - s * 0.05)
     ctx.line_to(cx + w * 0.5, sh + s * 0.1)
     ctx.line_to(cx + w * 0.2, sh)
-    ctx.curve_to(cx + w * 0.1, sh + s * 0.12, cx - w * 0.1, sh + s * 0.12, cx - w * 0.2, sh)
+    ctx.curve_to(cx + w * 0.1, sh + s * 0.1, cx - w * 0.1, sh + s * 0.1, cx - w * 0.2, sh)
     ctx.close_path()
     shape(ctx, colour)
-    # collar and buttons
-    for sx in (-1, 1):
-        ctx.move_to(cx + sx * w * 0.2, sh)
-        ctx.line_to(cx + sx * w * 0.05, sh + s * 0.28)
-        ctx.line_to(cx + sx * w * 0.26, sh + s * 0.12)
-        ctx.close_path()
-        shape(ctx, D.tint(colour, 0.4), 2.5)
-    for k in range(3):
-        ctx.arc(cx + w * 0.08, sh + s * 0.34 + k * s * 0.1, s * 0.02, 0, 2 * math.pi)
-        shape(ctx, D.BUTTER, 1.5)
-    gloss(ctx, cx - w * 0.3, sh + s * 0.2, w * 0.06, s * 0.14, 0.45)
+    if kind in ("jacket", "coat"):
+        for sx in (-1, 1):
+            ctx.move_to(cx + sx * w * 0.2, sh)
+            ctx.line_to(cx + sx * w * 0.04, sh + s * 0.24)
+            ctx.line_to(cx + sx * w * 0.26, sh + s * 0.12)
+            ctx.close_path()
+            shape(ctx, D.tint(colour, 0.35), 2.5)
+    else:
+        for sx in (-1, 1):
+            ctx.move_to(cx + sx * w * 0.2, sh)
+            ctx.line_to(cx + sx * w * 0.03, sh + s * 0.22)
+            ctx.set_line_width(s * 0.04)
+            ctx.set_source_rgba(*D.rgb(trim))
+            ctx.stroke()
+        ctx.move_to(cx - w * 0.56, hem - s * 0.04)
+        ctx.line_to(cx + w * 0.56, hem - s * 0.04)
+        ctx.set_line_width(s * 0.035)
+        ctx.set_source_rgba(*D.rgb(trim))
+        ctx.stroke()
+    n = 4 if kind == "coat" else 3
+    for k in range(n):
+        ctx.arc(cx + w * 0.09, sh + s * 0.3 + k * s * 0.1, s * 0.022, 0, 2 * math.pi)
+        shape(ctx, trim, 1.5)
+    gloss(ctx, cx - w * 0.3, sh + s * 0.2, w * 0.05, s * 0.12, 0.45)
 
 
 def pendant(ctx, kind, cx, cy, s, colour):
@@ -655,8 +807,8 @@ def pendant(ctx, kind, cx, cy, s, colour):
 
 
 def necklace(ctx, cx, cy, s, chain, kind, stone):
-    """A necklace laid on a velvet bust: chain of beads and a pendant."""
-    # bust
+    """A necklace laid on a velvet bust: a chain of beads and a pendant.
+    With chain None the bust is shown bare."""
     ctx.move_to(cx - s * 0.46, cy + s * 0.5)
     ctx.curve_to(cx - s * 0.46, cy + s * 0.05, cx - s * 0.3, cy - s * 0.05, cx - s * 0.14, cy - s * 0.12)
     ctx.line_to(cx - s * 0.12, cy - s * 0.42)
@@ -666,77 +818,104 @@ def necklace(ctx, cx, cy, s, chain, kind, stone):
     ctx.close_path()
     shape(ctx, (120, 84, 140))
     gloss(ctx, cx - s * 0.22, cy + s * 0.05, s * 0.1, s * 0.16, 0.3)
-    # chain of beads in a U around the neck
+    if chain is None:
+        return
     n = 13
     for k in range(n):
         t = k / (n - 1.0)
-        a = math.pi * (1 - t)
-        x = cx + s * 0.3 * math.cos(a)
-        y = cy - s * 0.12 + s * 0.28 * math.sin(a) * (1 if True else 1)
         y = cy - s * 0.14 + s * 0.3 * (1 - (2 * t - 1) ** 2)
         x = cx + s * 0.3 * (2 * t - 1)
-        ctx.arc(x, y, s * 0.03, 0, 2 * math.pi)
+        ctx.arc(x, y, s * 0.032, 0, 2 * math.pi)
         shape(ctx, chain, 1.5)
-    pendant(ctx, kind, cx, cy + s * 0.27, s * 0.26, stone)
+    pendant(ctx, kind, cx, cy + s * 0.27, s * 0.3, stone)
 
 
-def wig(ctx, cx, cy, s, hair, style, mannequin=(236, 226, 236)):
-    """A hair style shown on a faceless stand, for the wardrobe shelf."""
-    head_r = s * 0.22
-    hy = cy - s * 0.05
-    # stand
+def wig(ctx, cx, cy, s, hair, style, mannequin=(238, 228, 238), accent=None, baby=False):
+    """A hair style shown on a faceless stand, for the wardrobe shelf.
+    Styles: long, short, bun, curly_long, pony (grown-up); curly, tuft,
+    pigtails, short, topknot (baby, with a rounder head)."""
+    head_r = s * (0.25 if baby else 0.22)
+    hy = cy - s * 0.08
     D.rounded_rect(ctx, cx - s * 0.05, hy + head_r * 0.9, s * 0.1, s * 0.3, s * 0.03)
     shape(ctx, (210, 190, 200))
     D.ellipse(ctx, cx, hy + head_r * 0.9 + s * 0.3, s * 0.22, s * 0.05)
     shape(ctx, (200, 178, 190))
-    # back hair behind the head for long styles
-    if style in ("long", "wavy", "pony"):
-        length = {"long": 0.62, "wavy": 0.56, "pony": 0.4}[style]
+    dark = D.shade(hair, 0.92)
+    # hair behind the head
+    if style in ("long", "curly_long"):
+        length = 0.58
         ctx.move_to(cx - head_r * 1.15, hy)
-        ctx.curve_to(cx - head_r * 1.3, hy + s * length * 0.6, cx - head_r * 1.1, hy + s * length,
+        ctx.curve_to(cx - head_r * 1.35, hy + s * length * 0.6, cx - head_r * 1.2, hy + s * length,
                      cx - head_r * 0.6, hy + s * length)
         ctx.line_to(cx + head_r * 0.6, hy + s * length)
-        ctx.curve_to(cx + head_r * 1.1, hy + s * length, cx + head_r * 1.3, hy + s * length * 0.6,
+        ctx.curve_to(cx + head_r * 1.2, hy + s * length, cx + head_r * 1.35, hy + s * length * 0.6,
                      cx + head_r * 1.15, hy)
         ctx.close_path()
-        if style == "pony":
-            ctx.new_path()
-            ctx.move_to(cx + head_r * 0.8, hy - head_r * 0.6)
-            ctx.curve_to(cx + head_r * 2.0, hy - head_r * 0.4, cx + head_r * 1.6, hy + s * 0.3,
-                         cx + head_r * 1.1, hy + s * 0.38)
-            ctx.curve_to(cx + head_r * 1.3, hy + s * 0.2, cx + head_r * 1.2, hy, cx + head_r * 0.6, hy - head_r * 0.2)
-            ctx.close_path()
-        shape(ctx, D.shade(hair, 0.92))
+        shape(ctx, dark)
+        if style == "curly_long":
+            for k in range(5):
+                for sx in (-1, 1):
+                    ctx.arc(cx + sx * head_r * 1.15, hy + head_r * 0.3 + k * s * 0.1, head_r * 0.3, 0, 2 * math.pi)
+                    shape(ctx, hair)
+    elif style == "pony":
+        ctx.move_to(cx + head_r * 0.2, hy - head_r * 0.95)
+        ctx.curve_to(cx + head_r * 2.2, hy - head_r * 1.4, cx + head_r * 2.0, hy + s * 0.3,
+                     cx + head_r * 1.3, hy + s * 0.42)
+        ctx.curve_to(cx + head_r * 1.5, hy + s * 0.2, cx + head_r * 1.4, hy - head_r * 0.3,
+                     cx + head_r * 0.4, hy - head_r * 0.5)
+        ctx.close_path()
+        shape(ctx, dark)
+    elif style == "pigtails":
+        for sx in (-1, 1):
+            ctx.arc(cx + sx * head_r * 1.35, hy - head_r * 0.2, head_r * 0.45, 0, 2 * math.pi)
+            shape(ctx, hair)
     # head
     ctx.arc(cx, hy, head_r, 0, 2 * math.pi)
     shape(ctx, mannequin)
-    # cap of hair on top with a fringe
-    ctx.move_to(cx - head_r * 1.12, hy + head_r * 0.2)
-    ctx.curve_to(cx - head_r * 1.3, hy - head_r * 1.4, cx + head_r * 1.3, hy - head_r * 1.4,
-                 cx + head_r * 1.12, hy + head_r * 0.2)
-    ctx.curve_to(cx + head_r * 0.8, hy - head_r * 0.3, cx + head_r * 0.2, hy - head_r * 0.45,
-                 cx - head_r * 0.2, hy - head_r * 0.2)
-    ctx.curve_to(cx - head_r * 0.5, hy - head_r * 0.1, cx - head_r * 0.9, hy - head_r * 0.1,
-                 cx - head_r * 1.12, hy + head_r * 0.2)
+    # cap of hair with a fringe
+    ctx.move_to(cx - head_r * 1.12, hy + head_r * 0.25)
+    ctx.curve_to(cx - head_r * 1.3, hy - head_r * 1.45, cx + head_r * 1.3, hy - head_r * 1.45,
+                 cx + head_r * 1.12, hy + head_r * 0.25)
+    if style == "short":
+        ctx.line_to(cx + head_r * 1.1, hy + head_r * 0.7)
+        ctx.curve_to(cx + head_r * 0.95, hy + head_r * 0.2, cx + head_r * 0.5, hy - head_r * 0.35,
+                     cx - head_r * 0.1, hy - head_r * 0.3)
+        ctx.curve_to(cx - head_r * 0.6, hy - head_r * 0.2, cx - head_r * 0.95, hy + head_r * 0.2,
+                     cx - head_r * 1.1, hy + head_r * 0.7)
+    else:
+        ctx.curve_to(cx + head_r * 0.8, hy - head_r * 0.3, cx + head_r * 0.2, hy - head_r * 0.45,
+                     cx - head_r * 0.2, hy - head_r * 0.2)
+        ctx.curve_to(cx - head_r * 0.5, hy - head_r * 0.1, cx - head_r * 0.9, hy - head_r * 0.1,
+                     cx - head_r * 1.12, hy + head_r * 0.25)
     ctx.close_path()
     shape(ctx, hair)
-    if style == "bun":
-        ctx.arc(cx, hy - head_r * 1.2, head_r * 0.5, 0, 2 * math.pi)
+    if style in ("bun", "topknot"):
+        ctx.arc(cx, hy - head_r * 1.25, head_r * (0.5 if style == "bun" else 0.38), 0, 2 * math.pi)
         shape(ctx, hair)
+        if accent:
+            bow(ctx, cx, hy - head_r * 0.95, head_r * 0.22, accent)
     elif style == "curly":
         for k in range(7):
             a = math.pi + k * math.pi / 6
-            ctx.arc(cx + head_r * 1.1 * math.cos(a), hy + head_r * 1.0 * math.sin(a) + head_r * 0.1,
-                    head_r * 0.32, 0, 2 * math.pi)
+            ctx.arc(cx + head_r * 1.08 * math.cos(a), hy + head_r * 1.0 * math.sin(a) + head_r * 0.12,
+                    head_r * 0.3, 0, 2 * math.pi)
             shape(ctx, hair)
-    elif style == "pigtails":
+    elif style == "tuft":
+        ctx.move_to(cx - head_r * 0.2, hy - head_r * 0.95)
+        ctx.curve_to(cx - head_r * 0.4, hy - head_r * 1.8, cx + head_r * 0.5, hy - head_r * 1.9,
+                     cx + head_r * 0.3, hy - head_r * 1.4)
+        ctx.curve_to(cx + head_r * 0.1, hy - head_r * 1.6, cx, hy - head_r * 1.3, cx + head_r * 0.2, hy - head_r * 0.95)
+        ctx.close_path()
+        shape(ctx, hair)
+        if accent:
+            bow(ctx, cx + head_r * 0.55, hy - head_r * 0.95, head_r * 0.25, accent)
+    elif style == "pigtails" and accent:
         for sx in (-1, 1):
-            ctx.arc(cx + sx * head_r * 1.25, hy - head_r * 0.3, head_r * 0.4, 0, 2 * math.pi)
-            shape(ctx, hair)
-            bow(ctx, cx + sx * head_r * 0.95, hy - head_r * 0.7, head_r * 0.22, D.PINK)
-    elif style == "short":
-        pass
-    gloss(ctx, cx - head_r * 0.35, hy - head_r * 0.75, head_r * 0.35, head_r * 0.14, 0.5)
+            bow(ctx, cx + sx * head_r * 1.0, hy - head_r * 0.55, head_r * 0.2, accent)
+    elif style == "pony":
+        ctx.arc(cx + head_r * 0.35, hy - head_r * 0.9, head_r * 0.16, 0, 2 * math.pi)
+        shape(ctx, D.PINK, 2)
+    gloss(ctx, cx - head_r * 0.35, hy - head_r * 0.78, head_r * 0.35, head_r * 0.14, 0.5)
 
 
 # ---------------------------------------------------------------- activity cards
