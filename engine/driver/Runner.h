@@ -1,0 +1,29 @@
+#pragma once
+// The program around a game: parses the command line, sets up the platform,
+// the window (or the offscreen surface), the renderer and the trace, and runs
+// the frame loop, either for real (desktop) or on a virtual clock fed by a
+// script (headless).
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Application;
+
+struct HostHooks {
+    // Creates the game's application object (after the platform is set up).
+    std::function<std::unique_ptr<Application>()> makeApplication;
+    // A host callback from the script: `T host NAME [ARG]`.
+    std::function<void(const std::string& name, const std::string& arg, bool hasArg)> hostCallback;
+    std::string windowTitle = "Dazzle Duo";
+    std::string appFolderName = "DazzleDuo";  // per-user data folder name
+};
+
+int runProgram(int argc, const char* const* argv, const HostHooks& hooks);
+
+// The language part of the environment's locale, as a desktop program would
+// read it ("fr", "pt-BR", ...); "en" when nothing is set.
+std::string localeLanguage();
+
+}  // namespace eng
