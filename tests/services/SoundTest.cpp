@@ -13,6 +13,10 @@
 
 namespace {
 
+// Sounds in these tests always go to SDL's dummy driver (real mixing, no
+// speaker), whatever the environment says.
+void useDummyAudioDriver() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
 // Waits (up to a generous limit) until `done` holds; sounds end in real time
 // on SDL's dummy audio driver.
 template <class F>
@@ -28,6 +32,7 @@ bool eventually(F done) {
 class SoundTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        useDummyAudioDriver();
         saved_ = eng::platform();
         eng::platform().resourcesDir = DZ_TEST_DATA_DIR;
         eng::platform().headless = headless();
@@ -134,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, SoundTest, ::testing::Values(false, true),
 class SoundDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        useDummyAudioDriver();
         saved_ = eng::platform();
         eng::platform().resourcesDir = DZ_TEST_DATA_DIR;
         eng::platform().headless = false;
