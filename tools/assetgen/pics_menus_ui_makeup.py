@@ -1,5 +1,6 @@
-"""Make-up scene: background, chair, table, shelf plates and the item
-previews "ph2_panel_item_<item>_<colour>.png".
+"""Make-up scene: the item previews "ph2_panel_item_<item>_<colour>.png".
+(The room, chair, table and shelf plates are shared with the spa and drawn
+with the spa's pictures.)
 
 Preview j of item i shows the look that a tap applies when the item's counter
 is j, in the colours of variants.py (the same tables the character pictures
@@ -9,7 +10,6 @@ shows the compact wiped clean with a remover badge.
 from __future__ import annotations
 
 import math
-import random
 
 import cairo
 
@@ -17,11 +17,7 @@ import pics_menus_ui_draw as D
 import pics_menus_ui_props as P
 import variants as V
 
-BACKGROUND = (1024, 768)
 PREVIEW = (132, 140)     # every item preview (and icon); see docs/sizes-menus-ui.md
-PLATE = (160, 90)        # "ph2_panel.png", the left shelf's board; the right one is mirrored
-CHAIR = (400, 480)       # "ph2_chair.png" at (628, 174)
-TABLE = (690, 200)       # "ph2_table.png" at (522, -7): top edge at y 93, clear of the shelves
 
 ITEM_COLOURS = {1: 5, 2: 6, 3: 6, 4: 5, 5: 5, 6: 5, 7: 5}   # pictures per item
 
@@ -192,185 +188,7 @@ def liner_sample(ctx, cx, cy, s, v):
     ctx.stroke()
 
 
-# ---------------------------------------------------------------- scene pieces
-
-def plate(path):
-    """A wall shelf board for one item; the wall is on the left edge (the
-    right shelf uses the picture mirrored)."""
-    w, h = PLATE
-    surf, ctx = D.canvas(w, h)
-    wood = (246, 196, 214)
-    # bracket under the board, at the wall
-    ctx.move_to(0, 50)
-    ctx.line_to(44, 50)
-    ctx.curve_to(30, 58, 12, 70, 0, 86)
-    ctx.close_path()
-    D.fill_outline(ctx, D.shade(wood, 0.9))
-    # board: top face and front edge
-    D.rounded_rect(ctx, -6, 30, w - 2, 16, 8)
-    D.fill_outline(ctx, D.tint(wood, 0.35))
-    D.rounded_rect(ctx, -6, 40, w - 2, 18, 8)
-    D.fill_outline(ctx, wood)
-    D.highlight(ctx, w * 0.45, 36, w * 0.3, 4, 0.6)
-    # little scallop trim
-    for k in range(7):
-        x = 12 + k * 21
-        ctx.arc(x, 60, 7, 0, math.pi)
-        ctx.set_source_rgba(*D.rgb(D.tint(D.LILAC, 0.2)))
-        ctx.fill_preserve()
-        ctx.set_line_width(2)
-        ctx.set_source_rgba(*D.rgb(D.shade(D.LILAC, 0.8)))
-        ctx.stroke()
-    D.save(surf, path)
-
-
-def background(path):
-    """A make-up room: lilac wall, a big round mirror with bulbs behind the
-    characters, wall strips at both sides for the shelves."""
-    w, h = BACKGROUND
-    surf, ctx = D.canvas(w, h)
-    D.vgradient(ctx, 0, 0, w, h, (242, 222, 252), (250, 232, 244))
-    # wallpaper of small hearts
-    rng = random.Random(21)
-    for j in range(0, h, 56):
-        for i in range(0, w, 56):
-            D.heart_path(ctx, i + (28 if (j // 56) % 2 else 0), j + 20, 14)
-            ctx.set_source_rgba(1, 1, 1, 0.45)
-            ctx.fill()
-    # side strips behind the shelves
-    for x in (0, w - 170):
-        D.rounded_rect(ctx, x - 20 if x == 0 else x, -20, 190, h + 40, 30)
-        ctx.set_source_rgba(*D.rgb((232, 200, 240), 0.9))
-        ctx.fill_preserve()
-        ctx.set_line_width(3)
-        ctx.set_source_rgba(*D.rgb((206, 170, 222)))
-        ctx.stroke()
-    # big mirror with bulbs, framing both faces (mother at 606, baby at 388 from the left)
-    mx, my, rx, ry = 505, 268, 290, 220
-    D.ellipse(ctx, mx, my, rx + 26, ry + 26)
-    D.fill_outline(ctx, (255, 214, 150), 4)
-    D.ellipse(ctx, mx, my, rx, ry)
-    g = cairo.LinearGradient(mx - rx, my - ry, mx + rx, my + ry)
-    g.add_color_stop_rgb(0, 0.86, 0.94, 1.0)
-    g.add_color_stop_rgb(1, 0.74, 0.86, 0.98)
-    ctx.set_source(g)
-    ctx.fill_preserve()
-    ctx.set_line_width(3)
-    ctx.set_source_rgba(*D.rgb((210, 170, 110)))
-    ctx.stroke()
-    for k in range(2):
-        ctx.move_to(mx - rx * 0.6 + k * 60, my - ry * 0.7)
-        ctx.line_to(mx - rx * 0.3 + k * 60, my - ry * 0.7)
-        ctx.line_to(mx - rx * 0.75 + k * 60, my + ry * 0.5)
-        ctx.line_to(mx - rx * 0.95 + k * 60, my + ry * 0.3)
-        ctx.close_path()
-        ctx.set_source_rgba(1, 1, 1, 0.35)
-        ctx.fill()
-    for k in range(16):
-        a = math.pi * 2 * k / 16
-        bx, by = mx + (rx + 13) * math.cos(a), my + (ry + 13) * math.sin(a)
-        ctx.arc(bx, by, 9, 0, 2 * math.pi)
-        D.fill_outline(ctx, (255, 250, 220), 2.5)
-        D.highlight(ctx, bx - 2, by - 3, 4, 3, 0.8)
-    # wall lamps and a plant between mirror and shelves
-    for x in (215, 800):
-        P.bottle(ctx, x, 700, 0, D.PINK)
-    _plant(ctx, 820, 640)
-    _plant(ctx, 200, 640)
-    rng.random()
-    D.save(surf, path)
-
-
-def _plant(ctx, x, y):
-    for a, l in ((-0.6, 70), (-0.2, 90), (0.25, 85), (0.65, 64)):
-        ctx.save()
-        ctx.translate(x, y - 40)
-        ctx.rotate(a)
-        D.ellipse(ctx, 0, -l / 2, 14, l / 2)
-        D.fill_outline(ctx, D.MINT)
-        ctx.restore()
-    D.rounded_rect(ctx, x - 30, y - 42, 60, 56, 12)
-    D.fill_outline(ctx, D.CORAL)
-    D.highlight(ctx, x - 10, y - 30, 12, 6)
-
-
-def chair(path):
-    """A round-backed velvet armchair; the mother sits in front of it."""
-    w, h = CHAIR
-    surf, ctx = D.canvas(w, h)
-    velvet = (236, 120, 170)
-    cx = w / 2
-    # back
-    ctx.move_to(40, h - 40)
-    ctx.line_to(40, 150)
-    ctx.curve_to(40, 20, w - 40, 20, w - 40, 150)
-    ctx.line_to(w - 40, h - 40)
-    ctx.close_path()
-    D.fill_outline(ctx, velvet, 4)
-    ctx.move_to(70, h - 60)
-    ctx.line_to(70, 160)
-    ctx.curve_to(70, 60, w - 70, 60, w - 70, 160)
-    ctx.line_to(w - 70, h - 60)
-    ctx.close_path()
-    D.fill_outline(ctx, D.tint(velvet, 0.25), 3)
-    for k in range(3):
-        for j in range(2):
-            x = cx - 90 + k * 90 + (45 if j else 0)
-            y = 140 + j * 80
-            if j and k == 2:
-                continue
-            ctx.arc(x, y, 6, 0, 2 * math.pi)
-            D.fill_outline(ctx, D.shade(velvet, 0.85), 2)
-    D.highlight(ctx, cx - 80, 90, 60, 22, 0.45)
-    # arm rests and seat front (the table hides the rest)
-    for x in (14, w - 86):
-        D.rounded_rect(ctx, x, h - 190, 72, 170, 34)
-        D.fill_outline(ctx, velvet, 4)
-        D.highlight(ctx, x + 30, h - 170, 18, 10, 0.5)
-    D.rounded_rect(ctx, 60, h - 90, w - 120, 70, 26)
-    D.fill_outline(ctx, D.tint(velvet, 0.15), 4)
-    # golden frame edge along the top
-    ctx.move_to(40, 150)
-    ctx.curve_to(40, 20, w - 40, 20, w - 40, 150)
-    ctx.set_line_width(8)
-    ctx.set_source_rgba(*D.rgb((250, 206, 120)))
-    ctx.stroke()
-    D.save(surf, path)
-
-
-def table(path):
-    """The dressing table across the bottom; only its top ~93 points show."""
-    w, h = TABLE
-    surf, ctx = D.canvas(w, h)
-    top = (255, 236, 244)
-    front = (246, 190, 214)
-    D.rounded_rect(ctx, 6, 10, w - 12, 36, 18)
-    D.fill_outline(ctx, top, 4)
-    D.highlight(ctx, w * 0.4, 22, w * 0.3, 6, 0.7)
-    D.rounded_rect(ctx, 20, 38, w - 40, h - 30, 16)
-    D.fill_outline(ctx, front, 4)
-    # drawers with heart knobs
-    dw = (w - 80) / 3.0
-    for k in range(3):
-        x = 40 + k * dw
-        D.rounded_rect(ctx, x + 6, 60, dw - 12, 70, 14)
-        D.fill_outline(ctx, D.tint(front, 0.3), 3)
-        D.heart_path(ctx, x + dw / 2, 92, 20)
-        D.fill_outline(ctx, D.BUTTER, 2.5)
-    # a few things on the table top
-    P.bottle(ctx, 90, 4, 60, D.SKY)
-    P.bottle(ctx, 130, 10, 44, D.PINK)
-    ctx.arc(w - 110, 26, 20, 0, 2 * math.pi)
-    D.fill_outline(ctx, D.MINT)
-    D.save(surf, path)
-
-
-PICTURES = {
-    "ph2_i_pad_bg.png": background,
-    "ph2_panel.png": plate,
-    "ph2_chair.png": chair,
-    "ph2_table.png": table,
-}
+PICTURES = {}
 for _i, _n in ITEM_COLOURS.items():
     for _j in range(1, _n + 1):
         PICTURES[f"ph2_panel_item_{_i}_{_j}.png"] = (lambda i, j: (lambda p: preview(p, i, j)))(_i, _j)

@@ -6,7 +6,6 @@ deep pink edge, on a canvas of the size of the title area of the main screen.
 """
 from __future__ import annotations
 
-import math
 
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
