@@ -1,0 +1,65 @@
+#include "app/SceneFrame.h"
+
+#include <cmath>
+
+#include "app/ViewSqueeze.h"
+#include "common/TransitionRoundFade.h"
+#include "engine/actions/Actions.h"
+#include "engine/platform/Sound.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
+
+void GameLayer::key_true(float) { setKeypadEnabled(true); }
+
+void GameLayer::setTouchOn(float) { setTouchEnabled(true); }
+
+void GameLayer::touch_true(float) { setTouchEnabled(true); }
+
+void GameLayer::ScaleMyView_Init() {
+    const squeeze::Effect e = squeeze::effectOf(squeeze::takeCurrentSqueeze());
+    setAnchorPoint(eng::Vec2(e.anchorX, e.anchorY));
+    setScaleY(e.scaleY);
+}
+
+void GameLayer::ScaleMyView(float) {
+    float value = 0;
+    if (!squeeze::takeNewSqueeze(value)) return;
+    const squeeze::Effect e = squeeze::effectOf(value);
+    setAnchorPoint(eng::Vec2(e.anchorX, e.anchorY));
+    runAction(eng::ScaleTo::create(0.5f, 1.0f, std::fabs(value) / 100.0f));
+}
+
+void GameLayer::scheduleViewSqueeze() { schedule(&GameLayer::ScaleMyView, 0); }
+
+eng::FiniteTimeAction* GameLayer::buttonSquash() {
+    return eng::Sequence::create(eng::ScaleTo::create(0.15f, 0.95f, 1.0f), eng::ScaleTo::create(0.15f, 1.0f, 0.95f),
+                                 eng::ScaleTo::create(0.15f, 0.95f, 1.0f), eng::ScaleTo::create(0.15f, 1.0f, 0.95f),
+                                 eng::ScaleTo::create(0.15f, 1.0f, 1.0f));
+}
+
+void GameLayer::replaceWithRoundFade(SceneFactory target, float duration) {
+    eng::Scene* next = target();
+    if (auto* t = TransitionRoundFade::create(duration, next))
+        eng::Director::instance().replaceScene(t);
+    else
+        eng::Director::instance().replaceScene(next);
+}
+
+void GameLayer::goToScene(SceneFactory target, float duration) {
+    setKeypadEnabled(false);
+    eng::audio().stopAllEffects();
+    replaceWithRoundFade(target, duration);
+}
+
+void GameLayer::changeActivity(eng::Node* pressed, eng::Menu* menu, SceneFactory target, bool stopPressedActions) {
+    if (stopPressedActions && pressed) pressed->stopAllActions();
+    eng::audio().stopAllEffects();
+    stopAllActions();
+    eng::audio().playEffect(kButtonSound);
+    if (menu) menu->setTouchEnabled(false);
+    // The outgoing layer stays on stage during the transition, where the back
+    // key still reaches it: it must not start a second scene change.
+    setKeypadEnabled(false);
+    if (pressed) pressed->runAction(buttonSquash());
+    replaceWithRoundFade(target);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The frame every scene class of the game shares: a touch-enabled layer with
+// a static scene() factory, create(), delayed input (key_true, setTouchOn,
+// touch_true), the view squeeze (ScaleMyView, ScaleMyView_Init) and the ways
+// of changing scene (go to a scene; next / previous activity).
+//
+//   class MainScreen : public SceneFrame<MainScreen> { bool init() override; ... };
+//   MainScreen::scene()   // a new scene holding a new MainScreen
+#include "engine/core/Ref.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+class Menu;
+class FiniteTimeAction;
+}  // namespace eng
+
+// Length of the round-fade for ordinary scene changes.
+inline constexpr float kSceneChangeDuration = 1.5f;
+// The effect every button of the frame plays.
+inline constexpr const char* kButtonSound = "Other button.mp3";
+
+class GameLayer : public eng::Layer {
+public:
+    using SceneFactory = eng::Scene* (*)();
+
+    // Input switched on by one-shot schedules a few seconds after init.
+    void key_true(float dt = 0);    // the back key
+    void setTouchOn(float dt = 0);  // touches
+    void touch_true(float dt = 0);  // touches
+
+    // View squeeze. ScaleMyView_Init applies the current value at once;
+    // ScaleMyView (every frame) animates a value the host has just sent.
+    void ScaleMyView_Init();
+    void ScaleMyView(float dt = 0);
+
+    // Five 0.15 s scale-to steps: (0.95, 1), (1, 0.95), (0.95, 1), (1, 0.95), (1, 1).
+    static eng::FiniteTimeAction* buttonSquash();
+
+protected:
+    // Schedules ScaleMyView on every frame.
+    void scheduleViewSqueeze();
+
+    // Replaces the running scene with `target()` through the round-fade.
+    static void replaceWithRoundFade(SceneFactory target, float duration = kSceneChangeDuration);
+    // "Go to" a scene: back key off, every sound effect stopped, then the
+    // round-fade to `target()`.
+    void goToScene(SceneFactory target, float duration = kSceneChangeDuration);
+    // Next / previous activity, the common form: (optionally) stop the
+    // pressed button's own actions; stop every sound effect and the layer's
+    // actions; the button sound; the button's menu stops taking touches (and
+    // this layer its back key); the button squash; the round-fade to `target()`.
+    void changeActivity(eng::Node* pressed, eng::Menu* menu, SceneFactory target, bool stopPressedActions);
+};
+
+template <class T>
+class SceneFrame : public GameLayer {
+public:
+    // A new scene whose only child is a new layer of this class.
+    static eng::Scene* scene() {
+        eng::Scene* s = eng::Scene::create();
+        if (T* layer = T::create()) s->addChild(layer);
+        return s;
+    }
+    // A new layer (auto-released) after init(); null when init() fails.
+    static T* create() { return eng::createAuto<T>(); }
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The game's scene change: a picture laid over the window closes in towards
+// the centre like an iris (scale 17 to 1 over the first half), the scenes are
+// swapped while it covers the window, and it opens out again (1 to 17).
+#include "engine/scene/Transition.h"
+
+// The iris picture.
+inline constexpr const char* kRoundFadePicture = "RoundFade_Iris.png";
+// Tag of the iris sprite on the transition.
+inline constexpr int kSceneFadeTag = 0xFADE;
+
+class TransitionRoundFade : public eng::TransitionScene {
+public:
+    // Null when `incoming` is null.
+    static TransitionRoundFade* create(float duration, eng::Scene* incoming);
+    const char* typeName() const override { return "TransitionRoundFade"; }
+
+    void onExit() override;
+
+protected:
+    void startTransition() override;
+};
