@@ -238,8 +238,9 @@ void Session::frame(float dt) {
     Director& d = Director::instance();
     if (d.isAnimating()) {
         d.mainLoop(dt);
-    } else if (!pendingShots_.empty() && renderer_) {
-        d.drawScene();  // the loop is stopped, but a screenshot still shows the scene
+    } else {
+        if (!pendingShots_.empty() && renderer_) d.drawScene();  // a screenshot still shows the scene
+        d.advanceStoppedClock(dt);
     }
     takeScreenshots();
 }

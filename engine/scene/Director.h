@@ -82,6 +82,8 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
+    // Time passes while the loop is stopped: the host still advances the clock.
+    void advanceStoppedClock(float dt) { totalTime_ += dt; }
 
     // Ends the program at the end of this frame (desktop back key on the main screen).
     void end() { ending_ = true; }
