@@ -13,9 +13,9 @@ SIZES = {
     "play.png": (228, 194),
     "sound-on2.png": (132, 112),
     "sound-off2.png": (132, 112),
-    "vocal-on2.png": (118, 100),
-    "vocal-off2.png": (118, 100),
-    "mulity.png": (118, 100),
+    "vocal-on2.png": (116, 100),
+    "vocal-off2.png": (116, 100),
+    "mulity.png": (116, 100),
     "home.png": (110, 96),
     "next.png": (112, 98),
     "previous.png": (112, 98),
@@ -216,11 +216,11 @@ def round_box(path):
     D.rounded_rect(ctx, 6, 5, w - 12, h - 10, (h - 10) / 2.0)
     g = cairo.LinearGradient(0, 5, 0, h - 5)
     g.add_color_stop_rgb(0, 1, 1, 1)
-    g.add_color_stop_rgb(1, 0.86, 0.86, 0.88)
+    g.add_color_stop_rgb(1, 0.87, 0.87, 0.87)
     ctx.set_source(g)
     ctx.fill_preserve()
     ctx.set_line_width(3)
-    ctx.set_source_rgb(0.74, 0.74, 0.77)
+    ctx.set_source_rgb(0.75, 0.75, 0.75)
     ctx.stroke()
     D.highlight(ctx, w * 0.3, 18, w * 0.22, 7, 0.55)
     D.save(surf, path)
@@ -232,10 +232,10 @@ def scrollbar(path):
     w, h = SIZES[path.name]
     surf, ctx = D.canvas(w, h)
     D.rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, 5)
-    ctx.set_source_rgba(0.96, 0.96, 0.98, 0.92)
+    ctx.set_source_rgba(0.97, 0.97, 0.97, 0.92)
     ctx.fill_preserve()
     ctx.set_line_width(1.0)
-    ctx.set_source_rgba(0.6, 0.6, 0.66, 0.9)
+    ctx.set_source_rgba(0.62, 0.62, 0.62, 0.9)
     ctx.stroke()
     D.save(surf, path)
 

@@ -310,7 +310,7 @@ def f_israel(ctx):
     ctx.stroke()
 
 
-def f_india(ctx, letter=None):
+def f_india(ctx, letter=None, badge=None):
     hstripes(ctx, [SAFFRON, WHITE, INDIA_GREEN])
     cx, cy, r = X0 + 0.5 * FW, Y0 + 0.5 * FH, 0.13 * FH
     navy = (0, 0, 128)
@@ -325,10 +325,10 @@ def f_india(ctx, letter=None):
         ctx.line_to(cx + r * math.cos(a), cy + r * math.sin(a))
     ctx.stroke()
     if letter:
-        _script_badge(ctx, letter)
+        _script_badge(ctx, letter, badge)
 
 
-def _script_badge(ctx, letter):
+def _script_badge(ctx, letter, colour):
     """A round badge with a letter of the language's own script."""
     from PIL import Image, ImageDraw, ImageFont
     import numpy as np
@@ -336,10 +336,10 @@ def _script_badge(ctx, letter):
     font_file, ch = letter
     bx, by, br = W - 23, H - 23, 19
     ctx.arc(bx, by, br + 1.5, 0, 2 * math.pi)
-    _c(ctx, D.shade(D.LILAC, 0.6))
+    _c(ctx, D.shade(colour, 0.6))
     ctx.fill()
     ctx.arc(bx, by, br, 0, 2 * math.pi)
-    _c(ctx, D.LILAC)
+    _c(ctx, colour)
     ctx.fill()
     # the letter, shaped by PIL (raqm), pasted as a white mask
     size = 26
@@ -637,15 +637,15 @@ FLAG_OF = {
     "it": f_italy,
     "ja": f_japan,
     "ka": f_georgia,
-    "kn": lambda c: f_india(c, (_NOTO + "NotoSansKannada-Bold.ttf", "ಕ")),
+    "kn": lambda c: f_india(c, (_NOTO + "NotoSansKannada-Bold.ttf", "ಕ"), D.LILAC),
     "ko": f_korea,
     "lt": f_lithuania,
     "lv": f_latvia,
     "mk": f_macedonia,
-    "mr": lambda c: f_india(c, (_NOTO + "NotoSansDevanagari-Bold.ttf", "म")),
+    "mr": lambda c: f_india(c, (_NOTO + "NotoSansDevanagari-Bold.ttf", "म"), D.CORAL),
     "nl": f_netherlands,
     "no": f_norway,
-    "pa": lambda c: f_india(c, (_NOTO + "NotoSansGurmukhi-Bold.ttf", "ਪ")),
+    "pa": lambda c: f_india(c, (_NOTO + "NotoSansGurmukhi-Bold.ttf", "ਪ"), D.SKY),
     "pl": f_poland,
     "pt": f_portugal,
     "px": lambda c: f_badge(c, "px"),
@@ -656,8 +656,8 @@ FLAG_OF = {
     "sq": f_albania,
     "sr": f_serbia,
     "sv": f_sweden,
-    "ta": lambda c: f_india(c, (_NOTO + "NotoSansTamil-Bold.ttf", "த")),
-    "te": lambda c: f_india(c, (_NOTO + "NotoSansTelugu-Bold.ttf", "తె")),
+    "ta": lambda c: f_india(c, (_NOTO + "NotoSansTamil-Bold.ttf", "த"), D.MINT),
+    "te": lambda c: f_india(c, (_NOTO + "NotoSansTelugu-Bold.ttf", "తె"), (236, 150, 30)),
     "th": f_thailand,
     "tr": f_turkey,
     "uk": f_ukraine,

@@ -60,12 +60,7 @@ def preview(path, item, colour):
         v = None if empty else V.BLUSHES[colour]
         c = (230, 230, 236) if empty else v["color"]
         _glow(ctx, cx, cy, c)
-        P.blush_compact(ctx, cx - 8, cy + 8, 128, c, empty)
-        if not empty and v["shape"] == "heart":
-            for dx, dy in ((-34, 30), (26, 44)):
-                D.heart_path(ctx, cx + dx, cy + dy, 16)
-                ctx.set_source_rgba(*D.rgb(c))
-                ctx.fill()
+        P.blush_compact(ctx, cx - 8, cy + 8, 128, c, empty, heart=not empty and v["shape"] == "heart")
         if empty:
             remover_badge(ctx, w - 22, 24)
     elif item == 4:

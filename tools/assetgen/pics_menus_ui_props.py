@@ -195,8 +195,9 @@ def palette(ctx, cx, cy, s, colours, empty=False):
             gloss(ctx, px - pr * 0.3, py - pr * 0.35, pr * 0.45, pr * 0.25, 0.55)
 
 
-def blush_compact(ctx, cx, cy, s, colour, empty=False):
-    """A round blush compact with a brush leaning on it."""
+def blush_compact(ctx, cx, cy, s, colour, empty=False, heart=False):
+    """A round blush compact with a brush leaning on it; with heart=True the
+    powder is pressed into a big heart (the heart-shaped cheek marks)."""
     r = s * 0.36
     ctx.arc(cx, cy + s * 0.1, r, 0, 2 * math.pi)
     shape(ctx, (252, 214, 190))
@@ -208,11 +209,18 @@ def blush_compact(ctx, cx, cy, s, colour, empty=False):
         ctx.set_source_rgba(*D.rgb((200, 200, 210)))
         ctx.stroke()
     else:
-        shape(ctx, colour, 2.5)
-        # pressed heart pattern
-        D.heart_path(ctx, cx, cy + s * 0.1, r * 0.8)
-        ctx.set_source_rgba(*D.rgb(D.tint(colour, 0.3), 0.8))
-        ctx.fill()
+        if heart:
+            ctx.set_source_rgba(*D.rgb(D.tint(colour, 0.7)))
+            ctx.fill()
+            D.heart_path(ctx, cx, cy + s * 0.12, r * 1.5)
+            shape(ctx, colour, 2.5)
+        else:
+            shape(ctx, colour, 2.5)
+            # pressed swirl
+            ctx.arc(cx, cy + s * 0.1, r * 0.45, 0, 2 * math.pi)
+            ctx.set_line_width(3)
+            ctx.set_source_rgba(*D.rgb(D.tint(colour, 0.35), 0.9))
+            ctx.stroke()
         gloss(ctx, cx - r * 0.3, cy - r * 0.15, r * 0.4, r * 0.2, 0.5)
     brush(ctx, cx + s * 0.22, cy - s * 0.18, s * 0.75, 0.7, None if empty else colour)
 
