@@ -149,7 +149,7 @@ HttpClient& HttpClient::instance() {
 HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
 // No curl_global_cleanup(): an abandoned worker may still be inside curl.
-HttpClient::~HttpClient() { shutdown(); }
+HttpClient::~HttpClient() { abandonAtExit(); }
 
 void HttpClient::setTimeouts(double connectSeconds, double totalSeconds) {
     connectTimeout_ = connectSeconds;
@@ -204,6 +204,17 @@ void HttpClient::shutdown() {
         shared_->queue.clear();
     }
     shared_ = std::make_shared<Shared>();
+    pending_.clear();
+}
+
+void HttpClient::abandonAtExit() {
+    {
+        std::lock_guard lock(shared_->mu);
+        shared_->closed = true;
+        shared_->queue.clear();
+    }
+    static auto* abandoned = new std::vector<RefPtr<HttpRequest>>();
+    for (auto& [id, request] : pending_) abandoned->push_back(std::move(request));
     pending_.clear();
 }
 

@@ -96,6 +96,10 @@ public:
     // Abandons every request in flight (their completions never run) and
     // releases them. Later sends work again. Game thread.
     void shutdown();
+    // At program exit: abandons the requests without releasing them, so no
+    // completion target is destroyed while the program's statics are being
+    // torn down (they stay reachable, and the process ends right after).
+    void abandonAtExit();
 
     struct Shared;  // state shared with the workers
 

@@ -308,6 +308,13 @@ TEST(HttpExit, TheProgramExitsWhileARequestHangs) {
             TestServer server(TestServer::Mode::Silent);
             auto* request = new eng::HttpRequest();
             request->setUrl(server.url("/hang"));
+            // The target's destructor must not run while statics are torn down.
+            struct ExitTarget : eng::Ref {
+                ~ExitTarget() override { std::_Exit(4); }
+            };
+            auto* target = new ExitTarget();
+            request->setResponseCallback(target, [](eng::HttpClient*, eng::HttpResponse*) { std::_Exit(5); });
+            target->release();
             eng::HttpClient::instance().send(request);
             request->release();
             while (server.accepted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
