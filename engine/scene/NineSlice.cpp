@@ -41,8 +41,12 @@ size_t NineSlice::fillQuads(Quad out[9], const AffineTransform& m) const {
     if (dt + db > H) { float k = H / (dt + db); dt *= k; db *= k; }
     const float xs[4] = {0, dl, W - dr, W};
     const float ys[4] = {0, db, H - dt, H};  // bottom to top
-    const float us[4] = {0, left / tw, (tw - right) / tw, 1};
-    const float vs[4] = {1, (th - bottom) / th, top / th, 0};  // picture rows run top-down
+    // The stretched bands sample from texel centre to texel centre, so a
+    // one-pixel centre stretches as that pixel instead of blending into the caps.
+    const float cw = tw - left - right, ch = th - top - bottom;
+    const float insetU = cw >= 1 ? 0.5f : cw * 0.5f, insetV = ch >= 1 ? 0.5f : ch * 0.5f;
+    const float us[4] = {0, (left + insetU) / tw, (tw - right - insetU) / tw, 1};
+    const float vs[4] = {1, (th - bottom - insetV) / th, (top + insetV) / th, 0};  // picture rows run top-down
     uint8_t col[4];
     premultipliedColor(color_, opacity_, col);
     size_t n = 0;

@@ -72,16 +72,7 @@ public:
     void setTexture(Texture* tex) { texture_ = RefPtr<Texture>(tex); }
     float getEmissionRate() const { return emissionRate_; }
 
-    void update(float dt) override;
-    void draw(Renderer& r, const AffineTransform& nodeToWorld) override;
-
-protected:
-    const char* dumpTextureName() const override {
-        return cfg_.textureFileName.empty() ? nullptr : cfg_.textureFileName.c_str();
-    }
-    void dumpExtraFields(JsonObject& o) const override;
-
-private:
+    // A live particle, in the system's own space.
     struct Particle {
         Vec2 pos, startPos;
         Color4F color, deltaColor;
@@ -94,6 +85,18 @@ private:
         // radius mode
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
     };
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void update(float dt) override;
+    void draw(Renderer& r, const AffineTransform& nodeToWorld) override;
+
+protected:
+    const char* dumpTextureName() const override {
+        return cfg_.textureFileName.empty() ? nullptr : cfg_.textureFileName.c_str();
+    }
+    void dumpExtraFields(JsonObject& o) const override;
+
+private:
     void setup(const ParticleConfig& cfg, Texture* tex);
     void addParticle();
 

@@ -1,0 +1,153 @@
+// Labels: rendering, wrapping to a width, fit to width, missing fonts, font
+// fallback and the script given to the shaper.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/scene/Label.h"
+#include "test_gfx_support.h"
+
+using namespace eng;
+using gfxtest::near;
+
+namespace {
+
+const char* kFont = "LiberationSans-Regular.ttf";
+
+// White-ish pixels of a frame inside a design rectangle.
+int litPixels(const gfxtest::Frame& f, const Rect& r) {
+    int lit = 0;
+    for (float y = r.minY(); y < r.maxY(); y += 2)
+        for (float x = r.minX(); x < r.maxX(); x += 2)
+            if (f.at(x, y).r > 128) ++lit;
+    return lit;
+}
+
+}  // namespace
+
+class LabelDraw : public gfxtest::GfxTest {};
+
+TEST_F(LabelDraw, RendersTextAtItsSizeAndColour) {
+    Label* l = Label::create("Hello", kFont, 40);
+    ASSERT_NE(l->getTexture(), nullptr);
+    Size s = l->getContentSize();
+    EXPECT_GT(s.width, 60);
+    EXPECT_LT(s.width, 200);
+    EXPECT_GE(s.height, 40);
+    EXPECT_LT(s.height, 60);
+    EXPECT_EQ(l->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_NE(l->dumpJson().find("\"type\":\"Label\""), std::string::npos);
+    EXPECT_NE(l->dumpJson().find("\"text\":\"Hello\""), std::string::npos);
+
+    l->setPosition(512, 384);
+    l->setScale(2);
+    l->setColor({255, 0, 0});
+    gfxtest::Frame f = drawFrame(l);
+    Rect box = l->boundingBox();
+    EXPECT_GT(litPixels(f, box), 20);
+    EXPECT_EQ(litPixels(f, Rect(0, 0, 300, 300)), 0);
+    // Tinted: nothing green or blue is lit.
+    bool anyGreen = false;
+    for (float x = box.minX(); x < box.maxX(); x += 2)
+        if (f.at(x, 384).g > 40) anyGreen = true;
+    EXPECT_FALSE(anyGreen);
+}
+
+TEST_F(LabelDraw, DimensionsWrapToTheWidth) {
+    const std::string text = "Wash, cut and curl the hair of the mummy and the baby";
+    Label* one = Label::create(text, kFont, 30);
+    Label* wrapped = Label::create(text, kFont, 30, Size(200, 0), TextHAlignment::Left);
+    EXPECT_GT(one->getContentSize().width, 400);
+    EXPECT_EQ(wrapped->getContentSize().width, 200);
+    // Several lines, each at most 200 wide.
+    EXPECT_GE(wrapped->getContentSize().height, 3 * one->getContentSize().height);
+
+    // A set height boxes the text; the width alone keeps the height automatic.
+    wrapped->setDimensions(Size(200, 50));
+    EXPECT_EQ(wrapped->getContentSize(), Size(200, 50));
+
+    // Changing the text re-renders it.
+    Label* l = Label::create("a", kFont, 30);
+    float narrow = l->getContentSize().width;
+    l->setString("a much longer line");
+    EXPECT_GT(l->getContentSize().width, 3 * narrow);
+    EXPECT_NE(l->dumpJson().find("\"text\":\"a much longer line\""), std::string::npos);
+
+    // The wrapped label draws inside its box only.
+    Label* drawn = Label::create(text, kFont, 30, Size(200, 0), TextHAlignment::Left);
+    drawn->setPosition(512, 384);
+    gfxtest::Frame f = drawFrame(drawn);
+    Rect box = drawn->boundingBox();
+    EXPECT_GT(litPixels(f, box), 50);
+    EXPECT_EQ(litPixels(f, Rect(box.maxX() + 4, box.minY(), 200, box.size.height)), 0);
+}
+
+TEST_F(LabelDraw, FitToWidthOnlyShrinks) {
+    Label* l = Label::create("Dazzle Duo", kFont, 40);
+    float w = l->getTextWidth();
+    ASSERT_GT(w, 0);
+    l->wrapText(Size(w * 2, 0));  // already fits: unchanged
+    EXPECT_EQ(l->getFontSize(), 40);
+    l->wrapText(Size(w / 2, 0));
+    EXPECT_EQ(l->getFontSize(), 20);
+    EXPECT_LE(l->getContentSize().width, w / 2 + 2);
+}
+
+TEST_F(LabelDraw, MissingFontGivesAnEmptyLabelAndOneLogLine) {
+    takeLogLines();
+    Label* l = Label::create("Hello", "No Such Font", 30);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), Size(0, 0));
+    std::vector<std::string> lines = takeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("No Such Font"), std::string::npos);
+    l->setPosition(512, 384);
+    drawFrame(l);
+    EXPECT_EQ(renderer.drawCalls(), 0u);
+}
+
+TEST_F(LabelDraw, FontsAreFoundByNameWithoutExtension) {
+    Label* l = Label::create("Hi", "LiberationSans-Regular", 20);
+    EXPECT_GT(l->getContentSize().width, 0);
+    EXPECT_NE(l->getUsedFontFile().find(kFont), std::string::npos);
+}
+
+TEST_F(LabelDraw, FallsBackToAFontThatHasTheGlyphs) {
+    struct Case {
+        const char* text;
+        const char* usedFont;
+    };
+    const Case cases[] = {
+        {"Hello", "LiberationSans-Regular.ttf"},
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "NotoSansHebrew-Regular.ttf"},  // Hebrew "shalom"
+    };
+    for (const Case& c : cases) {
+        Label* l = Label::create(c.text, kFont, 30);
+        EXPECT_NE(l->getUsedFontFile().find(c.usedFont), std::string::npos) << l->getUsedFontFile();
+        EXPECT_GT(l->getContentSize().width, 0);
+    }
+}
+
+TEST(TextScriptDetection, FirstLetterDecidesScriptAndDirection) {
+    struct Case {
+        const char* text;
+        const char* tag;
+        bool rtl;
+    };
+    const Case cases[] = {
+        {"Hello", "Latn", false},
+        {"123 !?", "Latn", false},  // no letters: the default
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "Hebr", true},
+        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", "Arab", true},        // Arabic "marhaba"
+        {"12 \xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", "Deva", false},  // Hindi
+        {"\xE0\xAE\xB5\xE0\xAE\xA3\xE0\xAE\x95\xE0\xAF\x8D\xE0\xAE\x95\xE0\xAE\xAE\xE0\xAF\x8D", "Taml", false},
+        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "Cyrl", false},
+        {"\xE4\xBD\xA0\xE5\xA5\xBD", "Hani", false},
+        {"\xFF\xFE broken", "Latn", false},  // invalid bytes are skipped over
+    };
+    for (const Case& c : cases) {
+        TextScript s = detectScript(c.text);
+        EXPECT_STREQ(s.tag, c.tag) << c.text;
+        EXPECT_EQ(s.rightToLeft, c.rtl) << c.text;
+    }
+}

@@ -1,0 +1,250 @@
+// Sprites on screen: placement, flips, tints, missing pictures, batching of
+// draw calls, sprite batches, nine-slice stretching, scissors and the cache.
+#include <gtest/gtest.h>
+
+#include "engine/scene/NineSlice.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatch.h"
+#include "test_gfx_support.h"
+
+using namespace eng;
+using gfxtest::near;
+using gfxtest::RGBA;
+
+namespace {
+
+const RGBA kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
+    kBlack{0, 0, 0, 255};
+
+// A white sprite covering the whole design space.
+Sprite* fullScreenWhite() {
+    Sprite* s = Sprite::create("white.png");
+    s->setPosition(512, 384);
+    s->setScale(1024 / 16.0f, 768 / 16.0f);
+    return s;
+}
+
+}  // namespace
+
+class SpriteDraw : public gfxtest::GfxTest {};
+
+TEST_F(SpriteDraw, PictureSizeAnchorAndBox) {
+    Sprite* s = Sprite::create("quadrants.png");
+    EXPECT_EQ(s->getContentSize(), Size(32, 32));
+    EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    s->setPosition(100, 50);
+    s->setFlippedX(true);
+    s->setFlippedY(true);
+    EXPECT_EQ(s->boundingBox(), Rect(84, 34, 32, 32));  // flips leave the box alone
+    EXPECT_NE(s->dumpJson().find("\"tex\":\"quadrants.png\""), std::string::npos);
+    EXPECT_NE(s->dumpJson().find("\"flip\":[true,true]"), std::string::npos);
+}
+
+// The quadrant picture (top-left red, top-right green, bottom-left blue,
+// bottom-right white) inside a moved parent, at world (200, 300), scale 2.
+TEST_F(SpriteDraw, ShowsWhereItsTransformPutsIt) {
+    struct Case {
+        float rotation;
+        bool flipX, flipY;
+        RGBA tl, tr, bl, br;
+    };
+    const Case cases[] = {
+        {0, false, false, kRed, kGreen, kBlue, kWhite},
+        {0, true, false, kGreen, kRed, kWhite, kBlue},
+        {0, false, true, kBlue, kWhite, kRed, kGreen},
+        {0, true, true, kWhite, kBlue, kGreen, kRed},
+        {90, false, false, kBlue, kRed, kWhite, kGreen},  // clockwise: the top-left corner goes top-right
+        {180, false, false, kWhite, kBlue, kGreen, kRed},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        parent->setPosition(100, 100);
+        Sprite* s = Sprite::create("quadrants.png");
+        s->setPosition(100, 200);
+        s->setScale(2);
+        s->setRotation(c.rotation);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        parent->addChild(s);
+        gfxtest::Frame f = drawFrame(parent);
+        SCOPED_TRACE(::testing::Message() << "rotation " << c.rotation << " flip " << c.flipX << c.flipY);
+        EXPECT_TRUE(near(f.at(184, 316), c.tl));
+        EXPECT_TRUE(near(f.at(216, 316), c.tr));
+        EXPECT_TRUE(near(f.at(184, 284), c.bl));
+        EXPECT_TRUE(near(f.at(216, 284), c.br));
+        EXPECT_TRUE(near(f.at(160, 300), kBlack));  // just outside the 64-point square
+        EXPECT_TRUE(near(f.at(240, 300), kBlack));
+        EXPECT_TRUE(near(f.at(200, 340), kBlack));
+    }
+}
+
+TEST_F(SpriteDraw, TintAndOpacityMultiplyThePicture) {
+    struct Case {
+        const char* file;
+        Color3B color;
+        uint8_t opacity;
+        RGBA want;  // over the black frame
+    };
+    const Case cases[] = {
+        {"white.png", {255, 0, 0}, 255, {255, 0, 0, 255}},
+        {"white.png", {0, 128, 255}, 255, {0, 128, 255, 255}},
+        {"white.png", {255, 255, 255}, 128, {128, 128, 128, 255}},
+        {"white.png", {255, 0, 0}, 128, {128, 0, 0, 255}},
+        {"half.png", {255, 255, 255}, 255, {128, 128, 128, 255}},  // the picture's own alpha
+        {"red.png", {0, 255, 0}, 255, {0, 0, 0, 255}},            // red times green is black
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::create(c.file);
+        s->setPosition(512, 384);
+        s->setScale(8);
+        s->setColor(c.color);
+        s->setOpacity(c.opacity);
+        gfxtest::Frame f = drawFrame(s);
+        EXPECT_TRUE(near(f.at(512, 384), c.want)) << c.file << " opacity " << int(c.opacity);
+    }
+}
+
+TEST_F(SpriteDraw, MissingOrBrokenPictureGivesAnEmptySpriteAndOneLogLine) {
+    for (const char* file : {"no_such_picture.png", "broken.png"}) {
+        takeLogLines();
+        Sprite* s = Sprite::create(file);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getContentSize(), Size(0, 0));
+        EXPECT_EQ(s->getTexture(), nullptr);
+        std::vector<std::string> lines = takeLogLines();
+        ASSERT_EQ(lines.size(), 1u) << file;
+        EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
+        EXPECT_NE(s->dumpJson().find(std::string("\"tex\":\"") + file + "\""), std::string::npos);
+
+        // The frame still draws everything else.
+        Node* root = Node::create();
+        s->setPosition(512, 384);
+        root->addChild(s);
+        Sprite* red = Sprite::create("red.png");
+        red->setPosition(100, 100);
+        root->addChild(red);
+        gfxtest::Frame f = drawFrame(root);
+        EXPECT_TRUE(near(f.at(100, 100), kRed));
+        EXPECT_TRUE(near(f.at(512, 384), kBlack));
+    }
+}
+
+TEST_F(SpriteDraw, SamePictureAndBlendShareOneDrawCall) {
+    struct Item {
+        const char* file;
+        bool additive;
+    };
+    struct Case {
+        std::vector<Item> items;
+        unsigned calls;
+    };
+    const Case cases[] = {
+        {{{"red.png", false}, {"red.png", false}, {"red.png", false}}, 1},
+        {{{"red.png", false}, {"white.png", false}, {"red.png", false}}, 3},
+        {{{"red.png", false}, {"red.png", true}, {"red.png", false}}, 3},
+        {{{"red.png", false}, {"red.png", false}, {"white.png", false}, {"white.png", false}}, 2},
+        {{{"red.png", false}, {"no_such_picture.png", false}, {"red.png", false}}, 1},
+    };
+    for (const Case& c : cases) {
+        Node* root = Node::create();
+        float x = 50;
+        for (const Item& it : c.items) {
+            Sprite* s = Sprite::create(it.file);
+            s->setPosition(x, 100);
+            if (it.additive) s->setBlendFunc(kBlendAdditive);
+            root->addChild(s);
+            x += 40;
+        }
+        drawFrame(root);
+        EXPECT_EQ(renderer.drawCalls(), c.calls) << c.items.size() << " sprites";
+    }
+}
+
+TEST_F(SpriteDraw, SpriteBatchGrowsAndDrawsInOneCall) {
+    SpriteBatch* batch = SpriteBatch::create("white.png", 29);
+    EXPECT_EQ(batch->getCapacity(), 29u);
+    for (int i = 0; i < 300; ++i) {
+        Sprite* s = Sprite::createWithTexture(batch->getTexture());
+        s->setPosition(20.0f + (i % 30) * 32.0f, 20.0f + (i / 30) * 32.0f);
+        if (i == 31) s->setColor({0, 255, 0});
+        batch->addChild(s);
+    }
+    EXPECT_GE(batch->getCapacity(), 300u);
+    gfxtest::Frame f = drawFrame(batch);
+    EXPECT_EQ(renderer.drawCalls(), 1u);
+    EXPECT_EQ(renderer.quadsDrawn(), 300u);
+    EXPECT_TRUE(near(f.at(20, 20), kWhite));
+    EXPECT_TRUE(near(f.at(52, 52), kGreen));       // child 31, tinted
+    EXPECT_TRUE(near(f.at(20 + 29 * 32, 20 + 9 * 32), kWhite));  // the last child
+    EXPECT_TRUE(near(f.at(36, 36), kBlack));       // between children
+    EXPECT_NE(batch->dumpJson().find("\"type\":\"SpriteBatch\""), std::string::npos);
+}
+
+TEST_F(SpriteDraw, NineSliceKeepsItsCapsWhenStretched) {
+    // 12 x 12 picture: a 4-pixel red border around a green centre.
+    NineSlice* n = NineSlice::create("frame9.png", Rect(4, 4, 4, 4));
+    EXPECT_EQ(n->getContentSize(), Size(12, 12));
+    n->setPreferredSize(Size(100, 50));
+    n->setPosition(512, 384);
+    n->setScale(4);  // 400 x 200 points; the caps become 16 points
+    EXPECT_EQ(n->boundingBox(), Rect(312, 284, 400, 200));
+    gfxtest::Frame f = drawFrame(n);
+    EXPECT_TRUE(near(f.at(316, 384), kRed));   // left cap
+    EXPECT_TRUE(near(f.at(708, 384), kRed));   // right cap
+    EXPECT_TRUE(near(f.at(512, 480), kRed));   // top cap
+    EXPECT_TRUE(near(f.at(316, 288), kRed));   // corner
+    EXPECT_TRUE(near(f.at(340, 384), kGreen)); // a naive stretch would still be red here
+    EXPECT_TRUE(near(f.at(512, 310), kGreen));
+    EXPECT_TRUE(near(f.at(512, 384), kGreen));
+    EXPECT_TRUE(near(f.at(300, 384), kBlack));
+}
+
+TEST_F(SpriteDraw, ScissorsClipInDesignPointsAndNest) {
+    struct Case {
+        std::vector<Rect> scissors;
+        std::vector<std::pair<Vec2, bool>> probes;  // point, drawn
+    };
+    const Case cases[] = {
+        {{Rect(100, 100, 200, 100)}, {{{150, 150}, true}, {{50, 50}, false}, {{350, 150}, false}, {{150, 250}, false}}},
+        {{Rect(100, 100, 200, 100), Rect(200, 50, 200, 100)},
+         {{{250, 125}, true}, {{150, 125}, false}, {{250, 175}, false}, {{350, 75}, false}}},
+        {{Rect(100, 100, 50, 50), Rect(600, 600, 50, 50)}, {{{125, 125}, false}, {{625, 625}, false}}},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = fullScreenWhite();
+        renderer.beginFrame();
+        for (const Rect& r : c.scissors) renderer.pushScissor(r);
+        s->visit(renderer, AffineTransform::identity());
+        for (size_t i = 0; i < c.scissors.size(); ++i) renderer.popScissor();
+        // After the pops nothing is clipped any more.
+        Sprite* corner = Sprite::create("red.png");
+        corner->setPosition(1000, 740);
+        corner->visit(renderer, AffineTransform::identity());
+        renderer.endFrame();
+        gfxtest::Frame f{gfxtest::context()->readPixels(0, 0, gfxtest::kPixelsW, gfxtest::kPixelsH)};
+        for (auto& [p, drawn] : c.probes)
+            EXPECT_TRUE(near(f.at(p.x, p.y), drawn ? kWhite : kBlack)) << p.x << "," << p.y;
+        EXPECT_TRUE(near(f.at(1000, 740), kRed));
+    }
+}
+
+TEST_F(SpriteDraw, CacheSharesTexturesAndFreesOnlyUnusedOnes) {
+    TextureCache& cache = TextureCache::instance();
+    Texture* red = cache.addImage("red.png");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(cache.addImage("red.png"), red);
+    Sprite* holder = Sprite::create("white.png");
+    holder->retain();
+    ReleasePool::instance().drain();  // only the cache and the sprite hold textures now
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("red.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("white.png"), holder->getTexture());
+
+    // Emptying the cache leaves the sprite's picture alive and drawable.
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.size(), 0u);
+    holder->setPosition(512, 384);
+    gfxtest::Frame f = drawFrame(holder);
+    EXPECT_TRUE(near(f.at(512, 384), kWhite));
+    holder->release();
+}
