@@ -90,6 +90,8 @@ public:
 
     // Timeouts in seconds for later requests (defaults 5 and 15).
     void setTimeouts(double connectSeconds, double totalSeconds);
+    double connectTimeout() const { return connectTimeout_; }
+    double totalTimeout() const { return totalTimeout_; }
     // Requests sent whose completion has not run yet.
     size_t pendingCount() const { return pending_.size(); }
 

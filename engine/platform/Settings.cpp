@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -172,6 +173,10 @@ bool Settings::flush() {
         }
     }
     text += "</dict>\n</plist>\n";
+
+    // First launch: the data directory may not exist yet.
+    std::error_code ec;
+    std::filesystem::create_directories(directoryOf(path), ec);
 
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -174,6 +174,11 @@ protected:
     }
 };
 
+TEST(HttpDefaults, ConnectTimeoutFiveSecondsTotalFifteen) {
+    EXPECT_EQ(eng::HttpClient::instance().connectTimeout(), 5);
+    EXPECT_EQ(eng::HttpClient::instance().totalTimeout(), 15);
+}
+
 TEST_F(HttpTest, Status200DeliversBodyOnTheGameThread) {
     TestServer server(TestServer::Mode::Answer, 200, std::string("hello\0world", 11));
     svctest::TraceCapture trace;

@@ -142,6 +142,15 @@ TEST_F(SettingsTest, DefaultFileIsInTheDataDirectory) {
     eng::platform().dataDir = saved;
 }
 
+TEST_F(SettingsTest, TheFirstFlushCreatesTheDataDirectory) {
+    std::string nested = dir_.file("new/data dir/Settings.plist");
+    settings().setFilePath(nested);
+    settings().setInt("MyMultiLanguageID", 8);
+    ASSERT_TRUE(settings().flush());
+    settings().setFilePath(nested);
+    EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 8);
+}
+
 TEST_F(SettingsTest, TwoThreadsWritingAndFlushingAtOnce) {
     // The host's thread stores its advert key while the game's thread stores
     // the language; every flush must leave a whole file, and the last values win.
