@@ -1,0 +1,36 @@
+#include "app/AppDelegate.h"
+
+#include "app/Globals.h"
+#include "app/LanguageIndex.h"
+#include "bridge/demoClass.h"
+#include "engine/platform/Sound.h"
+#include "engine/scene/Director.h"
+#include "menus/SplashScreen.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director& director = eng::Director::instance();
+    // The host has connected the director to its view; the design space is
+    // stretched over the whole of it (aspect not kept, no borders).
+    My_ScreenSize = eng::Size(1024, 768);
+    director.setDesignSize(My_ScreenSize);
+
+    LanguageID = chosenLanguageID();
+    demoClass::My_LanguageCodeIs(LanguageID);
+
+    // The frame loop runs at 60 frames a second and shows no statistics.
+    director.startAnimation();
+    director.runWithScene(SplashScreen::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::instance().stopAnimation();
+    eng::audio().setMusicVolume(0.0f);
+    eng::audio().setEffectsVolume(0.0f);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::instance().startAnimation();
+    if (music == 1) eng::audio().setMusicVolume(1.0f);
+    if (effects == 1) eng::audio().setEffectsVolume(1.0f);
+}

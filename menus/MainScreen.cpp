@@ -1,0 +1,319 @@
+#include "menus/MainScreen.h"
+
+#include "app/Globals.h"
+#include "app/GoogleAnalytics.h"
+#include "app/ZorqMultiLanguageString.h"
+#include "bridge/demoClass.h"
+#include "common/LanguageSelection.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Sound.h"
+#include "engine/scene/FrameAnimation.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "menus/level_screen.h"
+
+using namespace eng;
+
+const char* titlePictureFor(int languageId) {
+    switch (languageId) {
+    case 2: return "Arabic.png";
+    case 10: return "German.png";
+    case 13: return "title.png";
+    case 15: return "Spanish.png";
+    case 19: return "French.png";
+    case 21: return "Hindi.png";
+    case 26: return "Japanese.png";
+    case 29: return "Korean.png";
+    case 34: return "Dutch.png";
+    case 41: return "Russian.png";
+    case 54: return "Chinese(simplified).png";
+    default: return nullptr;
+    }
+}
+
+namespace {
+Sprite* spriteAt(const char* file, float x, float y) {
+    Sprite* s = Sprite::create(file);
+    s->setPosition(x, y);
+    s->setScale(1.0f, 1.0f);
+    return s;
+}
+}  // namespace
+
+bool MainScreen::init() {
+    if (!Layer::init()) return false;
+    audio().stopMusic();
+    audio().playMusic("MAIN SCREEN.mp3", true);
+    if (music == 1) audio().setMusicVolume(1.0f);
+    setKeypadEnabled(false);
+    setTouchEnabled(false);
+    scheduleOnce(&GameLayer::setTouchOn, 3.2f);
+
+    resetLookVariables();
+    which_level = 1;
+
+    scheduleOnce(&MainScreen::ShowCustPopup, 1.0f);
+
+    background_ = spriteAt("main_screen_bg.png", 512, 384);
+    addChild(background_);
+
+    play_ = Sprite::create("play.png");
+    play_->setPosition(280, 280);
+    play_->setScale(0);
+    addChild(play_, 2);
+    play_->runAction(Sequence::create(DelayTime::create(1.5f), EaseBackInOut::create(ScaleTo::create(1.0f, 0.85f, 1.0f))));
+
+    language_ = Sprite::create("mulity.png");
+    language_->setPosition(1500, 700);
+    language_->setScale(0.85f, 1.0f);
+    addChild(language_, 2);
+    language_->runAction(Sequence::create(DelayTime::create(2.4f), EaseBackIn::create(MoveTo::create(1.0f, Vec2(850, 700)))));
+
+    musicSwitch_ = Sprite::create(music == 0 ? "sound-off2.png" : "sound-on2.png");
+    musicSwitch_->setPosition(140, -115);
+    musicSwitch_->setScale(0.85f, 1.0f);
+    addChild(musicSwitch_, 2);
+    musicSwitch_->runAction(
+        Sequence::create(DelayTime::create(1.7f), EaseBackInOut::create(MoveTo::create(1.0f, Vec2(140, 115)))));
+
+    voiceSwitch_ = Sprite::create(effects == 0 ? "vocal-off2.png" : "vocal-on2.png");
+    voiceSwitch_->setPosition(1300, 700);
+    voiceSwitch_->setScale(0.85f, 1.0f);
+    addChild(voiceSwitch_, 2);
+    voiceSwitch_->runAction(Sequence::create(DelayTime::create(2.1f), EaseBackIn::create(MoveTo::create(1.0f, Vec2(750, 700)))));
+
+    particles_ = ParticleSystem::create("Pink_Star_Particle.plist");
+    particles_->setScale(1.0f);
+    particles_->setPosition(play_->getPosition());
+    addChild(particles_, 10000);
+    particles_->stopSystem();
+
+    buildTitle();
+
+    scheduleOnce(&MainScreen::IdleEffect, 1.0f);
+    scheduleOnce(&MainScreen::title_sound, 0.5f);
+    scheduleViewSqueeze();
+    scheduleOnce(&GameLayer::key_true, 3.0f);
+
+    charcreate();
+
+    const float r = static_cast<float>(random32() & 3u);
+    const float r2 = static_cast<float>(random32() & 3u);
+    schedule(&MainScreen::mummy_eyeblink, 2.5f + r);
+    schedule(&MainScreen::baby_eyeblink, 2.0f + r2);
+
+    GoogleAnalytics::post(this, "DZDU_mainScreen");
+    return true;
+}
+
+void MainScreen::buildTitle() {
+    Node* title = nullptr;
+    if (const char* picture = titlePictureFor(LanguageID)) {
+        titlePicture_ = Sprite::create(picture);
+        titlePicture_->setPosition(310, 560);
+        title = titlePicture_;
+    } else {
+        titleLabel_ = Label::create(ZorqMultiLanguageString("Dazzle Duo"), "GROBOLD", 140);
+        titleLabel_->setColor(Color3B{255, 0, 127});
+        titleLabel_->setPosition(350, 560);
+        titleLabel_->wrapText(Size(1100, 0));
+        titleLabel_->setDimensions(Size(580, 0));
+        titleIsLabel_ = true;
+        title = titleLabel_;
+    }
+    title->setScale(0);
+    addChild(title, 2);
+    title->runAction(Sequence::create(
+        DelayTime::create(0.2f),
+        Spawn::create(Sequence::create(ScaleTo::create(0.5f, 0.5f), ScaleTo::create(0.5f, 1.0f)),
+                      JumpBy::create(0.5f, Vec2(0, 0), 100, 2)),
+        ScaleTo::create(0.5f, 1.0f, 0.0f), ScaleTo::create(0.5f, 0.0f, -1.0f), ScaleTo::create(0.5f, 1.0f)));
+}
+
+void MainScreen::charcreate() {
+    struct Part {
+        const char* file;
+        float x, y;
+        int z;
+    };
+    static const Part mother[] = {
+        {"MOM_eye-back.png", 821, 378, 0}, {"MOM_charactr.png", 839, 267, 0},  {"MOM_eye-colour.png", 766, 383, 0},
+        {"MOM_eye-colour.png", 880, 372, 0}, {"MOM_eye-brow.png", 825, 412, 0}, {"MOM_hair.png", 826, 357, 0},
+        {"MOM_lips.png", 816, 282, 0},     {"MOM_eye-lash.png", 819, 388, 0},  {"mom_eb.png", 827, 376, 0},
+        {"MOM_eye-liner.png", 825, 377, -1},
+    };
+    static const Part baby[] = {
+        {"BABY_eye-back.png", 625, 275, 0},  {"BABY_character.png", 602, 214, 0}, {"BABY_hair.png", 599, 301, 0},
+        {"BABY_eye-colour.png", 590, 269, 0}, {"BABY_eye-colour.png", 670, 278, 0}, {"BABY_lips.png", 632, 209, 0},
+        {"BABY_eye-brow.png", 629, 305, 0},  {"BABY_eye-lash.png", 626, 279, 0},  {"BABY_eye-liner.png", 625, 276, -1},
+    };
+    motherLayer_ = Layer::create();
+    addChild(motherLayer_);
+    babyLayer_ = Layer::create();
+    addChild(babyLayer_);
+    for (const Part& p : mother) {
+        Sprite* s = spriteAt(p.file, p.x, p.y);
+        motherLayer_->addChild(s, p.z);
+        if (std::string_view(p.file) == "mom_eb.png") {
+            motherClosedEyes_ = s;
+            s->setVisible(false);
+        } else if (std::string_view(p.file) == "MOM_eye-lash.png") {
+            motherLashes_ = s;
+        }
+    }
+    for (const Part& p : baby) {
+        Sprite* s = spriteAt(p.file, p.x, p.y);
+        babyLayer_->addChild(s, p.z);
+        if (std::string_view(p.file) == "BABY_eye-lash.png") babyLashes_ = s;
+    }
+}
+
+void MainScreen::IdleEffect(float) {
+    auto pulse = [](float wait) {
+        return RepeatForever::create(Sequence::create(DelayTime::create(wait), ScaleTo::create(0.1f, 1.1f),
+                                                      ScaleTo::create(0.1f, 1.0f), ScaleTo::create(0.1f, 1.1f),
+                                                      ScaleTo::create(0.1f, 0.85f, 1.0f)));
+    };
+    play_->runAction(pulse(2.0f));
+    language_->runAction(pulse(5.3f));
+    voiceSwitch_->runAction(pulse(2.3f));
+    musicSwitch_->runAction(pulse(4.3f));
+}
+
+void MainScreen::title_sound(float) { audio().playEffect("DAZZLE DUO.mp3"); }
+
+void MainScreen::mummy_eyeblink(float) {
+    const float x = 2.0f + static_cast<float>(random32() % 3u);
+    motherClosedEyes_->runAction(
+        Sequence::create(Show::create(), DelayTime::create(0.5f), Hide::create(), DelayTime::create(x)));
+    motherLashes_->runAction(
+        Sequence::create(Hide::create(), DelayTime::create(0.5f), Show::create(), DelayTime::create(x)));
+}
+
+void MainScreen::baby_eyeblink(float) {
+    Animation* blink = Animation::create({"BABY_eye-lash.png", "baby_eb.png", "BABY_eye-lash.png"}, 0.15f);
+    if (Animate* a = Animate::create(blink)) babyLashes_->runAction(a);
+}
+
+void MainScreen::ShowCustPopup(float) {
+    demoClass::ZORQPromotion_ShowMoreButton();
+    demoClass::ZORQPromotion_ShowHomeScreenPopup(true);
+}
+
+void MainScreen::MultiLanguage_Action() {
+    demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
+    lang = LanguageSelection::create();
+    if (lang) addChild(lang, 100);
+}
+
+void MainScreen::play() { goToScene(&level_screen::scene); }
+
+void MainScreen::lockInput(float seconds) {
+    setTouchEnabled(false);
+    setKeypadEnabled(false);
+    scheduleOnce(&GameLayer::setTouchOn, seconds);
+    scheduleOnce(&GameLayer::key_true, seconds);
+}
+
+FiniteTimeAction* MainScreen::wobble5() {
+    return Sequence::create(ScaleTo::create(0.1f, 1.1f, 1.0f), ScaleTo::create(0.1f, 1.0f, 1.1f),
+                            ScaleTo::create(0.1f, 1.1f, 1.0f), ScaleTo::create(0.1f, 1.0f, 1.1f),
+                            ScaleTo::create(0.1f, 0.85f, 1.0f));
+}
+
+FiniteTimeAction* MainScreen::wobble4() {
+    return Sequence::create(ScaleTo::create(0.1f, 1.1f, 1.0f), ScaleTo::create(0.1f, 1.0f, 1.1f),
+                            ScaleTo::create(0.1f, 1.1f, 1.0f), ScaleTo::create(0.1f, 0.85f, 1.0f));
+}
+
+void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    location_ = convertToNodeSpace(touches.front()->getLocation());
+    if (isMultiLanguagePopupOpen) return;
+    const Vec2 p = location_;
+
+    if (play_->boundingBox().containsPoint(p)) {
+        demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
+        lockInput(2.0f);
+        particles_->resetSystem();
+        audio().playEffect("particle 2.mp3");
+        play_->runAction(Sequence::create(wobble5(), CallFunc::create([this] { play(); })));
+        return;
+    }
+    if (musicSwitch_->boundingBox().containsPoint(p)) {
+        audio().playEffect("Other button.mp3");
+        musicSwitch_->runAction(wobble5());
+        if (music == 1) {
+            music = 0;
+            audio().setMusicVolume(0.0f);
+            musicSwitch_->setTexture("sound-off2.png");
+        } else {
+            music = 1;
+            audio().setMusicVolume(1.0f);
+            musicSwitch_->setTexture("sound-on2.png");
+        }
+        return;
+    }
+    if (voiceSwitch_->boundingBox().containsPoint(p)) {
+        audio().playEffect("Other button.mp3");
+        voiceSwitch_->runAction(wobble4());
+        if (effects == 1) {
+            effects = 0;
+            audio().setEffectsVolume(0.0f);
+            voiceSwitch_->setTexture("vocal-off2.png");
+        } else {
+            effects = 1;
+            audio().setEffectsVolume(1.0f);
+            voiceSwitch_->setTexture("vocal-on2.png");
+        }
+        return;
+    }
+    if (language_->boundingBox().containsPoint(p)) {
+        if (isopen_multi_lang) return;
+        isopen_multi_lang = 1;
+        islevel = 0.0f;
+        lockInput(2.0f);
+        audio().playEffect("Other button.mp3");
+        demoClass::ZORQPromotion_HideMoreButton();
+        language_->runAction(Sequence::create(wobble4(), CallFunc::create([this] { MultiLanguage_Action(); })));
+        return;
+    }
+    Node* title = titleIsLabel_ ? static_cast<Node*>(titleLabel_) : static_cast<Node*>(titlePicture_);
+    if (title && title->boundingBox().containsPoint(p) && title->getOpacity() == 255) {
+        title->setOpacity(253);
+        title->runAction(Sequence::create(DelayTime::create(3.0f), CallFuncN::create([](Node* n) { n->setOpacity(255); })));
+        audio().playEffect("DAZZLE DUO.mp3");
+        title->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f, 0.9f), ScaleTo::create(0.1f, 0.9f, 1.1f),
+                                          ScaleTo::create(0.1f, 1.1f, 0.9f), ScaleTo::create(0.1f, 0.9f, 1.1f),
+                                          ScaleTo::create(0.1f, 1.0f, 1.0f)));
+    }
+}
+
+void MainScreen::onTouchesMoved(const std::vector<Touch*>& touches) {
+    if (!touches.empty()) location_ = convertToNodeSpace(touches.front()->getLocation());
+}
+
+void MainScreen::onTouchesEnded(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    location_ = convertToNodeSpace(touches.front()->getLocation());
+    log("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
+}
+
+void MainScreen::keyBackClicked() {
+    if (isopen_multi_lang == 1) {
+        isMultiLanguagePopupOpen = false;
+        demoClass::ZORQPromotion_ShowHomeScreenPopup(true);
+        demoClass::ZORQPromotion_ShowMoreButton();
+        if (lang) lang->removeFromParent();
+        lang = nullptr;
+        isopen_multi_lang = 0;
+        log("isopen_multi_lang_main");
+        return;
+    }
+    log("first time issfjsf......");
+    demoClass::MainScreen_BackKey();
+    log("Back Key Click");
+}

@@ -1,0 +1,144 @@
+#include "menus/charcater_selection.h"
+
+#include "app/Globals.h"
+#include "app/GoogleAnalytics.h"
+#include "bridge/demoClass.h"
+#include "common/LanguageSelection.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Sound.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "menus/level_screen.h"
+#include "salon/HairSalon.h"
+#include "salon/hair_saloon_mummy_new.h"
+
+using namespace eng;
+
+bool charcater_selection::init() {
+    if (!Layer::init()) return false;
+    demoClass::ZORQPromotion_ShowMoreButton();
+    setKeypadEnabled(false);
+    setTouchEnabled(false);
+
+    background_ = Sprite::create("lvl_bg.png");
+    background_->setPosition(512, 384);
+    background_->setScale(1.0f, 1.0f);
+    addChild(background_);
+
+    mother_ = Sprite::create("ch_MOM.png");
+    mother_->setPosition(282, 450);
+    mother_->setScale(0);
+    addChild(mother_);
+    mother_->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackInOut::create(ScaleTo::create(0.5f, 1.0f))));
+    baby_ = Sprite::create("ch_BABY.png");
+    baby_->setPosition(761, 250);
+    baby_->setScale(0);
+    addChild(baby_);
+    baby_->runAction(Sequence::create(DelayTime::create(0.7f), EaseBackInOut::create(ScaleTo::create(0.5f, 1.0f))));
+
+    backArrow_ = MenuItemImage::create("btn_pre.png", "", [this](Node* sender) { Mth_prev(sender); });
+    backArrow_->setScale(1.0f);
+    backMenu_ = Menu::create(backArrow_, nullptr);
+    backMenu_->setPosition(100 - 64, 710);
+    addChild(backMenu_, 100);
+    backMenu_->setScaleX(0.85f);
+
+    language_ = Sprite::create("mulity.png");
+    language_->setPosition(850, 700);
+    language_->setScale(1.0f);
+    addChild(language_, 2);
+    language_->setScaleX(0.85f);
+
+    scheduleOnce(&GameLayer::touch_true, 2.0f);
+    scheduleViewSqueeze();
+    ScaleMyView_Init();
+    scheduleOnce(&GameLayer::key_true, 3.0f);
+
+    GoogleAnalytics::post(this, "DZDU_characterSelection");
+    return true;
+}
+
+void charcater_selection::MultiLanguage_Action() {
+    demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
+    lang3 = LanguageSelection::create();
+    if (lang3) addChild(lang3, 100000);
+}
+
+void charcater_selection::Mth_prev(Node*) {
+    if (isMultiLanguagePopupOpen) return;
+    changeActivity(backArrow_, backMenu_, &level_screen::scene, false);
+}
+
+void charcater_selection::scene_replace(float) {
+    isMultiLanguagePopupOpen = false;
+    goToScene(&hair_saloon_mummy_new::scene);
+}
+
+void charcater_selection::scene_replace1(float) {
+    isMultiLanguagePopupOpen = false;
+    goToScene(&HairSalon::scene);
+}
+
+void charcater_selection::choose(Sprite* who, const Vec2& fireworksAt, void (charcater_selection::*next)(float)) {
+    setTouchEnabled(false);
+    audio().playEffect("particle 2.mp3");
+    fireworks_ = ParticleSystem::create("fireworkstars.plist");
+    fireworks_->setScale(1.0f);
+    fireworks_->setPosition(fireworksAt);
+    addChild(fireworks_, 1000);
+    demoClass::ZORQPromotion_HideMoreButton();
+    who->runAction(Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f)));
+    scheduleOnce(next, 1.0f);
+}
+
+void charcater_selection::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    location_ = convertToNodeSpace(touches.front()->getLocation());
+    if (isMultiLanguagePopupOpen) return;
+    const Vec2 p = location_;
+
+    if (language_->boundingBox().containsPoint(p) && isopen_multi_lang == 0) {
+        islevel = 1.0f;
+        isopen_multi_lang = 1;
+        setTouchEnabled(false);
+        setKeypadEnabled(false);
+        scheduleOnce(&GameLayer::setTouchOn, 2.0f);
+        scheduleOnce(&GameLayer::key_true, 3.0f);
+        audio().playEffect(kButtonSound);
+        demoClass::ZORQPromotion_HideMoreButton();
+        language_->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f, 1.0f), ScaleTo::create(0.1f, 1.0f, 1.1f),
+                                              ScaleTo::create(0.1f, 0.85f, 1.0f),
+                                              CallFunc::create([this] { MultiLanguage_Action(); })));
+        return;
+    }
+    if (baby_->boundingBox().containsPoint(p)) {
+        choose(baby_, Vec2(799, 247), &charcater_selection::scene_replace1);
+        return;
+    }
+    if (mother_->boundingBox().containsPoint(p)) choose(mother_, Vec2(251, 467), &charcater_selection::scene_replace);
+}
+
+void charcater_selection::onTouchesMoved(const std::vector<Touch*>& touches) {
+    if (!touches.empty()) location_ = convertToNodeSpace(touches.front()->getLocation());
+}
+
+void charcater_selection::onTouchesEnded(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    location_ = convertToNodeSpace(touches.front()->getLocation());
+    if (!isMultiLanguagePopupOpen) log("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
+}
+
+void charcater_selection::keyBackClicked() {
+    if (isopen_multi_lang == 1) {
+        demoClass::ZORQPromotion_ShowMoreButton();
+        if (lang3) lang3->removeFromParent();
+        lang3 = nullptr;
+        isopen_multi_lang = 0;
+        log("isopen_multi_lang_main");
+        isMultiLanguagePopupOpen = false;
+        return;
+    }
+    goToScene(&level_screen::scene);
+}

@@ -1,0 +1,243 @@
+#include "menus/level_screen.h"
+
+#include <string>
+
+#include "app/Globals.h"
+#include "app/GoogleAnalytics.h"
+#include "bridge/demoClass.h"
+#include "common/LanguageSelection.h"
+#include "dressup/ph3_dressup.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Sound.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "makeup/Ph2_MakeUpView.h"
+#include "menus/MainScreen.h"
+#include "menus/charcater_selection.h"
+#include "spa/ph1_SpaView.h"
+
+using namespace eng;
+
+bool level_screen::init() {
+    if (!Layer::init()) return false;
+    audio().stopMusic();
+    audio().playMusic("LEVEL SCREEN.mp3", true);
+    if (music == 1) audio().setMusicVolume(1.0f);
+    setKeypadEnabled(false);
+    setTouchEnabled(true);
+    hay_hair_sallon = 0;
+    busy_ = false;
+
+    demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
+    scheduleOnce(&level_screen::ShowCustPopup, 1.0f);
+
+    background_ = Sprite::create("lvl_bg.png");
+    background_->setPosition(512, 384);
+    background_->setScale(1.0f, 1.0f);
+    addChild(background_);
+
+    language_ = Sprite::create("mulity.png");
+    language_->setScale(0.75f, 0.9f);
+    language_->setPosition(170, 700);
+    addChild(language_, 10);
+    home_ = Sprite::create("home.png");
+    home_->setScale(1.0f, 1.15f);
+    home_->setPosition(70, 700);
+    addChild(home_, 10);
+
+    home_->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(1.0f), ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f), ScaleTo::create(0.1f, 1.1f),
+        ScaleTo::create(0.1f, 1.0f, 1.15f))));
+    language_->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(1.0f), ScaleTo::create(0.1f, 0.8f), ScaleTo::create(0.1f, 1.0f), ScaleTo::create(0.1f, 0.8f),
+        ScaleTo::create(0.1f, 0.75f, 0.9f))));
+
+    next_ = Sprite::create("next.png");
+    next_->setPosition(960, 384);
+    next_->setScale(1.0f);
+    addChild(next_, 10);
+    previous_ = Sprite::create("previous.png");
+    previous_->setPosition(64, 384);
+    previous_->setScale(1.0f);
+    addChild(previous_, 10);
+
+    for (int i = 1; i <= 4; ++i) {
+        Sprite* s = Sprite::create("LevelChar_" + std::to_string(i) + ".png");
+        s->setScale(0.9f);
+        s->setPosition(1000.0f * i - 488, 384);
+        addChild(s);
+        levels_[i - 1] = s;
+    }
+
+    fireworks_ = ParticleSystem::create("fireworkstars.plist");
+    fireworks_->setScale(1.0f);
+    fireworks_->setPosition(512, 384);
+    addChild(fireworks_, 1000);
+    fireworks_->stopSystem();
+
+    scaelEffect();
+    lyrSetFromPlayArea();
+
+    scheduleViewSqueeze();
+    ScaleMyView_Init();
+    scheduleOnce(&GameLayer::key_true, 3.0f);
+
+    next_->setScaleY(1.15f);
+    previous_->setScaleY(1.15f);
+
+    GoogleAnalytics::post(this, "DZDU_levelScreen");
+    return true;
+}
+
+void level_screen::ShowCustPopup(float) {
+    demoClass::ShowFullScreenAd();
+    demoClass::ZORQPromotion_ShowMoreButton();
+}
+
+void level_screen::scaelEffect(float) {
+    for (int i = 1; i <= 4; ++i) {
+        const float s = i == which_level ? 1.0f : 0.8f;
+        levels_[i - 1]->setScale(s, s);
+    }
+}
+
+void level_screen::lyrSetFromPlayArea() {
+    switch (which_level) {
+    case 1:
+        previous_->setOpacity(kDimmedArrow);
+        next_->setOpacity(255);
+        break;
+    case 2:
+    case 3:
+        previous_->setOpacity(255);
+        next_->setOpacity(255);
+        break;
+    case 4:
+        previous_->setOpacity(255);
+        next_->setOpacity(kDimmedArrow);
+        break;
+    default: break;
+    }
+    if (which_level > 1) {
+        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(-1000.0f * (which_level - 1), 0)));
+    }
+    log(" which level : %d", which_level);
+}
+
+void level_screen::lockTouches(float seconds) {
+    setTouchEnabled(false);
+    busy_ = true;
+    scheduleOnce(&level_screen::ManageMultiTouch, seconds);
+}
+
+void level_screen::ManageMultiTouch(float) {
+    busy_ = false;
+    setTouchEnabled(true);
+}
+
+void level_screen::nextLevel() {
+    next_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f, 1.15f)));
+    previous_->setOpacity(255);
+    audio().playEffect(kButtonSound);
+    lockTouches(1.1f);
+    if (which_level != 4) {
+        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(-1000, 0)));
+        ++which_level;
+    }
+    if (which_level == 4) next_->setOpacity(kDimmedArrow);
+    log("Next::%d", which_level);
+    scheduleOnce(&level_screen::scaelEffect, 1.1f);
+}
+
+void level_screen::prevlevel() {
+    previous_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f, 1.15f)));
+    next_->setOpacity(255);
+    audio().playEffect(kButtonSound);
+    lockTouches(1.1f);
+    if (which_level != 1) {
+        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(1000, 0)));
+        --which_level;
+    }
+    if (which_level == 1) previous_->setOpacity(kDimmedArrow);
+    log("Prev::%d", which_level);
+    scheduleOnce(&level_screen::scaelEffect, 1.1f);
+}
+
+void level_screen::phaseSelected(float) {
+    demoClass::ZORQPromotion_HideMoreButton();
+    switch (which_level) {
+    case 1: goToScene(&charcater_selection::scene); break;
+    case 2: goToScene(&ph1_SpaView::scene); break;
+    case 3: goToScene(&Ph2_MakeUpView::scene); break;
+    case 4: goToScene(&ph3_dressup::scene); break;
+    default: break;
+    }
+}
+
+void level_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    location_ = convertToNodeSpace(touches.front()->getLocation());
+    if (isMultiLanguagePopupOpen) return;
+    const Vec2 p = location_;
+
+    if (next_->boundingBox().containsPoint(p) && next_->getOpacity() == 255) {
+        nextLevel();
+        return;
+    }
+    if (previous_->boundingBox().containsPoint(p) && previous_->getOpacity() == 255) {
+        prevlevel();
+        return;
+    }
+    if (home_->boundingBox().containsPoint(p) && !busy_) {
+        setTouchEnabled(false);
+        setKeypadEnabled(false);
+        home_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f, 1.15f)));
+        // Sound effects stop before the button's own sound, so it is heard.
+        audio().stopAllEffects();
+        audio().playEffect(kButtonSound);
+        replaceWithRoundFade(&MainScreen::scene);
+    } else if (language_->boundingBox().containsPoint(p) && !busy_ && isopen_multi_lang == 0) {
+        isopen_multi_lang = 1;
+        language_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f), ScaleTo::create(0.1f, 0.75f, 0.9f)));
+        islevel = 1.0f;
+        audio().playEffect(kButtonSound);
+        popup_ = LanguageSelection::create();
+        if (popup_) addChild(popup_.get(), 100);
+    }
+    // The pictures are tested after the home and language buttons either way;
+    // only the centred one lies on screen.
+    for (Sprite* s : levels_) {
+        if (!s->boundingBox().containsPoint(p)) continue;
+        audio().playEffect("particle 2.mp3");
+        demoClass::ZORQPromotion_HideMoreButton();
+        fireworks_->resetSystem();
+        scheduleOnce(&level_screen::phaseSelected, 1.0f);
+        setTouchEnabled(false);
+        setKeypadEnabled(false);
+        break;
+    }
+}
+
+void level_screen::onTouchesMoved(const std::vector<Touch*>& touches) {
+    if (!touches.empty()) location_ = convertToNodeSpace(touches.front()->getLocation());
+}
+
+void level_screen::onTouchesEnded(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    location_ = convertToNodeSpace(touches.front()->getLocation());
+    if (!isMultiLanguagePopupOpen) log("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
+}
+
+void level_screen::keyBackClicked() {
+    if (isopen_multi_lang == 1) {
+        demoClass::ZORQPromotion_ShowMoreButton();
+        if (popup_ && popup_->getParent() == this) popup_->removeFromParent();
+        popup_.reset();
+        isopen_multi_lang = 0;
+        log("isopen_multi_lang_main");
+        isMultiLanguagePopupOpen = false;
+        return;
+    }
+    goToScene(&MainScreen::scene);
+}
