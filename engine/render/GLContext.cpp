@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/core/LeakReports.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -50,6 +51,7 @@ std::unique_ptr<GLContext> GLContext::create(const Options& opts) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(ctx->window_, ctx->context_);
+    keepLoadedLibrariesForLeakReports();
     SDL_GL_SetSwapInterval(opts.vsync && !opts.headless ? 1 : 0);
     if (const GLubyte* v = glGetString(GL_VERSION)) ctx->version_ = reinterpret_cast<const char*>(v);
     ctx->refreshSize();
