@@ -15,9 +15,9 @@ from pics_salon_spa_common import canvas, save
 from pics_salon_spa_geom import SIZES, STRAND_ROOT_FRACTION
 
 HAIR_WHITE = (255, 255, 255)
-HAIR_SHADE = (222, 222, 226)
-HAIR_LINE = (196, 196, 204)
-HAIR_OUTLINE = (178, 178, 188)
+HAIR_SHADE = (224, 224, 224)
+HAIR_LINE = (200, 200, 200)
+HAIR_OUTLINE = (182, 182, 182)
 
 KINDS = {
     # name stem -> (amplitude px, waves along the lock, width at the root px)

@@ -193,7 +193,7 @@ def left_arrow(out, name):
     cy = h / 2.0
     ctx.save()
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
-    pts = [(x0 + 4, cy), (w - 8, 8), (w - 8, h - 8)]
+    pts = [(x0 + 8, cy), (w - 8, 8), (w - 8, h - 8)]
     fill = (255, 160, 190)
     S.smooth_path(ctx, pts, closed=True, tension=0.25)
     S.set_color(ctx, S.darker(fill, 0.3))
@@ -656,10 +656,10 @@ def color_bottle(out, name):
     """White and light grey: the game tints it with the colour it paints."""
     surf, ctx, w, h = canvas(name)
     _bottle_body_path(ctx, w, h)
-    S.fill_outline(ctx, S.WHITE, (176, 176, 184), 3.0, preserve=True)
+    S.fill_outline(ctx, S.WHITE, (178, 178, 178), 3.0, preserve=True)
     ctx.save()
     ctx.clip()
-    S.set_color(ctx, (226, 226, 232))
+    S.set_color(ctx, (228, 228, 228))
     ctx.rectangle(w * 0.62, 50, w, h)
     ctx.fill()
     ctx.restore()
@@ -775,10 +775,10 @@ def hair_particle(out, name):
     """White glitter puff, tinted by the game with the new hair colour."""
     surf, ctx, w, h = canvas(name)
     S.ellipse_path(ctx, w / 2, h / 2, w * 0.3, h * 0.3)
-    S.fill_outline(ctx, S.WHITE, (214, 214, 222), 2)
-    sparkle(ctx, w / 2, h / 2, w / 2 - 2, S.WHITE, (206, 206, 214), 1.5)
+    S.fill_outline(ctx, S.WHITE, (216, 216, 216), 2)
+    sparkle(ctx, w / 2, h / 2, w / 2 - 2, S.WHITE, (208, 208, 208), 1.5)
     for dx, dy in ((-12, -12), (12, 10)):
-        S.set_color(ctx, (236, 236, 242))
+        S.set_color(ctx, (238, 238, 238))
         ctx.arc(w / 2 + dx, h / 2 + dy, 3, 0, 2 * math.pi)
         ctx.fill()
     return save(surf, out, name)
