@@ -18,9 +18,11 @@ struct LogState {
     bool toStderr = true;
     LogState() { std::atexit([] { flushLog(); }); }
 };
+// Never destroyed: the exit-time flush and late loggers (other statics'
+// destructors, worker threads) may still use it while the process ends.
 LogState& state() {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState;
+    return *s;
 }
 constexpr size_t kFlushAt = 64 * 1024;
 }  // namespace
