@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/scene/Director.h"
 
 namespace bridge {
 
@@ -121,16 +122,10 @@ void DesktopHost::callStatic(const HostCall& call) {
         sharePicture(eng::dataPath(call.arg ? *call.arg : "Image_Save.png"));
     } else if (call.method == "getInstance") {
         // The main screen hands its back key to the host: leave, as an app does.
-        if (quit_) {
+        if (quit_)
             quit_();
-        } else if (SDL_WasInit(SDL_INIT_EVENTS)) {
-            SDL_Event e{};
-            e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
-        } else {
-            eng::flushLog();
-            std::exit(0);
-        }
+        else
+            eng::Director::instance().end();  // both the window and the headless loop stop after this frame
     }
     // showMore, hideMore, mainScreenTrue/False, call_multilang, showInterstitialAd:
     // nothing on the desktop.

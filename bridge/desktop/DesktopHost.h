@@ -15,8 +15,8 @@ namespace bridge {
 
 class DesktopHost : public Host {
 public:
-    // `quit` ends the program's frame loop; by default an SDL_QUIT event is
-    // posted (or the process exits when SDL's events are not running).
+    // `quit` ends the program's frame loop; by default the director is told
+    // to end after the current frame.
     explicit DesktopHost(std::function<void()> quit = {});
 
     void callStatic(const HostCall& call) override;

@@ -15,6 +15,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Platform.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -202,16 +203,12 @@ TEST_F(DesktopHostTest, BackKeyEndsTheProgramAndTheRestDoesNothing) {
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(DesktopHostTest, BackKeyWithoutAFrameLoopExitsTheProcess) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            bridge::DesktopHost host;
-            host.callStatic({"com/bramblo/dazzleduo/dazzleduo", "getInstance",
-                             "()Lcom/bramblo/dazzleduo/dazzleduo;", std::nullopt});
-            std::exit(7);  // not reached
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST_F(DesktopHostTest, BackKeyEndsTheFrameLoopByDefault) {
+    EXPECT_FALSE(eng::Director::instance().isEnding());
+    bridge::DesktopHost host;
+    host.callStatic({"com/bramblo/dazzleduo/dazzleduo", "getInstance", "()Lcom/bramblo/dazzleduo/dazzleduo;",
+                     std::nullopt});
+    EXPECT_TRUE(eng::Director::instance().isEnding());
 }
 
 TEST_F(DesktopHostTest, DeviceLanguage) {
