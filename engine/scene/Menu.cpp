@@ -39,6 +39,8 @@ void MenuItem::activate() {
 }
 
 bool MenuItem::hitTest(const Vec2& worldPoint) const {
+    // An item of no size (a missing picture) covers no point.
+    if (contentSize_.width <= 0 || contentSize_.height <= 0) return false;
     AffineTransform w = nodeToWorldTransform();
     // A node squashed to nothing (scale 0) covers no point at all.
     if (w.a * w.d - w.b * w.c == 0) return false;
