@@ -333,5 +333,5 @@ def render(name: str) -> tuple[np.ndarray, bool]:
     x = x - np.mean(x) if loops else x
     x = level(x, SR, EFFECT_RMS_DB + TRIM_DB.get(name, 0))
     if not loops:
-        x = pad_end(fade(x, SR, 0.001, 0.01), SR, 0.01)
+        x = pad_end(fade(x, SR, 0.003, 0.01), SR, 0.01)
     return x, loops

@@ -17,6 +17,7 @@ from __future__ import annotations
 
 import io
 import pathlib
+import unicodedata
 from xml.sax.saxutils import escape
 
 from fontTools import subset
@@ -102,7 +103,11 @@ def shown_text() -> set[str]:
     """Every character the game writes with a font: names, codes and titles."""
     chars: set[str] = set()
     for code, name, title in LANGUAGES:
-        chars |= set(code) | set(name) | set(title)
+        for text in (code, name, title):
+            # Shapers split two-part vowel signs (Tamil, Bengali, Kannada...) into
+            # their parts and may compose others: keep both spellings' glyphs.
+            for form in ("NFC", "NFD"):
+                chars |= set(unicodedata.normalize(form, text))
     return chars
 
 
@@ -164,11 +169,11 @@ def generate(out: pathlib.Path, jobs: int) -> list[str]:
         chars = (text | extra | SHAPING) & covered(src, index)
         put(name, subset_font(src, index, chars | SHAPING))
 
-    sources = ["Fonts of the game and where they come from (all free fonts from Debian packages,",
-               "subset to the characters the game shows; licences in FontLicense_<package>.txt):", ""]
+    sources = ["# The game's fonts and where they come from: free fonts of Debian packages,",
+               "# subset to the characters the game shows (licences in FontLicense_<package>.txt).",
+               "# file\tsource font\tface in the source\tpackage"]
     for name, (src, index, pkg) in list(GAME_FONTS.items()) + list(FALLBACKS.items()):
-        face = f" (face {index})" if src.endswith(".ttc") else ""
-        sources.append(f"{name}\t{pathlib.Path(src).name}{face}\t{pkg}")
+        sources.append(f"{name}\t{src}\t{index}\t{pkg}")
     put("FontSources.txt", "\n".join(sources) + "\n")
     for pkg, path in LICENSES.items():
         put(f"FontLicense_{pkg}.txt", pathlib.Path(path).read_text(encoding="utf-8", errors="replace"))

@@ -29,22 +29,24 @@ import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 REPO = HERE.parent.parent
-# The list of every file the game loads (the resource tests check the same list).
-NEEDED_LIST = REPO / "tests" / "assets" / "data" / "assets.txt"
+# The lists of every file the game loads (the resource tests check the same lists).
+NEEDED_LISTS = [REPO / "tests" / "assets" / "data" / "assets.txt",
+                REPO / "tests" / "assets" / "data" / "extras.txt"]
 
 MODULES = ["pics_characters", "pics_salon_spa", "pics_menus_ui", "audio", "fonts_lang", "particles"]
 MANIFEST = "manifest.txt"
 
 
-def read_needed(path: pathlib.Path = NEEDED_LIST) -> list[str]:
+def read_needed(paths: list[pathlib.Path] = NEEDED_LISTS) -> list[str]:
     """Names of the files the game loads, one a line; '#' starts a comment line."""
-    if not path.exists():
-        return []
     names = []
-    for line in path.read_text(encoding="utf-8").splitlines():
-        if not line.strip() or line.startswith("#"):
+    for path in paths:
+        if not path.exists():
             continue
-        names.append(line)  # names may end in a space before the dot, never after it
+        for line in path.read_text(encoding="utf-8").splitlines():
+            if not line.strip() or line.startswith("#"):
+                continue
+            names.append(line)  # names may hold spaces, even right before the dot
     return names
 
 

@@ -1,0 +1,215 @@
+// The language tables have 55 entries in the game's order, and every name and
+// title has a font that holds all its characters and renders it: the font the
+// game asks for, or the first of "FontFallbacks.plist" that has them all.
+// The subset fonts shape text exactly like the fonts they were made from.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "AssetTestUtil.h"
+#include "app/LanguageIndex.h"
+#include "engine/platform/Plist.h"
+
+namespace fs = std::filesystem;
+using namespace assettest;
+
+namespace {
+
+bool needsNoGlyph(uint32_t cp) {
+    return cp < 0x21 || (cp >= 0x7F && cp <= 0xA0) || (cp >= 0x200B && cp <= 0x200F);
+}
+
+// The writing system of a text (ISO 15924 tag) and whether it runs right to left.
+std::pair<const char*, bool> scriptOf(const std::string& text) {
+    struct Range {
+        uint32_t lo, hi;
+        const char* tag;
+        bool rtl;
+    };
+    static const Range kRanges[] = {
+        {0x0370, 0x03FF, "Grek", false}, {0x0400, 0x04FF, "Cyrl", false}, {0x0590, 0x05FF, "Hebr", true},
+        {0x0600, 0x06FF, "Arab", true},  {0x0900, 0x097F, "Deva", false}, {0x0980, 0x09FF, "Beng", false},
+        {0x0A00, 0x0A7F, "Guru", false}, {0x0B80, 0x0BFF, "Taml", false}, {0x0C00, 0x0C7F, "Telu", false},
+        {0x0C80, 0x0CFF, "Knda", false}, {0x0E00, 0x0E7F, "Thai", false}, {0x10A0, 0x10FF, "Geor", false},
+        {0x3040, 0x30FF, "Kana", false}, {0x4E00, 0x9FFF, "Hani", false}, {0xAC00, 0xD7AF, "Hang", false},
+    };
+    for (uint32_t cp : utf8CodePoints(text))
+        for (const Range& r : kRanges)
+            if (cp >= r.lo && cp <= r.hi) return {r.tag, r.rtl};
+    return {"Latn", false};
+}
+
+void setScriptFor(TTF_Font* f, const std::string& text) {
+    auto [tag, rtl] = scriptOf(text);
+    TTF_SetFontScriptName(f, tag);
+    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+}
+
+class FontAssets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
+    static void TearDownTestSuite() {
+        for (auto& [key, f] : fonts())
+            if (f) TTF_CloseFont(f);
+        fonts().clear();
+        TTF_Quit();
+    }
+    static std::map<std::string, TTF_Font*>& fonts() {
+        static std::map<std::string, TTF_Font*> m;
+        return m;
+    }
+    static TTF_Font* font(const std::string& path, int index = 0, int size = 30) {
+        std::string key = path + "#" + std::to_string(index) + "@" + std::to_string(size);
+        auto it = fonts().find(key);
+        if (it != fonts().end()) return it->second;
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), size, index);
+        if (f) TTF_SetFontHinting(f, TTF_HINTING_NONE);
+        return fonts()[key] = f;
+    }
+    static std::vector<std::string> fallbacks() {
+        std::vector<std::string> out;
+        const eng::PlistValue list = eng::loadPlistFile(resource("FontFallbacks.plist"));
+        for (const auto& v : list.array()) out.push_back(v.asString());
+        return out;
+    }
+    static bool covers(TTF_Font* f, const std::string& text) {
+        if (!f) return false;
+        for (uint32_t cp : utf8CodePoints(text))
+            if (!needsNoGlyph(cp) && !TTF_GlyphIsProvided32(f, cp)) return false;
+        return true;
+    }
+    // The font a label in `fontFile` shows `text` with.
+    static std::string fontFor(const std::string& fontFile, const std::string& text) {
+        if (covers(font(resource(fontFile)), text)) return fontFile;
+        for (const auto& alt : fallbacks())
+            if (covers(font(resource(alt)), text)) return alt;
+        return "";
+    }
+    static std::vector<std::string> strings(const eng::PlistValue& array) {
+        std::vector<std::string> out;
+        for (const auto& v : array.array()) out.push_back(v.asString());
+        return out;
+    }
+};
+
+TEST_F(FontAssets, LanguageTablesHoldAllLanguagesInOrder) {
+    eng::PlistValue names = eng::loadPlistFile(resource("LanguageName.plist"));
+    ASSERT_TRUE(names.isDict());
+    auto name = strings(names["Name"]);
+    auto code = strings(names["LanguageCode"]);
+    ASSERT_EQ(name.size(), size_t(kLanguageCount));
+    ASSERT_EQ(code.size(), size_t(kLanguageCount));
+    for (int i = 0; i < kLanguageCount; ++i) {
+        EXPECT_EQ(code[i], kLanguageCodes[i]) << "index " << i;
+        EXPECT_FALSE(name[i].empty()) << "index " << i;
+    }
+    // Names in their own scripts, a few spot checks across the scripts.
+    EXPECT_EQ(name[13], "English");
+    EXPECT_EQ(name[10], "Deutsch");
+    EXPECT_EQ(name[2], "العربية");
+    EXPECT_EQ(name[26], "日本語");
+    EXPECT_EQ(name[41], "Русский");
+
+    eng::PlistValue texts = eng::loadPlistFile(resource("MultiLanguage.plist"));
+    ASSERT_TRUE(texts.isDict());
+    auto titles = strings(texts["Dazzle Duo"]);
+    ASSERT_EQ(titles.size(), size_t(kLanguageCount));
+    for (int i = 0; i < kLanguageCount; ++i) EXPECT_FALSE(titles[i].empty()) << "index " << i;
+    EXPECT_EQ(titles[kEnglishLanguageID], "Dazzle Duo");
+}
+
+TEST_F(FontAssets, FontsTheGameAsksForOpen) {
+    for (const char* f : {"GROBOLD.ttf", "Arial.ttf", "Arial Bold.ttf"}) {
+        EXPECT_NE(font(resource(f)), nullptr) << f << ": " << TTF_GetError();
+    }
+    auto alts = fallbacks();
+    ASSERT_GE(alts.size(), 8u);
+    for (const auto& f : alts) EXPECT_NE(font(resource(f)), nullptr) << f << ": " << TTF_GetError();
+}
+
+// Names in "Arial", codes in "Arial Bold", titles in "GROBOLD" (the popup and
+// the main screen): each must find a font with all its characters and render.
+TEST_F(FontAssets, EveryNameCodeAndTitleRenders) {
+    eng::PlistValue names = eng::loadPlistFile(resource("LanguageName.plist"));
+    eng::PlistValue texts = eng::loadPlistFile(resource("MultiLanguage.plist"));
+    std::vector<std::pair<std::string, std::string>> cases;  // (font file, text)
+    for (const auto& s : strings(names["Name"])) cases.emplace_back("Arial.ttf", s);
+    for (const auto& s : strings(names["LanguageCode"])) cases.emplace_back("Arial Bold.ttf", s);
+    for (const auto& s : strings(texts["Dazzle Duo"])) cases.emplace_back("GROBOLD.ttf", s);
+    ASSERT_EQ(cases.size(), 3u * kLanguageCount);
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(file + ": " + text);
+        std::string used = fontFor(file, text);
+        ASSERT_FALSE(used.empty()) << "no font has every character";
+        TTF_Font* f = font(resource(used));
+        setScriptFor(f, text);
+        SDL_Color black{0, 0, 0, 255};
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), black);
+        ASSERT_NE(s, nullptr) << TTF_GetError();
+        EXPECT_GT(s->w, 10);
+        size_t ink = 0;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+                ink += a > 128;
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        EXPECT_GT(ink, 20u) << "nothing visible";
+    }
+}
+
+// Subsetting must keep the shaping rules (Arabic joining, Indic conjuncts and
+// vowel signs): every text measures exactly as in the font it came from.
+TEST_F(FontAssets, SubsetFontsShapeLikeTheirSources) {
+    std::ifstream in(resource("FontSources.txt"));
+    ASSERT_TRUE(in) << "FontSources.txt missing";
+    std::map<std::string, std::pair<std::string, int>> source;  // file -> (source path, face)
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream row(line);
+        std::string file, path, face;
+        std::getline(row, file, '\t');
+        std::getline(row, path, '\t');
+        std::getline(row, face, '\t');
+        source[file] = {path, std::stoi(face)};
+    }
+    ASSERT_GE(source.size(), 11u);
+
+    eng::PlistValue names = eng::loadPlistFile(resource("LanguageName.plist"));
+    eng::PlistValue texts = eng::loadPlistFile(resource("MultiLanguage.plist"));
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const auto& s : strings(names["Name"])) cases.emplace_back("Arial.ttf", s);
+    for (const auto& s : strings(texts["Dazzle Duo"])) cases.emplace_back("GROBOLD.ttf", s);
+    int compared = 0;
+    for (const auto& [file, text] : cases) {
+        std::string used = fontFor(file, text);
+        if (used.empty() || !source.count(used)) continue;  // reported by the test above
+        const auto& [path, face] = source[used];
+        if (!fs::exists(path)) GTEST_SKIP() << "source fonts not installed: " << path;
+        TTF_Font* subset = font(resource(used));
+        TTF_Font* original = font(path, face);
+        ASSERT_NE(original, nullptr) << path;
+        setScriptFor(subset, text);
+        setScriptFor(original, text);
+        int sw = 0, sh = 0, ow = 0, oh = 0;
+        ASSERT_EQ(TTF_SizeUTF8(subset, text.c_str(), &sw, &sh), 0);
+        ASSERT_EQ(TTF_SizeUTF8(original, text.c_str(), &ow, &oh), 0);
+        EXPECT_EQ(sw, ow) << used << ": \"" << text << "\"";
+        ++compared;
+    }
+    EXPECT_EQ(compared, 2 * kLanguageCount);
+}
+
+}  // namespace
