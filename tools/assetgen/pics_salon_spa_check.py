@@ -298,6 +298,27 @@ class TouchTargets(unittest.TestCase):
                 self.assertGreaterEqual(lo, -0.5)
                 self.assertLessEqual(hi, 1024.5)
 
+    def test_salon_tools_do_not_reach_under_the_page_arrows(self):
+        # shelf taps test the arrows first, so a tool under an arrow's box
+        # could not be picked there; the arrows' boxes are their whole canvas
+        tools = {1: [("Hairsaloon_shampoo.png", 218.55), ("Hairsaloon_towel.png", 518), ("ph4_shower.png", 834.47)],
+                 2: [("Hairsaloon_hair_grow.png", 221.47), ("Hairsaloon_comb.png", 518),
+                     ("Hairsaloon_drayer.png", 799.61)],
+                 3: [("Hairsaloon_scissor.png", 221.47), ("Hairsaloon_trimmer.png", 547.99),
+                     ("Hairsaloon_lazer.png", 810.64)],
+                 4: [("Hairsaloon_hair_strightner.png", 225.52), ("Hairsaloon_hair_curler.png", 535.02),
+                     ("Hairsaloon_hair_roll_curler.png", 851.5)]}
+        aw = G.SIZES["Left_Arrow.png"][0]
+        for salon, prev_x, next_x in (("mother", 30, 994), ("baby", 55.77, 971.31)):
+            for page, row in tools.items():
+                arrows = [next_x] + ([prev_x] if page > 1 else [])
+                for name, x in row:
+                    w = G.SIZES[name][0]
+                    for ax in arrows:
+                        with self.subTest(salon=salon, tool=name, arrow=ax):
+                            apart = abs(x - ax)
+                            self.assertGreaterEqual(apart, (w + aw) / 2)
+
     def test_spa_items_stand_within_their_shelf(self):
         # items at x 59-69 on the left and 946-966 on the right stay on screen
         for i, x in enumerate((63, 59, 69, 65, 946, 966, 958, 949), 1):

@@ -29,7 +29,7 @@ SIZES: dict[str, tuple[int, int]] = {
     # --- salon: the twelve shelf tools ---------------------------------------
     "Hairsaloon_shampoo.png": (128, 156),
     "Hairsaloon_towel.png": (196, 104),
-    "ph4_shower.png": (196, 150),
+    "ph4_shower.png": (180, 150),
     "Hairsaloon_hair_grow.png": (128, 156),
     "Hairsaloon_comb.png": (226, 96),
     "Hairsaloon_drayer.png": (200, 150),
@@ -38,7 +38,7 @@ SIZES: dict[str, tuple[int, int]] = {
     "Hairsaloon_lazer.png": (206, 116),
     "Hairsaloon_hair_strightner.png": (232, 104),
     "Hairsaloon_hair_curler.png": (232, 104),
-    "Hairsaloon_hair_roll_curler.png": (206, 116),
+    "Hairsaloon_hair_roll_curler.png": (146, 120),
     # --- salon: colour bottles (tinted body + untinted overlay) --------------
     "Hairsaloon_color_bottle.png": (96, 132),
     "color_bottle_grayscale02.png": (96, 132),

@@ -31,13 +31,13 @@ def background(out, name):
         for y in range(40, 560, 90):
             S.heart_path(ctx, x + 21, y + (x // 64 % 2) * 45, 12)
             ctx.fill()
-    # wainscot along the lower wall
-    S.rounded_rect_path(ctx, -10, 520, w + 20, 40, 10)
-    S.fill_outline(ctx, (250, 196, 220))
+    # wainscot along the lower wall: calm lilac panels so the tools stand out
+    S.rounded_rect_path(ctx, -10, 520, w + 20, 36, 10)
+    S.fill_outline(ctx, (236, 220, 250))
     ctx.rectangle(0, 548, w, h - 548)
-    S.set_color(ctx, (246, 186, 214))
+    S.set_color(ctx, (232, 222, 248))
     ctx.fill()
-    S.set_color(ctx, (238, 172, 204))
+    S.set_color(ctx, (218, 204, 240))
     for x in range(24, w, 96):
         S.rounded_rect_path(ctx, x, 580, 72, 150, 14)
         ctx.set_line_width(3)
@@ -126,21 +126,22 @@ def shelf_panel(out, name):
     ctx.fill()
     ctx.restore()
     ctx.new_path()
-    # front with scallops
+    # cream front with a mint scallop trim
+    front = (255, 250, 242)
     ctx.rectangle(-4, 30, w + 8, h - 28)
-    S.fill_outline(ctx, (250, 190, 214), preserve=False)
-    S.set_color(ctx, (255, 214, 230))
+    S.fill_outline(ctx, front, (226, 210, 196), preserve=False)
+    S.set_color(ctx, S.MINT_LIGHT)
     for x in range(0, w + 64, 64):
-        ctx.arc(x, 30, 26, 0, math.pi)
+        ctx.arc(x, 30, 24, 0, math.pi)
         ctx.fill()
-    S.set_color(ctx, S.darker((250, 190, 214), 0.12))
+    S.set_color(ctx, S.darker(S.MINT_LIGHT, 0.18))
     ctx.set_line_width(3)
     for x in range(0, w + 64, 64):
-        ctx.arc(x, 30, 26, 0, math.pi)
+        ctx.arc(x, 30, 24, 0, math.pi)
         ctx.stroke()
     for x in range(32, w, 64):
-        S.heart_path(ctx, x, 78, 14)
-        S.set_color(ctx, (255, 232, 240))
+        S.heart_path(ctx, x, 80, 14)
+        S.set_color(ctx, S.PINK_LIGHT)
         ctx.fill()
     return save(surf, out, name)
 
@@ -357,18 +358,14 @@ def _hand_shower(ctx, head, handle_end, r, colour=S.SKY, metal=METAL):
 def shelf_shower(out, name):
     surf, ctx, w, h = canvas(name)
     # hose
-    S.set_color(ctx, S.darker(METAL, 0.25))
-    ctx.set_line_width(12)
-    ctx.move_to(178, 104)
-    ctx.curve_to(196, 140, 120, 146, 96, 134)
-    ctx.stroke()
-    S.set_color(ctx, METAL)
-    ctx.set_line_width(7)
-    ctx.move_to(178, 104)
-    ctx.curve_to(196, 140, 120, 146, 96, 134)
-    ctx.stroke()
-    _hand_shower(ctx, (56, 60), (176, 102), 44)
-    for i, (dx, dy) in enumerate(((22, 120), (40, 132), (8, 136))):
+    for col, lw in ((S.darker(METAL, 0.25), 12), (METAL, 7)):
+        S.set_color(ctx, col)
+        ctx.set_line_width(lw)
+        ctx.move_to(w - 20, 104)
+        ctx.curve_to(w - 4, 138, w - 70, 146, 86, 136)
+        ctx.stroke()
+    _hand_shower(ctx, (52, 58), (w - 18, 100), 42)
+    for dx, dy in ((20, 118), (38, 130), (8, 134)):
         water_drop(ctx, dx, dy - 14, 10, 15)
     return save(surf, out, name)
 
@@ -612,25 +609,27 @@ def curler(out, name):
 
 
 def roll_curler(out, name):
+    """Three hair rollers in a little pile."""
     surf, ctx, w, h = canvas(name)
     cols = ((255, 160, 190), (150, 226, 196), (196, 160, 232))
-    pos = ((58, 74), (148, 74), (103, 40))
+    rw, rh = 62, 46
+    pos = ((40, h - 30), (w - 48, h - 30), (w / 2 - 4, 34))
     for (cx, cy), c in zip(pos, cols):
-        S.rounded_rect_path(ctx, cx - 46, cy - 30, 92, 60, 28)
+        S.rounded_rect_path(ctx, cx - rw / 2, cy - rh / 2, rw, rh, rh / 2 - 2)
         S.fill_outline(ctx, c, preserve=True)
         ctx.save()
         ctx.clip()
         S.set_color(ctx, S.darker(c, 0.14))
         ctx.set_line_width(3)
-        for k in range(-3, 4):
-            ctx.move_to(cx + k * 12, cy - 30)
-            ctx.line_to(cx + k * 12, cy + 30)
+        for k in range(-2, 3):
+            ctx.move_to(cx + k * 11, cy - rh / 2)
+            ctx.line_to(cx + k * 11, cy + rh / 2)
         ctx.stroke()
-        S.soft_highlight(ctx, cx - 10, cy - 16, 30, 8, 0.7)
+        S.soft_highlight(ctx, cx - 8, cy - 12, 22, 7, 0.7)
         ctx.restore()
         ctx.new_path()
-        S.ellipse(ctx, cx + 44, cy, 10, 28, S.lighter(c, 0.25), highlight=False)
-        S.ellipse(ctx, cx + 44, cy, 4, 12, S.darker(c, 0.2), outline=None, highlight=False)
+        S.ellipse(ctx, cx + rw / 2 - 2, cy, 9, rh / 2 - 2, S.lighter(c, 0.25), highlight=False)
+        S.ellipse(ctx, cx + rw / 2 - 2, cy, 3.5, 9, S.darker(c, 0.2), outline=None, highlight=False)
     return save(surf, out, name)
 
 

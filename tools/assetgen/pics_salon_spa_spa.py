@@ -67,6 +67,28 @@ def background(out, name):
                 ly = length * (0.35 + 0.3 * k)
                 S.ellipse(ctx, x + side * 8 * (1 if k % 2 else -1), ly, 10, 6, S.MINT,
                           angle=side * (0.6 if k % 2 else -0.6), highlight=False)
+    # paper lanterns between the shelves and the arch
+    for lx in (205, 819):
+        S.set_color(ctx, WOOD_DARK)
+        ctx.set_line_width(3)
+        ctx.move_to(lx, 0)
+        ctx.line_to(lx, 96)
+        ctx.stroke()
+        glow = cairo.RadialGradient(lx, 140, 10, lx, 140, 90)
+        glow.add_color_stop_rgba(0, 1, 0.96, 0.8, 0.7)
+        glow.add_color_stop_rgba(1, 1, 0.96, 0.8, 0)
+        ctx.set_source(glow)
+        ctx.arc(lx, 140, 90, 0, 2 * math.pi)
+        ctx.fill()
+        S.rounded_rect(ctx, lx - 16, 90, 32, 12, 5, WOOD)
+        S.ellipse(ctx, lx, 140, 36, 42, (255, 236, 200))
+        S.set_color(ctx, S.darker((255, 236, 200), 0.12))
+        ctx.set_line_width(2)
+        for k in (-20, 0, 20):
+            ctx.move_to(lx - 34, 140 + k)
+            ctx.curve_to(lx - 12, 140 + k + 6, lx + 12, 140 + k + 6, lx + 34, 140 + k)
+        ctx.stroke()
+        S.rounded_rect(ctx, lx - 12, 178, 24, 10, 4, WOOD)
     # floor strip (mostly under the table)
     ctx.rectangle(0, 600, w, h - 600)
     ctx.set_source(S.vertical_gradient(ctx, 0, 600, h, (246, 226, 210), (236, 210, 190)))
@@ -295,22 +317,21 @@ def spa_shower(out, name):
     surf, ctx, w, h = canvas(name)
     spray = to_canvas(name, SPA_SHOWER_SPRAY, SPA_SHOWER_CENTRE)
     finger = to_canvas(name, (0, 0), SPA_SHOWER_CENTRE)
-    head = (spray[0] + 14, spray[1] - 14)
-    capsule(ctx, head[0] + 10, head[1] + 8, finger[0] + 14, finger[1] + 12, 11, S.SKY)
-    # the head seen from the side, nozzle plate facing down-left
-    ctx.save()
-    ctx.translate(*head)
-    ctx.rotate(math.radians(40))
-    S.rounded_rect(ctx, -34, -34, 56, 68, 24, METAL)
-    S.rounded_rect_path(ctx, -44, -32, 16, 64, 7)
-    S.fill_outline(ctx, S.lighter(S.SKY, 0.3))
-    S.set_color(ctx, S.darker(S.SKY, 0.3))
-    for k in range(5):
-        ctx.arc(-38, -22 + k * 11, 2.2, 0, 2 * math.pi)
+    nx, ny = -math.sqrt(0.5), math.sqrt(0.5)          # the nozzles face down-left
+    back = (spray[0] - nx * 26, spray[1] - ny * 26)
+    capsule(ctx, back[0], back[1], finger[0] + 12, finger[1] + 10, 11, S.SKY)
+    # bell of the head, then the nozzle plate
+    S.ellipse(ctx, back[0], back[1], 30, 30, METAL)
+    plate = (spray[0] - nx * 4, spray[1] - ny * 4)
+    S.ellipse(ctx, plate[0], plate[1], 13, 38, S.lighter(S.SKY, 0.35), highlight=False, angle=math.radians(135))
+    S.set_color(ctx, S.darker(S.SKY, 0.35))
+    for k in range(-2, 3):
+        px = plate[0] + k * 11 * math.sqrt(0.5) + nx * 2
+        py = plate[1] + k * 11 * math.sqrt(0.5) + ny * 2
+        ctx.arc(px, py, 2.4, 0, 2 * math.pi)
         ctx.fill()
-    ctx.restore()
-    for dx, dy in ((-30, 26), (-44, 10), (-18, 40)):
-        water_drop(ctx, spray[0] + dx + 10, spray[1] + dy, 9, 13, WATER, 1.5)
+    for dx, dy in ((-22, 30), (-36, 16), (-10, 44)):
+        water_drop(ctx, spray[0] + dx, spray[1] + dy, 9, 13, WATER, 1.5)
     return save(surf, out, name)
 
 
