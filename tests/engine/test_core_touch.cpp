@@ -272,3 +272,32 @@ TEST_F(TouchTest, MissingPicturesGiveAnEmptyItem) {
     tap(Vec2(512, 384));
     EXPECT_TRUE(log.empty());
 }
+
+TEST_F(TouchTest, ItemImagesFollowSelectionAndEnabling) {
+    Node* normal = Node::create();
+    Node* selected = Node::create();
+    Node* disabled = Node::create();
+    normal->setContentSize(Size(80, 40));
+    auto* item = MenuItemSprite::create(normal, selected, disabled, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(80, 40));
+    EXPECT_EQ(item->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    struct Case {
+        bool enabled, selected;
+        Node* shown;
+    } cases[] = {{true, false, normal}, {true, true, selected}, {false, false, disabled}, {false, true, disabled}};
+    for (const Case& c : cases) {
+        item->setEnabled(c.enabled);
+        if (c.selected) item->selected();
+        else item->unselected();
+        for (Node* n : {normal, selected, disabled})
+            EXPECT_EQ(n->isVisible(), n == c.shown) << c.enabled << c.selected;
+    }
+    // Without a selected or disabled picture the normal one stays.
+    Node* only = Node::create();
+    auto* plain = MenuItemSprite::create(only, nullptr, nullptr);
+    plain->selected();
+    EXPECT_TRUE(only->isVisible());
+    plain->setEnabled(false);
+    EXPECT_TRUE(only->isVisible());
+    ReleasePool::instance().drain();
+}
