@@ -1,0 +1,468 @@
+#!/usr/bin/env python3
+"""Scene previews composed from the generated pictures.
+
+    previews.py --res DIR --out PREVIEWDIR
+
+For the menus and each activity it places the pictures where the scenes place
+them (design space 1024 x 768, y up, pictures centred on their point, in the
+scenes' drawing order) and adds tiles that show every colour or style variant
+on the characters.  A picture that is missing is listed in red on the sheet.
+"""
+from __future__ import annotations
+
+import argparse
+import math
+import pathlib
+import sys
+
+from PIL import Image, ImageDraw
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+import variants as V  # noqa: E402
+
+W, H = 1024, 768
+
+
+class Scene:
+    def __init__(self, res: pathlib.Path, bg: str | None, colour=(236, 226, 240)):
+        self.res = res
+        self.img = Image.new("RGBA", (W, H), colour + (255,))
+        self.missing: list[str] = []
+        self._cache: dict[str, Image.Image | None] = {}
+        if bg:
+            self.put(bg, (512, 384))
+
+    def load(self, name):
+        if name not in self._cache:
+            p = self.res / name
+            self._cache[name] = Image.open(p).convert("RGBA") if p.exists() else None
+            if self._cache[name] is None:
+                self.missing.append(name)
+        return self._cache[name]
+
+    def put(self, name, pos, scale=(1.0, 1.0), flip=False, rotation=0.0, anchor=(0.5, 0.5), tint=None,
+            opacity=255):
+        im = self.load(name)
+        if im is None:
+            return
+        if tint:
+            r, g, b, a = im.split()
+            r = r.point(lambda v: v * tint[0] // 255)
+            g = g.point(lambda v: v * tint[1] // 255)
+            b = b.point(lambda v: v * tint[2] // 255)
+            im = Image.merge("RGBA", (r, g, b, a))
+        if flip:
+            im = im.transpose(Image.FLIP_LEFT_RIGHT)
+        sx, sy = scale
+        w, h = im.size
+        if (sx, sy) != (1.0, 1.0):
+            im = im.resize((max(1, round(w * abs(sx))), max(1, round(h * abs(sy)))), Image.BILINEAR)
+        if opacity < 255:
+            a = im.getchannel("A").point(lambda v: v * opacity // 255)
+            im.putalpha(a)
+        if rotation:
+            # rotate about the anchor: pad so the anchor is the centre
+            w2, h2 = im.size
+            ax, ay = anchor[0] * w2, (1 - anchor[1]) * h2
+            pw = int(2 * max(ax, w2 - ax)) + 2
+            ph = int(2 * max(ay, h2 - ay)) + 2
+            pad = Image.new("RGBA", (pw, ph), (0, 0, 0, 0))
+            pad.alpha_composite(im, (int(pw / 2 - ax), int(ph / 2 - ay)))
+            im = pad.rotate(-rotation, resample=Image.BICUBIC, expand=True)
+            anchor = (0.5, 0.5)
+        w2, h2 = im.size
+        x = pos[0] - anchor[0] * w2
+        y = H - pos[1] - (1 - anchor[1]) * h2
+        layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+        layer.paste(im, (int(round(x)), int(round(y))), im)
+        self.img = Image.alpha_composite(self.img, layer)
+
+    def crop(self, box_scene, size):
+        x0, y0, x1, y1 = box_scene
+        c = self.img.crop((x0, H - y1, x1, H - y0))
+        return c.resize(size, Image.LANCZOS)
+
+
+def label(img, text, xy, colour=(60, 40, 60)):
+    ImageDraw.Draw(img).text(xy, text, fill=colour)
+
+
+def sheet(tiles, cols, tile_size, title, missing):
+    tw, th = tile_size
+    rows = (len(tiles) + cols - 1) // cols
+    top = 30
+    miss = sorted(set(missing))
+    extra = 14 * ((len(miss) + 5) // 6) + (10 if miss else 0)
+    out = Image.new("RGBA", (cols * (tw + 8) + 8, top + rows * (th + 22) + extra), (250, 246, 250, 255))
+    d = ImageDraw.Draw(out)
+    d.text((8, 8), title, fill=(120, 20, 80))
+    for i, (name, im) in enumerate(tiles):
+        x = 8 + (i % cols) * (tw + 8)
+        y = top + (i // cols) * (th + 22)
+        out.paste(im.convert("RGBA").resize((tw, th), Image.LANCZOS), (x, y))
+        d.text((x, y + th + 4), name, fill=(40, 40, 40))
+    y = top + rows * (th + 22)
+    for i in range(0, len(miss), 6):
+        d.text((8, y), "missing: " + ", ".join(miss[i:i + 6]), fill=(220, 0, 0))
+        y += 14
+    return out
+
+
+# ---------------------------------------------------------------- menus ----
+def main_screen(res, eyes_closed=False):
+    s = Scene(res, "main_screen_bg.png")
+    mom = [("MOM_eye-liner.png", (825, 377)), ("MOM_eye-back.png", (821, 378)), ("MOM_charactr.png", (839, 267)),
+           ("MOM_eye-colour.png", (766, 383)), ("MOM_eye-colour.png", (880, 372)), ("MOM_eye-brow.png", (825, 412)),
+           ("MOM_hair.png", (826, 357)), ("MOM_lips.png", (816, 282))]
+    baby = [("BABY_eye-liner.png", (625, 276)), ("BABY_eye-back.png", (625, 275)), ("BABY_character.png", (602, 214)),
+            ("BABY_hair.png", (599, 301)), ("BABY_eye-colour.png", (590, 269)), ("BABY_eye-colour.png", (670, 278)),
+            ("BABY_lips.png", (632, 209)), ("BABY_eye-brow.png", (629, 305))]
+    for n, p in mom:
+        s.put(n, p)
+    if eyes_closed:
+        s.put("mom_eb.png", (827, 376))
+    else:
+        s.put("MOM_eye-lash.png", (819, 388))
+    for n, p in baby:
+        s.put(n, p)
+    s.put("baby_eb.png" if eyes_closed else "BABY_eye-lash.png", (626, 279))
+    for n, p, sc in (("play.png", (280, 280), (0.85, 1.0)), ("mulity.png", (850, 700), (0.85, 1.0)),
+                     ("sound-on2.png", (140, 115), (0.85, 1.0)), ("vocal-on2.png", (750, 700), (0.85, 1.0))):
+        s.put(n, p, sc)
+    s.put("title.png", (310, 560))
+    return s
+
+
+def preview_menus(res, out):
+    a = main_screen(res)
+    b = main_screen(res, eyes_closed=True)
+    c = Scene(res, "lvl_bg.png")
+    c.put("ch_MOM.png", (282, 450))
+    c.put("ch_BABY.png", (761, 250))
+    c.put("btn_pre.png", (36 + 76.8, 710), (0.85, 1.0))
+    c.put("mulity.png", (850, 700), (0.85, 1.0))
+    tiles = [("main screen", a.img), ("main screen, blinking", b.img), ("character selection", c.img)]
+    return sheet(tiles, 3, (512, 384), "Menus: main screen and character selection",
+                 a.missing + b.missing + c.missing)
+
+
+# ---------------------------------------------------------------- salon ----
+def strand_fan(count, xr, yr, rot_left, rot_right, side_split):
+    """Approximate default-style roots: an arc over the head inside the ranges."""
+    out = []
+    for i in range(count):
+        t = i / max(1, count - 1)
+        x = xr[0] + (xr[1] - xr[0]) * t
+        y = yr[0] + (yr[1] - yr[0]) * math.sin(math.pi * t)
+        rot = rot_left[0] + (rot_left[1] - rot_left[0]) * (t / side_split) if t < side_split else \
+            rot_right[0] + (rot_right[1] - rot_right[0]) * ((t - side_split) / (1 - side_split))
+        out.append(((x, y), rot))
+    return out
+
+
+def salon_scene(res, who, expr="normal", lids=1, glance=(0, 0)):
+    s = Scene(res, "ph4_i-pad_bg.png")
+    if who == "mother":
+        back = strand_fan(89, (411.16, 647.7), (300, 617.55), (-176, -130), (130, 173), 0.5)
+        front = strand_fan(172, (417.16, 651.75), (496.76, 617.55), (-176, -130), (141, 170), 0.55)
+        eyes = [((461.09, 440.83)), ((590.79, 425.83))]
+        for (p, r) in back:
+            s.put("Straight_Hair_1.png", p, anchor=(0.5, 0.04), rotation=r, tint=(236, 188, 147))
+        s.put("ph4_Eye_white_bg.png", (524.97, 434.83))
+        for e in eyes:
+            s.put("ph4_eyeball.png", (e[0] + glance[0], e[1] + glance[1]))
+        s.put("mummy_char_body.png", (547.02, 155.32))
+        s.put("mummy_face.png", (524, 448.77))
+        br = {"normal": "normal", "happy": "happy", "angry": "angry", "sad": "sad", "blow": "blow_1"}[expr]
+        mo = {"normal": "normal", "happy": "happy", "angry": "weird", "sad": "sad", "blow": "blow1"}[expr]
+        s.put("mummy_eyebrow_%s.png" % br, (531.94, 471.79))
+        s.put("mummy_%s.png" % mo, (517.03, 330.98))
+        s.put("mummy_eyeani_%d.png" % lids, (526.92, 439.83))
+        for (p, r) in front:
+            s.put("Straight_Hair_1.png", p, anchor=(0.5, 0.05), rotation=r, tint=(236, 188, 147),
+                  scale=(1.0, 0.5 if abs(r) < 150 else 0.9))
+    else:
+        back = strand_fan(55, (433.04, 656.78), (300, 564.61), (-157, -152), (108, 124), 0.5)
+        front = strand_fan(78, (433.04, 658.73), (441.8, 562.58), (-157, -157), (109, 124), 0.35)
+        eyes = [(514.92, 390.89), (615.76, 397.86)]
+        for (p, r) in back:
+            s.put("Curl_Hair_1.png", p, anchor=(0.5, 0.04), rotation=r, tint=(236, 188, 147), scale=(1.0, 0.6))
+        s.put("ph4_baby_white_bg.png", (567.93, 394.86))
+        for e in eyes:
+            s.put("ph4_baby_eyeball.png", (e[0] + glance[0], e[1] + glance[1]))
+        s.put("body.png", (546.05, 282.1))
+        br = {"normal": "normal", "happy": "happy", "angry": "angry", "sad": "sad", "blow": "blow1"}[expr]
+        mo = {"normal": "normal", "happy": "happy", "angry": "weird", "sad": "sad", "blow": "blow1"}[expr]
+        s.put("baby_eyebrow_%s.png" % br, (567.93, 431.83))
+        s.put("baby_%s.png" % mo, (581.88, 320.04))
+        s.put("baby_eyeani_L_%d.png" % lids, (520.92, 389.92))
+        s.put("baby_eyeani_R_%d.png" % lids, (626.79, 402.89))
+        for (p, r) in front:
+            s.put("Soft_Curl_Hair_1.png", p, anchor=(0.5, 0.05), rotation=r, tint=(236, 188, 147), scale=(1.0, 0.55))
+    s.put("ph4_panel.png", (512, 45))
+    return s
+
+
+def preview_salon(res, out):
+    tiles, missing = [], []
+    for who in ("mother", "baby"):
+        s = salon_scene(res, who)
+        tiles.append(("%s's salon (strands approximate)" % who, s.img))
+        missing += s.missing
+        box = (330, 200, 730, 620) if who == "mother" else (360, 180, 760, 600)
+        for expr, lids in (("normal", 1), ("happy", 1), ("angry", 1), ("sad", 1), ("blow", 3), ("blow", 4),
+                           ("normal", 2)):
+            t = salon_scene(res, who, expr, lids, glance=(8, 3) if expr == "happy" else (0, 0))
+            tiles.append(("%s %s, lids %d" % (who, expr, lids), t.crop(box, (384, 403)).resize((512, 384))))
+    return sheet(tiles, 4, (512, 384), "Salon: heads, bodies, expressions, blinking, blowing", missing)
+
+
+# ---------------------------------------------------------------- spa ------
+MASK_M = {1: [(608, 540), (614, 585), (648, 479), (555, 487), (598, 442)], 2: [(607, 522)],
+          3: [(610, 543), (611, 591), (644, 477), (560, 482), (601, 441)]}
+MASK_B = {1: [(415, 430), (412, 471), (453, 397), (361, 394), (416, 363)], 2: [(400, 423)],
+          3: [(413, 434), (408, 471), (448, 389), (373, 380), (420, 363)]}
+PIMPLES = [(571, 602), (660, 588), (605, 526), (559, 511), (656, 500), (583, 447)]
+L_HAIRS = [(1, (592, 575)), (2, (578, 573)), (1, (570, 586)), (3, (551, 588)), (2, (552, 579)), (4, (540, 582))]
+R_HAIRS = [(1, (633, 569), False), (2, (650, 566), False), (4, (653, 576), False), (4, (665, 568), True),
+           (3, (671, 574), False), (2, (682, 568), False)]
+
+
+def mother_makeup_layer(s, look, spa=False):
+    hair = look.get("mhair", 1)
+    if hair in (1, 4, 5):
+        s.put("ph2_mummy_hair%d_2.png" % hair, (606, 508))
+    s.put("ph2_m_body.png", (590, 241))
+    s.put("ph2_m_Eye_white_bg.png", (608, 542))
+    s.put("ph2_use_item_7_%d.png" % look.get("eye", 1), (557, 550))
+    s.put("ph2_use_item_7_%d.png" % look.get("eye", 1), (653, 539))
+    s.put("ph2_m_face.png", (606, 551))
+    s.put("ph2_use_item_4_%d.png" % look.get("brow", 1), (610, 570))
+    s.put("ph2_use_item_1_%d.png" % look.get("lips", 1), (600, 466))
+    if not spa:
+        if look.get("blush", 6) <= 5:
+            s.put("ph2_use_item_3_%d.png" % look["blush"], (605, 485))
+        if look.get("shadow", 6) <= 5:
+            s.put("ph2_use_item_2_%d.png" % look["shadow"], (606, 551))
+        s.put("ph2_use_item_5_%d.png" % look.get("lash", 1), (608, 551))
+        s.put("ph2_use_item_6_%d.png" % look.get("liner", 1), (608, 542))
+        if look.get("neck", 6) <= 5:
+            s.put("ph2_mummy_neck_%d.png" % look["neck"], (590, 386))
+        s.put("ph2_mummy_hair%d_1.png" % hair, (605, 503))
+
+
+def baby_makeup_layer(s, look, spa=False):
+    hair = look.get("bhair", 1)
+    if hair in (1, 3, 4):
+        s.put("ph2_babby_hair%d_2.png" % hair, (390, 392))
+    s.put("ph2_b_body.png", (383, 180))
+    s.put("ph2_b_white_bg.png", (408, 427))
+    s.put("ph2_use_item_babby_7_%d.png" % look.get("eye", 1), (371, 426))
+    s.put("ph2_use_item_babby_7_%d.png" % look.get("eye", 1), (442, 430))
+    s.put("ph2_b_face.png", (388, 452))
+    s.put("ph2_b_lips.png", (415, 378))
+    s.put("ph2_use_item_babby_4_%d.png" % look.get("brow", 1), (408, 455))
+    s.put("ph2_b_Eyelash_left.png", (373, 429))
+    s.put("ph2_b_Eyelash_right.png", (449, 433))
+    s.put("ph2_b_Eyeliner_left.png", (372, 426))
+    s.put("ph2_b_Eyeliner_right.png", (450, 430))
+    s.put("ph2_b_dress_1.png", (383, 178))
+    if not spa:
+        if look.get("neck", 6) <= 5:
+            s.put("ph2_face_design_use_%d.png" % look["neck"], (408, 390))
+        s.put("ph2_babby_hair%d_1.png" % hair, (392, 389))
+
+
+def spa_scene(res, mask=0, dirt=True, pimples=True, hairs=True, eye_masks=False, closed=False, drops=False,
+              zoom=False):
+    s = Scene(res, "ph2_i_pad_bg.png")
+    s.put("ph2_chair.png", (628, 174))
+    mother_makeup_layer(s, {}, spa=True)
+    if dirt:
+        s.put("face_mask_02_durt.png", (604, 523))
+        s.put("face_mask_01_durt.png", (604, 523))
+    if pimples:
+        for p in PIMPLES:
+            s.put("ph1_pimple_1.png", p, (0.85, 0.85))
+    if hairs:
+        for k, p in L_HAIRS:
+            s.put("ph1_L_EB_%d.png" % k, p)
+        for k, p, fl in R_HAIRS:
+            s.put("ph1_R_EB_%d.png" % k, p, flip=fl)
+    if mask:
+        for i, p in enumerate(MASK_M[mask], 1):
+            s.put("mask_mummy_%d_%d.png" % (mask, i), p)
+    baby_makeup_layer(s, {}, spa=True)
+    if mask:
+        for i, p in enumerate(MASK_B[mask], 1):
+            s.put("mask_babby_%d_%d.png" % (mask, i), p)
+    if drops:
+        import pics_characters as PC  # noqa: F401  (marker homes are the game's)
+        homes = [(561, 606), (581, 600), (599, 590), (599, 606), (612, 572), (624, 594), (653, 594), (609, 553),
+                 (610, 534), (540, 521), (550, 500), (569, 512), (561, 496), (564, 471), (575, 457), (598, 446),
+                 (629, 454), (644, 473), (659, 487), (643, 495), (661, 505), (672, 513), (638, 516), (427, 475),
+                 (409, 478), (416, 454), (420, 432), (424, 421), (338, 411), (351, 393), (382, 394), (378, 378),
+                 (396, 370), (414, 362), (366, 406), (447, 404), (464, 407), (457, 392), (445, 385), (437, 370),
+                 (440, 480)]
+        for p in homes:
+            s.put("spa_drop.png", p)
+    s.put("ph2_use_item_5_1.png", (608, 551))
+    s.put("ph2_use_item_6_1.png", (608, 542))
+    if closed:
+        s.put("ph1_mummy_EB.png", (608, 551))
+        s.put("ph1_babby_EB.png", (405, 435))
+    s.put("ph2_mummy_hair1_1.png", (605, 503))
+    s.put("ph2_babby_hair1_1.png", (392, 389))
+    s.put("ph2_table.png", (522, -7))
+    if eye_masks:
+        s.put("ph1_eye_mask_mummy.png", (614, 560))
+        s.put("ph1_eye_mask_baby.png", (401, 440))
+        s.put("ph1_clock_p1.png", (686, 334))
+    if zoom:
+        big = s.img.resize((int(W * 1.15), int(H * 1.15)), Image.LANCZOS)
+        ox, oy = int(512 * 1.15 - 512), int(384 * 1.15 - 384)
+        s.img = big.crop((ox, oy, ox + W, oy + H))
+    return s
+
+
+def preview_spa(res, out):
+    variants = [("start: dirt, pimples, stray hairs", {}), ("eyes closed (brush in hand)", {"closed": True}),
+                ("purple mask on", {"mask": 1, "closed": True}), ("pink mask on", {"mask": 2, "dirt": False}),
+                ("blue mask on", {"mask": 3, "dirt": False, "pimples": False, "hairs": False}),
+                ("water drops after the shower", {"dirt": False, "drops": True}),
+                ("zoomed close-up", {"dirt": False, "zoom": True}),
+                ("eye masks and clock", {"dirt": False, "pimples": False, "hairs": False, "eye_masks": True})]
+    tiles, missing = [], []
+    for title, kw in variants:
+        s = spa_scene(res, **kw)
+        tiles.append((title, s.img))
+        missing += s.missing
+    return sheet(tiles, 4, (512, 384), "Spa: the treatment on both characters", missing)
+
+
+# ---------------------------------------------------------------- make-up --
+def makeup_scene(res, look):
+    s = Scene(res, "ph2_i_pad_bg.png")
+    s.put("ph2_chair.png", (628, 174))
+    mother_makeup_layer(s, look)
+    baby_makeup_layer(s, look)
+    s.put("ph2_table.png", (522, -7))
+    return s
+
+
+MAKEUP_ITEMS = [("lips", "lips", V.LIPS, range(1, 6)), ("eye shadow", "shadow", V.EYE_SHADOWS, range(1, 6)),
+                ("blush", "blush", V.BLUSHES, range(1, 6)), ("eyebrows", "brow", V.BROWS, range(1, 6)),
+                ("lashes", "lash", V.LASHES, range(1, 6)), ("eye liner", "liner", V.LINERS, range(1, 6)),
+                ("eye colour", "eye", V.EYE_COLOURS, range(1, 6))]
+
+
+def preview_makeup(res, out):
+    tiles, missing = [], []
+    full = makeup_scene(res, {"blush": 1, "shadow": 2, "lips": 2, "neck": 1})
+    tiles.append(("make-up scene", full.img))
+    missing += full.missing
+    for title, key, table, values in MAKEUP_ITEMS:
+        for v in values:
+            s = makeup_scene(res, {key: v})
+            box = (300, 330, 720, 650) if key in ("brow", "eye") else (500, 420, 715, 630)
+            tiles.append(("%s %d: %s" % (title, v, table[v]["name"]), s.crop(box, (420, 320) if key in ("brow", "eye")
+                                                                           else (320, 310)).resize((256, 192))))
+            missing += s.missing
+    return sheet([(n, im.resize((256, 192))) for n, im in tiles], 6, (256, 192),
+                 "Make-up: every colour on the faces", missing)
+
+
+# ---------------------------------------------------------------- dress-up -
+def dressup_scene(res, look):
+    s = Scene(res, "phase3_i-pad_bg.png")
+    mh, bh = look.get("mhair", 1), look.get("bhair", 1)
+    md, bd = look.get("mdress", 1), look.get("bdress", 1)
+    neck, cloth = look.get("neck", 6), look.get("cloth", 6)
+    if mh in (1, 4, 5):
+        s.put("ph3_hair_mummy-back_%d.png" % mh, (559, 532))
+    if cloth <= 5:
+        s.put("ph3_cloth_back_use_%d.png" % cloth, (604, 222))
+    s.put("ph3_mummy_body.png", (566, 240))
+    s.put("ph3_mummy_Eye_white_bg.png", (564, 568))
+    s.put("ph3_mummy_eyecolor_%d.png" % look.get("eye", 1), (521, 572))
+    s.put("ph3_mummy_eyecolor_%d.png" % look.get("eye", 1), (607, 562))
+    s.put("ph3_dress_ues_mummy_%d.png" % md, (573, 218))
+    s.put("ph3_mummyhand.png", (561, 236))
+    if md == 2:
+        s.put("dress02_uphand.png", (573, 218))
+    if md == 5:
+        s.put("dress05_handup_part5.png", (573, 218))
+    s.put("ph3_mummy_face.png", (564, 577))
+    s.put("ph3_eyebrow_mummy_%d.png" % look.get("brow", 1), (565, 597))
+    s.put("ph3_lips_mummy_%d.png" % look.get("lips", 1), (558, 500))
+    if look.get("blush", 6) <= 5:
+        s.put("ph3_mummy_blush_%d.png" % look["blush"], (564, 524))
+    if look.get("shadow", 6) <= 5:
+        s.put("ph3_mummy_eyeshadoo_%d.png" % look["shadow"], (563, 580))
+    s.put("ph3_mummy_eyelansh_%d.png" % look.get("lash", 1), (565, 578))
+    s.put("ph3_mummy_eyelinear_%d.png" % look.get("liner", 1), (565, 569))
+    if neck <= 5:
+        s.put("ph3_necklace_use_%d.png" % neck, (545, 429))
+    if cloth <= 5:
+        s.put("ph3_cloth_up_use_%d.png" % cloth, (605, 204))
+    s.put("ph3_hair_mummy_use_%d.png" % mh, (562, 534))
+    if bh in (1, 3, 4):
+        s.put("ph3_hair_back_%d.png" % bh, (361, 342))
+    s.put("ph3_body.png", (353, 151))
+    s.put("ph3_white_bg.png", (377, 377))
+    s.put("ph3_eyeclor_baby_%d.png" % look.get("eye", 1), (343, 374))
+    s.put("ph3_eyeclor_baby_%d.png" % look.get("eye", 1), (409, 379))
+    s.put("ph3_face.png", (360, 397))
+    s.put("ph3_lips_1.png", (388, 332))
+    s.put("ph3_eyebrow_baby_%d.png" % look.get("brow", 1), (375, 402))
+    s.put("Eyelash_left.png", (345, 376))
+    s.put("Eyelash_right.png", (413, 381))
+    s.put("Eyeliner_left.png", (345, 373))
+    s.put("Eyeliner_right.png", (414, 378))
+    s.put("ph3_dress_ues_%d.png" % bd, (362, 124))
+    s.put("ph3_hair_use_%d.png" % bh, (362, 344))
+    if neck <= 5:
+        s.put("ph3_face_design_use_%d.png" % neck, (380, 338))
+    return s
+
+
+def preview_dressup(res, out):
+    tiles, missing = [], []
+    s = dressup_scene(res, {})
+    tiles.append(("dress-up, first visit", s.img))
+    missing += s.missing
+    for v in range(1, 6):
+        look = {"mhair": v, "bhair": v, "mdress": v, "bdress": v, "neck": v, "cloth": v}
+        s = dressup_scene(res, look)
+        tiles.append(("set %d: %s / %s / %s / %s / %s / %s" % (v, V.MUMMY_HAIR[v]["name"], V.BABY_HAIR[v]["name"],
+                                                            V.MUMMY_DRESSES[v]["name"], V.BABY_DRESSES[v]["name"],
+                                                            V.NECKLACES[v]["name"], V.OVER_GARMENTS[v]["name"]),
+                      s.img))
+        missing += s.missing
+    for v in range(1, 6):
+        s = dressup_scene(res, {"mdress": v})
+        tiles.append(("mother's dress %d without over-garment" % v, s.img))
+    s = dressup_scene(res, {"eye": 2, "brow": 4, "lips": 2, "blush": 1, "shadow": 3, "lash": 2, "liner": 2})
+    tiles.append(("make-up carried over from the make-up scene", s.img))
+    return sheet(tiles, 4, (512, 384), "Dress-up: every hair style, dress, necklace with face design and over-garment",
+                 missing)
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--res", required=True)
+    ap.add_argument("--out", required=True)
+    a = ap.parse_args(argv)
+    res, out = pathlib.Path(a.res), pathlib.Path(a.out)
+    out.mkdir(parents=True, exist_ok=True)
+    for name, fn in (("menus", preview_menus), ("salon", preview_salon), ("spa", preview_spa),
+                     ("makeup", preview_makeup), ("dressup", preview_dressup)):
+        fn(res, out).convert("RGB").save(out / ("preview_%s.png" % name))
+        print("wrote", out / ("preview_%s.png" % name))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
