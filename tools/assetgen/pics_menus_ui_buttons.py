@@ -142,43 +142,41 @@ def indication_hand(path):
     surf, ctx = D.canvas(w, h)
     skin = (255, 214, 186)
     line = D.shade(skin, 0.62)
-    cy = h / 2.0
-    tip_x = w / 2.0 - 50.0
+    cy = h / 2.0 + 4
+    tip = w / 2.0 - 50.0          # fingertip x
 
     def hand_path():
         ctx.new_path()
-        # index finger, pointing left
-        D.rounded_rect(ctx, tip_x, cy - 13, 62, 26, 13)
-        # palm with the folded fingers
-        D.rounded_rect(ctx, tip_x + 44, cy - 18, 62, 62, 22)
-        # thumb on top
-        D.rounded_rect(ctx, tip_x + 50, cy - 34, 34, 22, 11)
+        D.rounded_rect(ctx, tip, cy - 12, 60, 24, 12)           # index finger
+        D.rounded_rect(ctx, tip + 40, cy - 20, 56, 58, 22)      # palm and folded fingers
+        D.rounded_rect(ctx, tip + 30, cy - 27, 40, 17, 8.5)     # thumb along the finger
 
-    # white sleeve cuff on the right
-    ctx.save()
-    D.soft_shadow(ctx, hand_path, 3, 4, 0.20)
-    ctx.restore()
+    D.soft_shadow(ctx, hand_path, 3, 4, 0.2)
+    # outline the union only: a wide stroke first, the fill on top
     hand_path()
-    ctx.set_source_rgba(*D.rgb(skin))
-    ctx.fill_preserve()
-    ctx.set_line_width(3.0)
+    ctx.set_line_width(6.0)
     ctx.set_source_rgba(*D.rgb(line))
     ctx.stroke()
-    # knuckle lines of the folded fingers
+    hand_path()
+    ctx.set_source_rgba(*D.rgb(skin))
+    ctx.fill()
+    ctx.move_to(tip + 40, cy - 10)                           # crease between thumb and finger
+    ctx.line_to(tip + 62, cy - 10)
+    ctx.set_line_width(2.0)
+    ctx.set_source_rgba(*D.rgb(line))
+    ctx.stroke()
     ctx.set_line_width(2.5)
     for i in range(3):
-        y = cy + 16 + i * 10
-        ctx.move_to(tip_x + 52, y)
-        ctx.line_to(tip_x + 78, y)
+        y = cy + 14 + i * 9
+        ctx.move_to(tip + 50, y)
+        ctx.line_to(tip + 72, y)
     ctx.stroke()
-    # nail
-    D.rounded_rect(ctx, tip_x + 4, cy - 8, 12, 11, 5)
+    D.rounded_rect(ctx, tip + 4, cy - 7, 11, 10, 5)          # nail
     ctx.set_source_rgba(*D.rgb(D.tint(skin, 0.6)))
     ctx.fill()
-    # cuff
-    D.rounded_rect(ctx, tip_x + 100, cy - 22, 20, 70, 8)
+    D.rounded_rect(ctx, tip + 92, cy - 24, 18, 64, 8)        # sleeve cuff
     D.fill_outline(ctx, D.PINK)
-    D.highlight(ctx, tip_x + 30, cy - 6, 20, 5, 0.5)
+    D.highlight(ctx, tip + 28, cy - 5, 18, 4, 0.55)
     D.save(surf, path)
 
 

@@ -157,6 +157,28 @@ class TintedPictures(unittest.TestCase):
             self.assertGreater(rgb.mean(), 170, name)
 
 
+class Titles(unittest.TestCase):
+    def test_title_pictures_say_the_title_of_the_language_table(self):
+        import fonts_lang_tables as L
+        import pics_menus_ui_titles as T
+        index = {"title.png": "en", "Arabic.png": "ar", "German.png": "de", "Spanish.png": "es",
+                 "French.png": "fr", "Hindi.png": "hi", "Japanese.png": "ja", "Korean.png": "ko",
+                 "Dutch.png": "nl", "Russian.png": "ru", "Chinese(simplified).png": "zh"}
+        self.assertEqual(set(index), set(T.TITLES))
+        for name, code in index.items():
+            words = T.TITLES[name][0]
+            title = L.TITLES[L.CODES.index(code)]
+            squash = lambda t: t.replace(" ", "").replace("-", "")
+            self.assertEqual(squash("".join(words)), squash(title), name)
+
+    def test_title_text_fills_the_title_area(self):
+        for name in ("title.png", "Arabic.png", "Hindi.png", "Chinese(simplified).png"):
+            a = load(name)[..., 3]
+            ys, xs = np.nonzero(a > 128)
+            self.assertGreater(xs.max() - xs.min(), 0.6 * a.shape[1], name)
+            self.assertGreater(ys.max() - ys.min(), 0.6 * a.shape[0], name)
+
+
 class Iris(unittest.TestCase):
     def test_iris_covers_the_window_at_scale_one_and_clears_it_at_seventeen(self):
         a = load(M.IRIS_PICTURE)[..., 3]

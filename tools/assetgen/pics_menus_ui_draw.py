@@ -195,7 +195,7 @@ def round_button(ctx, w, h, colour, squeeze=1.0, margin=4.0):
     ctx.set_source_rgba(1, 1, 1, 0.35)
     ctx.stroke()
     highlight(ctx, -r * 0.22, -r * 0.52, r * 0.5, r * 0.26, 0.5)
-    return r * 1.1
+    return r * 1.45
 
 
 def end_button(ctx):

@@ -83,7 +83,7 @@ def hair_baby(path, n):
     v = V.BABY_HAIR[n]
     surf, ctx = _new(CARD_TONES["hair_baby"])
     w, h = PREVIEW
-    P.wig(ctx, w / 2 - 2, h / 2 + 6, 130, v["color"], BABY_WIG[n], accent=v.get("accent"), baby=True)
+    P.wig(ctx, w / 2 - 2, h / 2 + 6, 120, v["color"], BABY_WIG[n], accent=v.get("accent"), baby=True)
     D.save(surf, path)
 
 
@@ -105,7 +105,7 @@ def dress_baby(path, n):
     w, h = PREVIEW
     top = 34
     P.hanger(ctx, w / 2 - 2, top, 56)
-    P.baby_dress(ctx, w / 2 - 2, top + 22, 104, v["color"], v["trim"], v["pattern"])
+    P.baby_dress(ctx, w / 2 - 2, top + 22, 98, v["color"], v["trim"], v["pattern"])
     D.save(surf, path)
 
 
@@ -136,7 +136,7 @@ def cloth(path, n):
         D.sparkle(ctx, cx, 110, 18, D.WHITE, 0.9)
     else:
         v = V.OVER_GARMENTS[n]
-        P.over_garment(ctx, cx, 46, 116, v["color"], v["trim"], v["kind"])
+        P.over_garment(ctx, cx, 46, 108, v["color"], v["trim"], v["kind"])
     D.save(surf, path)
 
 

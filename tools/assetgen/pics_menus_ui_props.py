@@ -631,7 +631,7 @@ def baby_dress(ctx, cx, top, s, colour, trim, pattern):
             ctx.line_to(cx - w * 0.48, sh + s * 0.16)
             ctx.close_path()
         else:
-            flare = 0.75 if pattern == "tutu" else 0.6
+            flare = 0.68 if pattern == "tutu" else 0.6
             ctx.move_to(cx - w * 0.3, sh)
             ctx.curve_to(cx - w * 0.1, sh + s * 0.08, cx + w * 0.1, sh + s * 0.08, cx + w * 0.3, sh)
             ctx.line_to(cx + w * 0.48, sh + s * 0.16)
@@ -704,6 +704,7 @@ def over_garment(ctx, cx, top, s, colour, trim, kind):
     w = s * 0.8
     sh = top + s * 0.06
     if kind == "cape":
+        w *= 0.82
         ctx.move_to(cx - w * 0.18, sh)
         ctx.curve_to(cx - w * 0.5, sh + s * 0.2, cx - w * 0.62, sh + s * 0.6, cx - w * 0.6, sh + s * 0.8)
         ctx.curve_to(cx - w * 0.2, sh + s * 0.86, cx + w * 0.2, sh + s * 0.86, cx + w * 0.6, sh + s * 0.8)
@@ -838,45 +839,55 @@ def necklace(ctx, cx, cy, s, chain, kind, stone):
     pendant(ctx, kind, cx, cy + s * 0.27, s * 0.3, stone)
 
 
-def wig(ctx, cx, cy, s, hair, style, mannequin=(238, 228, 238), accent=None, baby=False):
+def wig(ctx, cx, cy, s, hair, style, mannequin=(234, 232, 244), accent=None, baby=False):
     """A hair style shown on a faceless stand, for the wardrobe shelf.
     Styles: long, short, bun, curly_long, pony (grown-up); curly, tuft,
     pigtails, short, topknot (baby, with a rounder head)."""
     head_r = s * (0.25 if baby else 0.22)
     hy = cy - s * 0.08
-    D.rounded_rect(ctx, cx - s * 0.05, hy + head_r * 0.9, s * 0.1, s * 0.3, s * 0.03)
-    shape(ctx, (210, 190, 200))
-    D.ellipse(ctx, cx, hy + head_r * 0.9 + s * 0.3, s * 0.22, s * 0.05)
-    shape(ctx, (200, 178, 190))
     dark = D.shade(hair, 0.92)
-    # hair behind the head
+    # hair behind the head (the stand is drawn in front of it)
     if style in ("long", "curly_long"):
-        length = 0.58
-        ctx.move_to(cx - head_r * 1.15, hy)
-        ctx.curve_to(cx - head_r * 1.35, hy + s * length * 0.6, cx - head_r * 1.2, hy + s * length,
-                     cx - head_r * 0.6, hy + s * length)
-        ctx.line_to(cx + head_r * 0.6, hy + s * length)
-        ctx.curve_to(cx + head_r * 1.2, hy + s * length, cx + head_r * 1.35, hy + s * length * 0.6,
-                     cx + head_r * 1.15, hy)
+        length = 0.46
+        ctx.move_to(cx - head_r * 1.1, hy)
+        ctx.curve_to(cx - head_r * 1.2, hy + s * length * 0.6, cx - head_r * 1.1, hy + s * length,
+                     cx - head_r * 0.7, hy + s * length)
+        ctx.curve_to(cx - head_r * 0.3, hy + s * length * 1.04, cx + head_r * 0.3, hy + s * length * 1.04,
+                     cx + head_r * 0.7, hy + s * length)
+        ctx.curve_to(cx + head_r * 1.1, hy + s * length, cx + head_r * 1.2, hy + s * length * 0.6,
+                     cx + head_r * 1.1, hy)
         ctx.close_path()
         shape(ctx, dark)
         if style == "curly_long":
-            for k in range(5):
+            for k in range(4):
                 for sx in (-1, 1):
-                    ctx.arc(cx + sx * head_r * 1.15, hy + head_r * 0.3 + k * s * 0.1, head_r * 0.3, 0, 2 * math.pi)
+                    ctx.arc(cx + sx * head_r * 1.0, hy + head_r * 0.35 + k * s * 0.1, head_r * 0.28, 0, 2 * math.pi)
                     shape(ctx, hair)
+        else:
+            for sx in (-1, 1):
+                for k in range(2):
+                    x = cx + sx * head_r * (0.75 + 0.2 * k)
+                    ctx.move_to(x, hy + head_r * 0.6)
+                    ctx.line_to(x - sx * 2, hy + s * length * 0.92)
+            ctx.set_line_width(2)
+            ctx.set_source_rgba(*D.rgb(D.shade(hair, 0.75)))
+            ctx.stroke()
     elif style == "pony":
         ctx.move_to(cx + head_r * 0.2, hy - head_r * 0.95)
-        ctx.curve_to(cx + head_r * 2.2, hy - head_r * 1.4, cx + head_r * 2.0, hy + s * 0.3,
-                     cx + head_r * 1.3, hy + s * 0.42)
-        ctx.curve_to(cx + head_r * 1.5, hy + s * 0.2, cx + head_r * 1.4, hy - head_r * 0.3,
+        ctx.curve_to(cx + head_r * 1.8, hy - head_r * 1.3, cx + head_r * 1.7, hy + s * 0.26,
+                     cx + head_r * 1.15, hy + s * 0.36)
+        ctx.curve_to(cx + head_r * 1.3, hy + s * 0.18, cx + head_r * 1.2, hy - head_r * 0.3,
                      cx + head_r * 0.4, hy - head_r * 0.5)
         ctx.close_path()
         shape(ctx, dark)
     elif style == "pigtails":
         for sx in (-1, 1):
-            ctx.arc(cx + sx * head_r * 1.35, hy - head_r * 0.2, head_r * 0.45, 0, 2 * math.pi)
+            ctx.arc(cx + sx * head_r * 1.25, hy - head_r * 0.2, head_r * 0.4, 0, 2 * math.pi)
             shape(ctx, hair)
+    D.rounded_rect(ctx, cx - s * 0.05, hy + head_r * 0.9, s * 0.1, s * 0.3, s * 0.03)
+    shape(ctx, (210, 190, 200))
+    D.ellipse(ctx, cx, hy + head_r * 0.9 + s * 0.3, s * 0.22, s * 0.05)
+    shape(ctx, (200, 178, 190))
     # head
     ctx.arc(cx, hy, head_r, 0, 2 * math.pi)
     shape(ctx, mannequin)
