@@ -27,10 +27,10 @@ class Geo:
 
 
 MOTHER = Geo(kind="mother", head_c=(0.0, 0.3), head_rx=2.12, top=2.75, chin=-2.3, taper=0.2,
-             eye_rx=0.64, eye_ry=0.52, iris=0.42, skin=S.SKIN_MOTHER, lips=V.LIPS[1]["color"],
+             eye_rx=0.66, eye_ry=0.52, iris=0.42, skin=S.SKIN_MOTHER, lips=V.LIPS[1]["color"],
              mouth_w=0.62, brow_in=0.45, brow_out=1.55, brow_w=0.14, nose=(0.02, -0.85))
 BABY = Geo(kind="baby", head_c=(-0.42, 0.62), head_rx=2.85, top=3.3, chin=-2.05, taper=0.12,
-           eye_rx=0.6, eye_ry=0.6, iris=0.46, skin=S.SKIN_BABY, lips=(240, 120, 140),
+           eye_rx=0.66, eye_ry=0.6, iris=0.44, skin=S.SKIN_BABY, lips=(240, 120, 140),
            mouth_w=0.42, brow_in=0.5, brow_out=1.35, brow_w=0.16, nose=(0.12, -0.72))
 
 SKIN_LINE = {"mother": S.darker(S.SKIN_MOTHER, 0.3), "baby": S.darker(S.SKIN_BABY, 0.3)}
@@ -348,7 +348,7 @@ def lashes(ctx, rig, g, sides, colour, length=1.0, count=3, baby=False):
 
 def liner(ctx, rig, g, sides, colour, width=1.0, wing=0.0):
     for side in sides:
-        pts = upper_lid_points(g, side, lift=0.06)
+        pts = upper_lid_points(g, side, lift=0.035)
         if wing > 0:
             ox, oy = pts[-1]
             pts = pts + [(ox + side * wing * 0.8, oy + wing * 0.55)]
@@ -366,9 +366,12 @@ def eye_shadow(ctx, rig, g, colour):
         ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
         ctx.clip()
         ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
-        S.ellipse_path(ctx, ex, ey + g.eye_ry * 0.45, g.eye_rx * 1.22, g.eye_ry * 0.95)
-        gr = cairo.LinearGradient(ex, ey + g.eye_ry * 0.3, ex, ey + g.eye_ry * 1.4)
-        gr.add_color_stop_rgba(0, *(v / 255 for v in colour), 0.9)
+        ctx.rectangle(ex - 3, ey + g.eye_ry * 0.1, 6, 4)
+        ctx.clip()
+        S.ellipse_path(ctx, ex + side * 0.06, ey + g.eye_ry * 0.55, g.eye_rx * 1.3, g.eye_ry * 0.55 + 0.5)
+        gr = cairo.LinearGradient(ex, ey + g.eye_ry * 0.8, ex, ey + g.eye_ry + 0.55)
+        gr.add_color_stop_rgba(0, *(v / 255 for v in colour), 0.95)
+        gr.add_color_stop_rgba(0.55, *(v / 255 for v in colour), 0.6)
         gr.add_color_stop_rgba(1, *(v / 255 for v in colour), 0.0)
         ctx.set_source(gr)
         ctx.fill()
@@ -387,8 +390,9 @@ def blush(ctx, rig, g, anchor, colour, shape="round"):
             ctx.fill()
             sheen(ctx, x - 0.1, ay + 0.1, 0.12, 0.07, 0.8)
         else:
-            S.soft_highlight(ctx, x, ay, 0.62, 0.42, 0.75, colour)
-            S.soft_highlight(ctx, x, ay, 0.32, 0.22, 0.35, colour)
+            S.soft_highlight(ctx, x, ay, 0.66, 0.44, 0.95, colour)
+            S.soft_highlight(ctx, x, ay, 0.36, 0.24, 0.5, colour)
+            S.soft_highlight(ctx, x - 0.15, ay + 0.1, 0.12, 0.07, 0.7)
 
 
 def lids(ctx, rig, g, sides, state):
@@ -409,11 +413,6 @@ def lids(ctx, rig, g, sides, state):
         S.set_color(ctx, skin)
         ctx.fill()
         ctx.restore()
-        eye_path(ctx, g, side, grow=0.1)
-        ctx.save()
-        ctx.clip_preserve()
-        ctx.restore()
-        ctx.new_path()
         # lash line along the lid edge
         if state == "closed":
             ctx.move_to(ex - g.eye_rx, ey)
@@ -432,8 +431,6 @@ def lids(ctx, rig, g, sides, state):
             ctx.move_to(ex - half, cut)
             ctx.curve_to(ex - half * 0.4, cut - 0.06, ex + half * 0.4, cut - 0.06, ex + half, cut)
             stroke(ctx, LID_LINE, lw(rig, 4))
-        eye_path(ctx, g, side, grow=0.1)
-        stroke(ctx, line, lw(rig, 2.5))
 
 
 def closed_eyes(ctx, rig, g):
@@ -773,9 +770,22 @@ def mother_arms(ctx, rig, nx):
         fo(ctx, rig, skin, 3, SKIN_LINE["mother"])
 
 
-def _dress_skirt(nx, hem, half, flare=0.0):
-    return [(nx - 1.3, -5.35), (nx - half * 0.7, (hem - 5.35) * 0.5 - 2.7), (nx - half, hem), (nx + half, hem),
-            (nx + half * 0.7, (hem - 5.35) * 0.5 - 2.7), (nx + 1.3, -5.35)]
+def skirt_path(ctx, nx, hem, half, mermaid=False):
+    """Skirt from the waist to a softly curved hem."""
+    w = 1.3
+    ctx.move_to(nx - w, -5.35)
+    if mermaid:
+        ctx.curve_to(nx - 1.7, -6.4, nx - 1.5, -8.0, nx - 1.1, -9.4)
+        ctx.curve_to(nx - 1.2, -10.8, nx - half, hem + 0.6, nx - half, hem + 0.15)
+    else:
+        ctx.curve_to(nx - w - 0.2, -6.2, nx - half + 0.1, hem + 1.6, nx - half, hem + 0.15)
+    ctx.curve_to(nx - half * 0.5, hem - 0.2, nx + half * 0.5, hem - 0.2, nx + half, hem + 0.15)
+    if mermaid:
+        ctx.curve_to(nx + half, hem + 0.6, nx + 1.2, -10.8, nx + 1.1, -9.4)
+        ctx.curve_to(nx + 1.5, -8.0, nx + 1.7, -6.4, nx + w, -5.35)
+    else:
+        ctx.curve_to(nx + half - 0.1, hem + 1.6, nx + w + 0.2, -6.2, nx + w, -5.35)
+    ctx.close_path()
 
 
 def mother_dress(ctx, rig, nx, value):
@@ -785,15 +795,10 @@ def mother_dress(ctx, rig, nx, value):
     hem = -12.55 if floor_len else -9.5
     half = 3.6 if value == 2 else (2.7 if value == 4 else 2.55)
     # skirt
-    if value == 4:
-        pts = [(nx - 1.3, -5.35), (nx - 1.55, -7.0), (nx - 1.1, -9.6), (nx - half, hem), (nx + half, hem),
-               (nx + 1.1, -9.6), (nx + 1.55, -7.0), (nx + 1.3, -5.35)]
-    else:
-        pts = _dress_skirt(nx, hem, half)
-    S.smooth_path(ctx, pts, closed=True, tension=0.6)
+    skirt_path(ctx, nx, hem, half, mermaid=(value == 4))
     fo(ctx, rig, col)
     ctx.save()
-    S.smooth_path(ctx, pts, closed=True, tension=0.6)
+    skirt_path(ctx, nx, hem, half, mermaid=(value == 4))
     ctx.clip()
     sheen(ctx, nx - 0.6, -6.4, 0.8, 1.6, 0.35)
     if value == 3:
@@ -1145,9 +1150,9 @@ def dirt(ctx, rig, g, which):
     for (x, y) in spots:
         for k in range(4):
             dx, dy = rnd.uniform(-0.2, 0.2), rnd.uniform(-0.15, 0.15)
-            r = rnd.uniform(0.1, 0.2)
+            r = rnd.uniform(0.08, 0.16)
             S.ellipse_path(ctx, x + dx, y + dy, r, r * 0.8)
-            S.set_color(ctx, (150, 110, 80), 0.55)
+            S.set_color(ctx, (160, 125, 96), 0.38)
             ctx.fill()
     ctx.restore()
 
