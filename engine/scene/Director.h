@@ -78,6 +78,13 @@ public:
     void handleTouch(TouchPhase phase, int id, const Vec2& designPoint);
     void handleBackKey();
 
+    // Seconds per frame the host should aim for (1/60 by default).
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds > 0 ? seconds : animationInterval_; }
+    double getAnimationInterval() const { return animationInterval_; }
+    // The frame-statistics display (frame rate, draw calls) is requested on or off.
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+
     // The frame loop runs only while animating (the app in the background stops it).
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -104,6 +111,8 @@ private:
     unsigned frames_ = 0;
     bool ending_ = false;
     bool animating_ = true;
+    double animationInterval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
 };
 
 }  // namespace eng

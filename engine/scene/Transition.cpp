@@ -11,6 +11,7 @@ TransitionScene* TransitionScene::create(float duration, Scene* incoming) {
         delete t;
         return nullptr;
     }
+    t->waitsForDuration_ = true;
     t->autorelease();
     return t;
 }
@@ -41,11 +42,8 @@ void TransitionScene::onEnter() {
     if (out_) out_->onExitTransitionDidStart();
     in_->setVisible(true);
     if (!in_->isRunning()) in_->onEnter();
+    if (waitsForDuration_) scheduleOnce("\x01transition.finish", [this](float) { finish(); }, duration_);
     startTransition();
-}
-
-void TransitionScene::startTransition() {
-    scheduleOnce("\x01transition.finish", [this](float) { finish(); }, duration_);
 }
 
 void TransitionScene::hideOutShowIn() {
@@ -132,7 +130,7 @@ bool TransitionFade::initWithDuration(float duration, Scene* incoming, const Col
     if (!TransitionScene::initWithDuration(duration, incoming)) return false;
     color_ = color;
     overlay_ = LayerColor::create(Color4B{color.r, color.g, color.b, 0});
-    addChild(overlay_);
+    addChild(overlay_, 2, kSceneFadeTag);
     return true;
 }
 

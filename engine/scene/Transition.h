@@ -7,10 +7,12 @@
 // one; both stay on stage, drawn outgoing first, for the transition's length.
 // No touches are dispatched meanwhile (the back key is).
 //
-// Writing one: override startTransition() to run actions on the scenes or on
-// the transition itself, call hideOutShowIn() at the half-way point if the
-// effect has one, and finish() at the end. The base class only waits for the
-// duration and then finishes. finish() hands the incoming scene to the
+// Writing one: override startTransition() (or onEnter(), calling the base's
+// first: both scenes enter) to run actions on the scenes or on children of the
+// transition, call hideOutShowIn() at the half-way point if the effect has
+// one, and finish() at the end. A subclass always ends itself; only a plain
+// TransitionScene made by TransitionScene::create() waits for its duration
+// and finishes on its own. finish() hands the incoming scene to the
 // director quietly (no second `scene` event); it becomes the running scene at
 // the start of the next frame, without being entered a second time, and gets
 // onEnterTransitionDidFinish() then. The outgoing scene leaves the stage and
@@ -22,6 +24,10 @@ namespace eng {
 
 class TransitionScene : public Scene {
 public:
+    // Tag for the picture or overlay a transition lays over the scenes.
+    static constexpr int kSceneFadeTag = 0x7ADEFADE;
+
+
     static TransitionScene* create(float duration, Scene* incoming);
     bool initWithDuration(float duration, Scene* incoming);
     const char* typeName() const override { return "TransitionScene"; }
@@ -49,9 +55,8 @@ public:
     ~TransitionScene() override;
 
 protected:
-    // Starts the effect when the transition enters; the default just waits
-    // for the duration and finishes.
-    virtual void startTransition();
+    // Starts the effect, at the end of onEnter(). Nothing by default.
+    virtual void startTransition() {}
     // true: the incoming scene draws above the outgoing one.
     virtual bool isInSceneOnTop() const { return true; }
     void dumpChildren(std::string& out) const override;
@@ -60,6 +65,7 @@ protected:
     Scene* out_ = nullptr;  // retained
     float duration_ = 0;
     bool finished_ = false;
+    bool waitsForDuration_ = false;  // a plain transition: finishes on a timer
 };
 
 // Fades to a colour over the first half, swaps the scenes, and fades back

@@ -232,6 +232,55 @@ TEST_F(SceneTest, TheFadeSwapsScenesHalfWay) {
     EXPECT_TRUE(b->isVisible());
 }
 
+// A transition written the way the game writes its own: the enter step
+// runs the base's, then lays a picture over the scenes and runs its effect.
+class IrisLike : public TransitionScene {
+public:
+    static IrisLike* create(float d, Scene* in) {
+        auto* t = new IrisLike();
+        t->initWithDuration(d, in);
+        t->autorelease();
+        return t;
+    }
+    void onEnter() override {
+        TransitionScene::onEnter();
+        iris = Node::create();
+        iris->setScale(17);
+        in_->setVisible(false);
+        addChild(iris, 2, kSceneFadeTag);
+        iris->runAction(Sequence::create(ScaleTo::create(duration_ / 2, 1.0f), CallFunc::create([this] { hideOutShowIn(); }),
+                                         ScaleTo::create(duration_ / 2, 17.0f), CallFunc::create([this] { finish(); }),
+                                         nullptr));
+    }
+    void onExit() override {
+        TransitionScene::onExit();
+        removeChildByTag(kSceneFadeTag, false);
+    }
+    Node* iris = nullptr;
+};
+
+TEST_F(SceneTest, AGameTransitionRunsItsOwnEffectToTheEnd) {
+    Director& d = Director::instance();
+    Scene* a = Scene::create();
+    d.runWithScene(a);
+    frames(1);
+    Scene* b = Scene::create();
+    auto* t = IrisLike::create(1.5f, b);
+    d.replaceScene(t);
+    frames(1 + 45);  // half the duration after the effect's first step
+    EXPECT_FLOAT_EQ(t->iris->getScale(), 1.0f);
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    frames(44);
+    EXPECT_FALSE(t->isFinished()) << "only the effect ends a subclass";
+    frames(1);
+    EXPECT_FLOAT_EQ(t->iris->getScale(), 17.0f);
+    EXPECT_TRUE(t->isFinished());
+    EXPECT_EQ(d.getRunningScene(), t);
+    frames(1);
+    EXPECT_EQ(d.getRunningScene(), b);
+}
+
 TEST_F(SceneTest, ReplacingATransitionWhileItRunsReleasesBothItsScenes) {
     Director& d = Director::instance();
     d.runWithScene(LifeScene::create(&log, "A"));
