@@ -43,12 +43,12 @@ SIZES: dict[str, tuple[int, int]] = {
     "Hairsaloon_color_bottle.png": (96, 132),
     "color_bottle_grayscale02.png": (96, 132),
     # --- salon: hair strands (the cutting tools' length unit) ----------------
-    "Straight_Hair_1.png": (44, 240),
-    "Straight_Hair_2.png": (44, 240),
-    "Curl_Hair_1.png": (44, 240),
-    "Curl_Hair_2.png": (44, 240),
-    "Soft_Curl_Hair_1.png": (44, 240),
-    "Soft_Curl_Hair_2.png": (44, 240),
+    "Straight_Hair_1.png": (44, 220),
+    "Straight_Hair_2.png": (44, 220),
+    "Curl_Hair_1.png": (44, 220),
+    "Curl_Hair_2.png": (44, 220),
+    "Soft_Curl_Hair_1.png": (44, 220),
+    "Soft_Curl_Hair_2.png": (44, 220),
     # --- salon: followers, probe, bubbles, drops -----------------------------
     "ShampooHand.png": (132, 132),
     "Towel_On_Face.png": (168, 128),

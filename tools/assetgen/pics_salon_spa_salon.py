@@ -106,10 +106,7 @@ def background(out, name):
     g.add_color_stop_rgba(1, 1, 1, 1, 0)
     ctx.set_source(g)
     ctx.paint()
-    # a few floating bubbles
-    for _ in range(9):
-        bx, by, br = r.uniform(260, 780), r.uniform(30, 200), r.uniform(8, 18)
-        bubble(ctx, bx, by, br, alpha=0.35)
+    # (no floating bubbles here: the player's shampoo bubbles are the only ones)
     return save(surf, out, name)
 
 

@@ -123,20 +123,72 @@ def contact_sheet(res: pathlib.Path, out: pathlib.Path) -> None:
     surf.write_to_png(str(out / "salon_spa_sheet.png"))
 
 
-def salon_preview(res: pathlib.Path, out: pathlib.Path, page: int) -> None:
+MOTHER = [("ph4_Eye_white_bg.png", 524.97, 434.83), ("ph4_eyeball.png", 461.09, 440.83),
+          ("ph4_eyeball.png", 590.79, 425.83), ("mummy_char_body.png", 547.02, 155.32),
+          ("mummy_face.png", 524, 448.77), ("mummy_eyebrow_normal.png", 531.94, 471.79),
+          ("mummy_normal.png", 517.03, 330.98), ("mummy_eyeani_1.png", 526.92, 439.83)]
+BABY = [("ph4_baby_white_bg.png", 567.93, 394.86), ("ph4_baby_eyeball.png", 514.92, 390.89),
+        ("ph4_baby_eyeball.png", 615.76, 397.86), ("body.png", 546.05, 282.1),
+        ("baby_eyebrow_normal.png", 567.93, 431.83), ("baby_happy.png", 581.88, 320.04),
+        ("baby_eyeani_L_1.png", 520.92, 389.92), ("baby_eyeani_R_1.png", 626.79, 402.89)]
+
+
+def sample_strands(who: str):
+    """A stand-in for the salon's default style, from the ranges the game's
+    tables follow: (root, rotation, length, kind, front)."""
+    out = []
+    if who == "mother":
+        for i in range(172):
+            t = i / 171
+            x = 417.16 + (651.75 - 417.16) * t
+            y = 497 + 120 * math.sin(math.pi * min(1.0, t * 1.1))
+            rot = -141.576 - 20 * (0.5 - t) if x < 534 else 149.312 + 18 * (t - 0.5)
+            short = i in range(45, 52) or i in range(96, 104) or i in range(138, 146)
+            out.append(((x, y), rot, 0.5 if short else 1.05, "Soft_Curl_Hair" if i % 12 == 1 else "Straight_Hair",
+                        True))
+        for i in range(89):
+            side = i < 45
+            t = (i % 45) / 44
+            x = (411.16 if side else 647.7) + (10 if side else -10) * t
+            y = 496 - 218 * t
+            rot = (-150 - 20 * t) if side else (155 + 15 * t)
+            kind = ("Straight_Hair", "Curl_Hair", "Soft_Curl_Hair")[i % 3]
+            out.append(((x, y), rot, 1.05, kind, False))
+    else:
+        for i in range(78):
+            t = i / 77
+            x = 433.04 + (658.73 - 433.04) * t
+            y = 442 + 120 * math.sin(math.pi * min(1.0, t * 1.05))
+            if i < 9:
+                out.append(((x, y), -156.975, 1.0, "Straight_Hair", True))
+            else:
+                out.append(((x, y), 109.528 if i % 2 else 124.284, 0.9 - 0.5 * ((i * 7) % 10) / 10,
+                            "Soft_Curl_Hair", True))
+        for i in range(55):
+            side = i < 28
+            t = (i % 28) / 27
+            x = (443.1 if side else 650) + (14 if side else -10) * t
+            y = 430 - 134 * t
+            rot = -156.975 if side else 160 - 10 * t
+            out.append(((x, y), rot, 0.6 + 0.4 * (i % 2), ("Straight_Hair", "Curl_Hair")[i % 2], False))
+    return out
+
+
+def salon_preview(res: pathlib.Path, out: pathlib.Path, page: int, who: str = "mother") -> None:
     surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, W, H)
     ctx = cairo.Context(surf)
     L = lambda n: load(res, n)
     place(ctx, L("ph4_i-pad_bg.png"), 512, 384)
-    place(ctx, L("mummy_char_body.png"), 547.02, 155.32)
-    place(ctx, L("mummy_face.png"), 524, 448.77)
-    # a few strands of each kind at the mother's first roots
     hair = {k: tinted(L(f"{k}_1.png"), (236, 188, 147)) for k in ("Straight_Hair", "Curl_Hair", "Soft_Curl_Hair")}
-    roots = [(417.16 + i * 234.6 / 40, 500 + 117 * math.sin(math.pi * i / 40)) for i in range(41)]
-    for i, (x, y) in enumerate(roots):
-        rot = -141.576 if x < 534 else 149.312
-        kind = ("Straight_Hair", "Soft_Curl_Hair", "Curl_Hair")[i % 3]
-        place(ctx, hair[kind], x, y, anchor=(0.5, 0.05), rot=rot, scale=(1.0, 1.0 + 0.1 * (i % 2)))
+    strands = sample_strands(who)
+    for (x, y), rot, k, kind, front in strands:
+        if not front:
+            place(ctx, hair[kind], x, y, anchor=(0.5, 0.04), rot=rot, scale=(1.0, k))
+    for n, x, y in (MOTHER if who == "mother" else BABY):
+        place(ctx, L(n), x, y)
+    for (x, y), rot, k, kind, front in strands:
+        if front:
+            place(ctx, hair[kind], x, y, anchor=(0.5, 0.05), rot=rot, scale=(1.0, k))
     place(ctx, L("ph4_panel.png"), 512, 45)
     tools = {1: ("Hairsaloon_shampoo.png", 218.55, 101.38), 2: ("Hairsaloon_towel.png", 518, 71.32),
              3: ("ph4_shower.png", 834.47, 105.22), 4: ("Hairsaloon_hair_grow.png", 221.47, 98.38),
@@ -179,7 +231,7 @@ def salon_preview(res: pathlib.Path, out: pathlib.Path, page: int) -> None:
     place(ctx, L("ShampooHand.png"), fx, fy)
     place(ctx, L("ShampooBubble.png"), fx - 30, fy - 40, scale=(0.9, 0.9))
     place(ctx, L("sprywater.png"), 650, 300, scale=(0.9, 0.9))
-    surf.write_to_png(str(out / f"salon_preview_page{page}.png"))
+    surf.write_to_png(str(out / f"salon_preview_{who}_page{page}.png"))
 
 
 def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
@@ -281,7 +333,8 @@ def main() -> int:
     a.out.mkdir(parents=True, exist_ok=True)
     contact_sheet(a.res, a.out)
     for page in range(1, 7):
-        salon_preview(a.res, a.out, page)
+        salon_preview(a.res, a.out, page, "mother")
+    salon_preview(a.res, a.out, 1, "baby")
     spa_preview(a.res, a.out)
     return 0
 
