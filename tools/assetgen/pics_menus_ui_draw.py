@@ -282,17 +282,17 @@ def icon_note(ctx, s, colour):
 
 def icon_mic(ctx, s, colour):
     ctx.new_path()
-    rounded_rect(ctx, -0.13 * s, -0.40 * s, 0.26 * s, 0.46 * s, 0.13 * s)
-    icon_fill(ctx, colour)
+    ctx.arc(0, -0.06 * s, 0.25 * s, 0.15, math.pi - 0.15)
+    icon_stroke(ctx, colour, 0.08 * s)
     ctx.new_path()
-    ctx.arc(0, -0.05 * s, 0.22 * s, 0.1, math.pi - 0.1)
-    icon_stroke(ctx, colour, 0.06 * s)
-    ctx.new_path()
-    ctx.move_to(0, 0.18 * s)
+    ctx.move_to(0, 0.2 * s)
     ctx.line_to(0, 0.33 * s)
-    ctx.move_to(-0.15 * s, 0.35 * s)
-    ctx.line_to(0.15 * s, 0.35 * s)
-    icon_stroke(ctx, colour, 0.06 * s)
+    ctx.move_to(-0.16 * s, 0.36 * s)
+    ctx.line_to(0.16 * s, 0.36 * s)
+    icon_stroke(ctx, colour, 0.08 * s)
+    ctx.new_path()
+    rounded_rect(ctx, -0.15 * s, -0.42 * s, 0.30 * s, 0.50 * s, 0.15 * s)
+    icon_fill(ctx, colour)
 
 
 def icon_share(ctx, s, colour):

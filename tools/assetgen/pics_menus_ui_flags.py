@@ -560,8 +560,17 @@ def f_albania(ctx):
 
 
 def f_serbia(ctx):
-    hstripes(ctx, [(198, 54, 60), (12, 64, 118), WHITE])
-    _double_cross_shield(ctx, 0.22, 0.2, red=(198, 54, 60), blue=(12, 64, 118))
+    red = (198, 54, 60)
+    hstripes(ctx, [red, (12, 64, 118), WHITE])
+    # red shield with the white cross, under a small gold crown
+    px, py, pw, ph = shield(ctx, 0.24, 0.26, 0.17, 0.5, red, WHITE)
+    cx = px + pw / 2
+    ctx.rectangle(cx - pw * 0.09, py + ph * 0.12, pw * 0.18, ph * 0.66)
+    ctx.rectangle(px + pw * 0.18, py + ph * 0.34, pw * 0.64, ph * 0.16)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+    poly(ctx, [(0.25, 0.25), (0.27, 0.14), (0.30, 0.2), (0.325, 0.12), (0.35, 0.2), (0.38, 0.14),
+               (0.40, 0.25)], (230, 180, 40))
 
 
 def f_sweden(ctx):

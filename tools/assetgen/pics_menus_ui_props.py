@@ -10,6 +10,7 @@ import math
 import cairo
 
 import pics_menus_ui_draw as D
+import style as S
 
 COMIC_BOLD = "Comic Neue"
 
@@ -468,10 +469,26 @@ def hair_dryer(ctx, cx, cy, s, colour=D.LILAC):
 
 
 def hair_lock(ctx, cx, cy, s, colour=(236, 188, 147)):
-    ctx.move_to(cx, cy - s * 0.5)
-    ctx.curve_to(cx + s * 0.45, cy - s * 0.3, cx - s * 0.45, cy + s * 0.05, cx + s * 0.1, cy + s * 0.5)
-    ctx.curve_to(cx - s * 0.2, cy + s * 0.05, cx + s * 0.3, cy - s * 0.2, cx, cy - s * 0.5)
+    """A thick wavy lock of hair with a ribbon at its top."""
+    def side(k):
+        pts = []
+        for i in range(13):
+            t = i / 12.0
+            w = s * 0.2 * math.sin(math.pi * min(1.0, t * 0.9 + 0.12))
+            x = cx + s * 0.14 * math.sin(t * 2.0 * math.pi) + k * w
+            pts.append((x, cy - s * 0.5 + t * s))
+        return pts
+
+    left, right = side(-1), side(1)
+    S.smooth_path(ctx, left + list(reversed(right)), closed=True)
     shape(ctx, colour)
+    mid = side(0)
+    S.smooth_path(ctx, mid[1:-1], closed=False)
+    ctx.set_line_width(2.5)
+    ctx.set_source_rgba(*D.rgb(D.shade(colour, 0.8)))
+    ctx.stroke()
+    gloss(ctx, cx - s * 0.05, cy - s * 0.25, s * 0.05, s * 0.12, 0.55)
+    bow(ctx, mid[1][0], mid[1][1], s * 0.1, D.PINK)
 
 
 def towel_roll(ctx, cx, cy, s, colour=D.SKY):
@@ -940,7 +957,7 @@ def wig(ctx, cx, cy, s, hair, style, mannequin=(234, 232, 244), accent=None, bab
 # ---------------------------------------------------------------- activity cards
 
 def card_salon(ctx, cx, cy):
-    hair_lock(ctx, cx - 170, cy + 10, 200)
+    hair_lock(ctx, cx - 190, cy + 10, 250)
     hair_dryer(ctx, cx + 80, cy - 70, 260, D.LILAC)
     scissors(ctx, cx - 40, cy + 110, 200, D.CORAL, -1.0)
     comb(ctx, cx + 150, cy + 120, 200, D.SKY, -0.35)
