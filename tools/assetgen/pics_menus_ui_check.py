@@ -25,7 +25,6 @@ import numpy as np  # noqa: E402
 from PIL import Image  # noqa: E402
 
 import pics_menus_ui as M  # noqa: E402
-import pics_menus_ui_buttons as B  # noqa: E402
 import pics_menus_ui_scenes as SC  # noqa: E402
 
 RES: pathlib.Path | None = None
