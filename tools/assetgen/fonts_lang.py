@@ -132,6 +132,7 @@ def subset_font(src: str, index: int, chars: set[str]) -> bytes:
     sub.populate(unicodes=keep)
     sub.subset(font)
     # No time stamps: the same bytes on every run.
+    font.recalcTimestamp = False
     if "head" in font:
         font["head"].created = 0
         font["head"].modified = 0
