@@ -3,6 +3,12 @@
 // counting after firing. Scheduling a key that is already scheduled on the
 // same target only updates its interval. Paused targets (nodes not on stage)
 // keep their timers waiting.
+//
+// A timer counts the dt of every tick it takes part in, starting with the
+// first tick after it was scheduled, so a timer of delay d scheduled before
+// frame k (counting frames from 0, at 60 a second) fires in frame k + 60·d − 1:
+// the frame at whose end d seconds have passed. Timers scheduled during a
+// tick start with the next one.
 #include <climits>
 #include <cstddef>
 #include <functional>
