@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(AnalyticsTest, EndpointAndTrackingIdAreSettings) {
+    eng::platform().options.clear();
     EXPECT_EQ(analytics::endpoint(), "https://www.google-analytics.com");
     EXPECT_EQ(analytics::trackingId(), analytics::kDefaultTrackingId);
     eng::platform().options["analytics-endpoint"] = "http://127.0.0.1:9/";

@@ -19,9 +19,13 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Sound.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 
 namespace gametest {
 
@@ -65,6 +69,9 @@ public:
 private:
     std::string path_;
 };
+
+// An 80 x 80 opaque picture (PNG).
+inline const unsigned char kSquarePng[] = {0x89,0x50,0x4e,0x47,0x0d,0x0a,0x1a,0x0a,0x00,0x00,0x00,0x0d,0x49,0x48,0x44,0x52,0x00,0x00,0x00,0x50,0x00,0x00,0x00,0x50,0x08,0x06,0x00,0x00,0x00,0x8e,0x11,0xf2,0xad,0x00,0x00,0x00,0x80,0x49,0x44,0x41,0x54,0x78,0xda,0xed,0xd0,0x41,0x11,0x00,0x20,0x08,0x00,0x30,0x31,0x92,0x99,0x0c,0x4b,0x2b,0xe8,0xc0,0xf1,0xdc,0x22,0x2c,0xf2,0xbf,0x3a,0x8c,0x5d,0x05,0x02,0x05,0x0a,0x14,0x88,0x40,0x81,0x02,0x05,0x22,0x50,0xa0,0x40,0x81,0x08,0x14,0x28,0x50,0x20,0x02,0x05,0x0a,0x14,0x88,0x40,0x81,0x02,0x05,0x22,0x50,0xa0,0x40,0x81,0x08,0x14,0x28,0x50,0x20,0x02,0x05,0x0a,0x14,0x88,0x40,0x81,0x02,0x05,0x22,0x50,0xa0,0x40,0x81,0x02,0x11,0x28,0x50,0xa0,0x40,0x04,0x0a,0x14,0x28,0x10,0x81,0x02,0x05,0x0a,0x44,0xa0,0x40,0x81,0x02,0x11,0x28,0x50,0xa0,0x40,0x04,0x0a,0x14,0x28,0x10,0x81,0x02,0x05,0x0a,0x44,0xa0,0x40,0x81,0x02,0x11,0xb8,0xa7,0x01,0xd7,0xf2,0x02,0xfd,0x9b,0x0a,0x05,0x8b,0x00,0x00,0x00,0x00,0x49,0x45,0x4e,0x44,0xae,0x42,0x60,0x82};
 
 // A property list holding `body` (the part inside <plist>).
 inline std::string plist(const std::string& body) {
@@ -113,13 +120,18 @@ protected:
         p.resourcesDir = resourcesDir();
         p.deviceLanguage.clear();
         p.options.clear();
+        // Analytics hits go to a local port nothing listens on.
+        p.options["analytics-endpoint"] = "http://127.0.0.1:9";
         eng::Settings::instance().setFilePath(data_.file("Settings.plist"));
         eng::Director::instance().reset();
         eng::Director::instance().startAnimation();
+        // Pictures are looked up again in this test's folder.
+        eng::TextureCache::instance().removeAllTextures();
         eng::audio().setEffectsVolume(1.0f);
         eng::audio().setMusicVolume(1.0f);
     }
     void TearDown() override {
+        eng::HttpClient::instance().shutdown();
         eng::Director::instance().reset();
         eng::ReleasePool::instance().drain();
         bridge::setHost(bridge::makeDefaultHost());
@@ -127,11 +139,21 @@ protected:
         eng::setLogToStderr(true);
     }
 
-    // Folder the scenes load from; tests that need their own files override it.
+    // Folder the scenes load from: the generated resources when the build
+    // made them, else a few stand-ins (the back arrow's picture, so the menu
+    // item has a size to touch, and the two particle systems the menus start).
+    // Tests that need their own files override it.
     virtual std::string resourcesDir() {
         std::error_code ec;
         if (std::filesystem::exists(DZ_RESOURCES_DIR "/main_screen_bg.png", ec)) return DZ_RESOURCES_DIR;
-        return emptyResources_.path();
+        standIns_.write("btn_pre.png", std::string(reinterpret_cast<const char*>(kSquarePng), sizeof kSquarePng));
+        const std::string particles = plist(
+            "<dict><key>maxParticles</key><integer>20</integer><key>duration</key><real>0.5</real>"
+            "<key>particleLifespan</key><real>0.5</real><key>speed</key><real>100</real>"
+            "<key>startParticleSize</key><real>8</real><key>emitterType</key><integer>0</integer></dict>");
+        standIns_.write("fireworkstars.plist", particles);
+        standIns_.write("Pink_Star_Particle.plist", particles);
+        return standIns_.path();
     }
 
     // Runs the frame loop for `seconds` of game time, 1/60 s a frame.
@@ -140,6 +162,74 @@ protected:
         for (int i = 0; i < frames; ++i) eng::Director::instance().mainLoop(1.0f / 60.0f);
     }
     void frame() { eng::Director::instance().mainLoop(1.0f / 60.0f); }
+
+    // Touches and keys as the host delivers them (design points).
+    void down(float x, float y, int id = 1) {
+        eng::Director::instance().handleTouch(eng::TouchPhase::Began, id, eng::Vec2(x, y));
+    }
+    void move(float x, float y, int id = 1) {
+        eng::Director::instance().handleTouch(eng::TouchPhase::Moved, id, eng::Vec2(x, y));
+    }
+    void up(float x, float y, int id = 1) {
+        eng::Director::instance().handleTouch(eng::TouchPhase::Ended, id, eng::Vec2(x, y));
+    }
+    // Down, one frame, up at the same point, one frame.
+    void tap(float x, float y) {
+        down(x, y);
+        frame();
+        up(x, y);
+        frame();
+    }
+    void back() { eng::Director::instance().handleBackKey(); }
+    // The centre of a node's box in world space.
+    static eng::Vec2 centreOf(const eng::Node* n) {
+        eng::Rect r = n->worldBoundingBox();
+        return eng::Vec2(r.midX(), r.midY());
+    }
+    void tapNode(const eng::Node* n) {
+        eng::Vec2 c = centreOf(n);
+        tap(c.x, c.y);
+    }
+    // Trace lines so far (since the last forget()) holding every one of `parts`.
+    size_t count(std::initializer_list<std::string> parts) {
+        collect();
+        return matching(seen_, parts).size();
+    }
+    // Collects the trace so far into seen_ (and returns it).
+    const std::vector<std::string>& collect() {
+        for (auto& l : trace()) seen_.push_back(l);
+        return seen_;
+    }
+    void forget() {
+        collect();
+        seen_.clear();
+    }
+    std::vector<std::string> seen_;
+
+    // The running scene's layer (the incoming one's during a transition).
+    eng::Node* runningLayer() {
+        eng::Scene* s = eng::Director::instance().getRunningScene();
+        if (!s) return nullptr;
+        if (eng::TransitionScene* t = s->asTransition()) s = t->getInScene();
+        return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
+    }
+    std::string runningName() {
+        eng::Node* l = runningLayer();
+        return l && l->className() ? l->className() : "";
+    }
+    template <class T>
+    T* running() {
+        return dynamic_cast<T*>(runningLayer());
+    }
+    bool inTransition() {
+        eng::Scene* s = eng::Director::instance().getRunningScene();
+        return s && s->asTransition();
+    }
+    // Starts a scene the way the game does and lets it take the stage.
+    void start(eng::Scene* s) {
+        eng::Director::instance().runWithScene(s);
+        frame();
+    }
 
     std::vector<std::string> trace() { return traceLines(eng::Trace::instance().takeCaptured()); }
 
@@ -154,6 +244,7 @@ protected:
     std::shared_ptr<RecordingHost::Shared> host_;
     TempDir data_;
     TempDir emptyResources_;
+    TempDir standIns_;
 };
 
 }  // namespace gametest
