@@ -48,9 +48,11 @@ test)
     echo "== sanitizer build (ASan + UBSan)"
     configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DDAZZLE_WERROR=ON -DDAZZLE_SANITIZE=ON \
         -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
-    ASAN_OPTIONS=detect_leaks=1 ./tools/smoke.sh build-asan
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$PWD/tools/sanitizers/lsan.supp
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+    ./tools/smoke.sh build-asan
     ;;
 *)
     echo "usage: $0 play|test|deps" >&2

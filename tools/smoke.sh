@@ -5,7 +5,9 @@ set -euo pipefail
 dir=${1:-build}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-"$dir/dazzle-duo" --headless --until 2 --trace - --data-dir "$out/data" > "$out/trace.jsonl"
+# Analytics go to a closed local port: tests never send traffic off this machine.
+local_ep=http://127.0.0.1:9
+"$dir/dazzle-duo" --headless --until 2 --trace - --data-dir "$out/data" --analytics-endpoint $local_ep > "$out/trace.jsonl"
 python3 - "$out/trace.jsonl" <<'PY'
 import json, sys
 lines = [l for l in open(sys.argv[1], encoding="utf-8") if l.strip()]
@@ -15,5 +17,6 @@ for l in lines:
     assert "t" in o and "ev" in o, l
 print(f"smoke: {len(lines)} trace lines, all JSON")
 PY
-"$dir/dazzle-duo" --headless --until 30 --monkey 200 --seed 3 --data-dir "$out/data" --trace "$out/monkey.jsonl"
+"$dir/dazzle-duo" --headless --until 30 --monkey 200 --seed 3 --data-dir "$out/data" \
+    --analytics-endpoint $local_ep --trace "$out/monkey.jsonl"
 echo "smoke: monkey run of 200 gestures exited 0"

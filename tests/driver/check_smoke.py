@@ -8,7 +8,9 @@ import sys
 exe, work = sys.argv[1:3]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
-p = subprocess.run([exe, "--headless", "--until", "2", "--trace", "-", "--data-dir", os.path.join(work, "data")],
+p = subprocess.run([exe, "--headless", "--until", "2", "--trace", "-", "--data-dir", os.path.join(work, "data"),
+                    # a closed local port: tests never send traffic off this machine
+                    "--analytics-endpoint", "http://127.0.0.1:9"],
                    cwd=work, capture_output=True, text=True, timeout=120)
 if p.returncode != 0:
     sys.exit(f"exit code {p.returncode}: {p.stderr[-2000:]}")
