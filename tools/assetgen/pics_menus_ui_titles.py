@@ -52,36 +52,56 @@ def _line_boxes(lines, font, stroke, lang, direction):
     return out
 
 
-def _layout(lines, path, index, lang, direction, w, h):
-    """Largest font size at which all lines fit the canvas; returns the font,
-    stroke width, the baseline of each line and the total block size."""
-    size = 200 * SS
+def _fit_width(line, path, index, lang, direction, w, start):
+    size = start
     while size > 10:
         font = _font(path, index, size)
         stroke = max(2, int(size * 0.11))
-        boxes = _line_boxes(lines, font, stroke, lang, direction)
-        widths = [b[2] - b[0] for b in boxes]
-        asc = [-b[1] for b in boxes]
-        desc = [b[3] for b in boxes]
-        gap = -int(size * 0.08)
-        total = sum(a + d for a, d in zip(asc, desc)) + gap * (len(lines) - 1)
-        if max(widths) <= w and total <= h:
-            return font, stroke, boxes, asc, desc, gap, total
-        size = int(size * 0.95)
+        box = _line_boxes([line], font, stroke, lang, direction)[0]
+        if box[2] - box[0] <= w:
+            return size
+        size = int(size * 0.96)
+    raise RuntimeError("title line does not fit")
+
+
+def _layout(lines, path, index, lang, direction, w, h):
+    """Each line as large as the width allows (a short line at most 1.3 times
+    the size of the longest), then all shrunk together until the block fits
+    the height.  Returns per line: font, stroke, box; and the line gap and
+    the block's height."""
+    sizes = [_fit_width(ln, path, index, lang, direction, w, 220 * SS) for ln in lines]
+    cap = int(min(sizes) * 1.3)
+    sizes = [min(sz, cap) for sz in sizes]
+    k = 1.0
+    while k > 0.1:
+        fonts, strokes, boxes = [], [], []
+        for ln, sz in zip(lines, sizes):
+            size = max(10, int(sz * k))
+            font = _font(path, index, size)
+            stroke = max(2, int(size * 0.11))
+            fonts.append(font)
+            strokes.append(stroke)
+            boxes.append(_line_boxes([ln], font, stroke, lang, direction)[0])
+        gap = -int(min(sizes) * k * 0.08)
+        total = sum(bx[3] - bx[1] for bx in boxes) + gap * (len(lines) - 1)
+        if total <= h:
+            return fonts, strokes, boxes, gap, total
+        k *= 0.96
     raise RuntimeError("title does not fit")
 
 
 def render(lines, path, index, lang, direction, w=W, h=H, fill=S.TITLE_PINK):
     cw, ch = w * SS, h * SS
     inner_w, inner_h = cw - 2 * MARGIN * SS, ch - 2 * MARGIN * SS - 10 * SS
-    font, stroke, boxes, asc, desc, gap, total = _layout(lines, path, index, lang, direction, inner_w, inner_h)
+    fonts, strokes, boxes, gap, total = _layout(lines, path, index, lang, direction, inner_w, inner_h)
     edge = D.shade(fill, 0.55)
     rim = (255, 255, 255)
 
     layers = {k: Image.new("L", (cw, ch), 0) for k in ("shadow", "edge", "rim", "fill")}
     draws = {k: ImageDraw.Draw(v) for k, v in layers.items()}
     y = (ch - total) / 2.0 - 4 * SS
-    for ln, b, a, d in zip(lines, boxes, asc, desc):
+    for ln, font, stroke, b in zip(lines, fonts, strokes, boxes):
+        a, d = -b[1], b[3]
         base = y + a
         x = (cw - (b[2] - b[0])) / 2.0 - b[0]
         kw = dict(font=font, language=lang, direction=direction, anchor="ls")
