@@ -382,6 +382,9 @@ def eye_shadow(ctx, rig, g, colour):
 
 def blush(ctx, rig, g, anchor, colour, shape="round"):
     ax, ay = anchor
+    ctx.save()
+    head_path(ctx, g, grow=-0.06)
+    ctx.clip()
     for side in (-1, 1):
         x = ax + side * 1.38
         if shape == "heart":
@@ -393,6 +396,7 @@ def blush(ctx, rig, g, anchor, colour, shape="round"):
             S.soft_highlight(ctx, x, ay, 0.66, 0.44, 0.95, colour)
             S.soft_highlight(ctx, x, ay, 0.36, 0.24, 0.5, colour)
             S.soft_highlight(ctx, x - 0.15, ay + 0.1, 0.12, 0.07, 0.7)
+    ctx.restore()
 
 
 def lids(ctx, rig, g, sides, state):
