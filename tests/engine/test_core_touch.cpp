@@ -301,3 +301,22 @@ TEST_F(TouchTest, ItemImagesFollowSelectionAndEnabling) {
     EXPECT_TRUE(only->isVisible());
     ReleasePool::instance().drain();
 }
+
+TEST_F(TouchTest, TheDumpShowsWhetherLayersAndMenusTakeTouches) {
+    auto* layer = RecordingLayer::create(&log, "layer");
+    Menu* menu = Menu::create(makeItem("b", Vec2()), nullptr);
+    menu->setTouchEnabled(false);
+    layer->setTouchEnabled(true);
+    layer->addChild(menu);
+    std::string dump = layer->dumpJson();
+    EXPECT_EQ(dump.rfind("{\"type\":\"Layer\"", 0), 0u) << dump;
+    size_t menuAt = dump.find("\"type\":\"Menu\"");
+    ASSERT_NE(menuAt, std::string::npos);
+    size_t layerTouch = dump.find("\"touch\":");
+    EXPECT_EQ(dump.compare(layerTouch, 12, "\"touch\":true"), 0) << dump;
+    EXPECT_LT(layerTouch, menuAt);
+    size_t menuTouch = dump.find("\"touch\":", menuAt);
+    EXPECT_EQ(dump.compare(menuTouch, 13, "\"touch\":false"), 0) << dump;
+    EXPECT_NE(dump.find("\"type\":\"MenuItem\"", menuAt), std::string::npos);
+    ReleasePool::instance().drain();
+}
