@@ -103,8 +103,9 @@ TIMED: dict[str, float] = {
 # Room left at the end of a timed step (decoder padding, the engine's first-frame delay).
 TIMED_MARGIN = 0.12
 
-# The voice is a little slower than Festival's pace: clearer for a young child.
-BASE_TEMPO = 0.94
+# The voice speaks a little slower than its usual pace: clearer for a young
+# child. (The voice's own speaking rate: lengths scale by 1 / rate.)
+BASE_RATE = 0.92
 
 # Trimming: everything quieter than this at either end goes.
 TRIM = ["silence", "1", "0.015", "-45d", "reverse", "silence", "1", "0.015", "-45d", "reverse"]
@@ -112,11 +113,12 @@ TRIM = ["silence", "1", "0.015", "-45d", "reverse", "silence", "1", "0.015", "-4
 COLOUR = ["highpass", "90", "treble", "+2", "3500"]
 
 
-def synthesize(text: str, work: pathlib.Path) -> pathlib.Path:
+def synthesize(text: str, work: pathlib.Path, rate: float) -> pathlib.Path:
     txt = work / "line.txt"
     txt.write_text(text + "\n", encoding="utf-8")
-    raw = work / "raw.wav"
-    subprocess.run(["text2wave", "-eval", VOICE, str(txt), "-o", str(raw)], check=True,
+    raw = work / f"raw-{rate:.4f}.wav"
+    speed = f"(set! hts_engine_params (append hts_engine_params (list '(\"-r\" {rate:.4f}))))"
+    subprocess.run(["text2wave", "-eval", VOICE, "-eval", speed, str(txt), "-o", str(raw)], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return raw
 
@@ -124,17 +126,16 @@ def synthesize(text: str, work: pathlib.Path) -> pathlib.Path:
 def make_line(name: str, out: pathlib.Path) -> tuple[str, float]:
     """Speaks, trims, fits, levels and encodes one line; returns its name and length in seconds."""
     with tempfile.TemporaryDirectory(prefix="dzvoice-") as tmp:
-        raw = synthesize(LINES[name], pathlib.Path(tmp))
         effects = TRIM + COLOUR
-        x = read_float(raw, SR, effects + ["tempo", "-s", f"{BASE_TEMPO:.4f}"])
+        x = read_float(synthesize(LINES[name], pathlib.Path(tmp), BASE_RATE), SR, effects)
         limit = TIMED.get(name)
         if limit is not None:
             budget = limit - TIMED_MARGIN
             length = len(x) / SR
             if length > budget:
-                # Slow it less, or speed it up, just enough (pitch kept) to end inside its step.
-                factor = BASE_TEMPO * length / budget * 1.01
-                x = read_float(raw, SR, effects + ["tempo", "-s", f"{factor:.4f}"])
+                # Speak just fast enough to end inside the step (the voice's own rate keeps it natural).
+                rate = BASE_RATE * length / budget * 1.02
+                x = read_float(synthesize(LINES[name], pathlib.Path(tmp), rate), SR, effects)
     x = pad_end(fade(level(x, SR, VOICE_RMS_DB), SR, 0.005, 0.02), SR)
     encode_mp3(x, SR, out / name, KBPS)
     return name, len(x) / SR
