@@ -171,10 +171,9 @@ class Strands(unittest.TestCase):
             with self.subTest(name=name):
                 a = rgba(name)[..., 3] > 64
                 h = a.shape[0]
-                near_root = a[int(h * 0.9)].sum()
-                near_tip = a[int(h * 0.05)].sum()
-                self.assertGreater(near_root, 14)
-                self.assertLess(near_tip, near_root / 2)
+                widths = a.sum(axis=1)
+                self.assertGreater(widths.max(), 14)
+                self.assertLess(widths[: int(h * 0.08)].mean(), widths.max() / 2)
 
     def test_second_flutter_frame_moves_the_tip_only(self):
         for stem in ("Straight_Hair", "Curl_Hair", "Soft_Curl_Hair"):

@@ -234,6 +234,27 @@ def salon_preview(res: pathlib.Path, out: pathlib.Path, page: int, who: str = "m
     surf.write_to_png(str(out / f"salon_preview_{who}_page{page}.png"))
 
 
+SPA_MOTHER = [("ph2_mummy_hair1_2.png", 606, 508), ("ph2_m_body.png", 590, 241), ("ph2_m_Eye_white_bg.png", 608, 542),
+              ("ph2_use_item_7_1.png", 557, 550), ("ph2_use_item_7_1.png", 653, 539), ("ph2_m_face.png", 606, 551),
+              ("ph2_use_item_4_1.png", 610, 570), ("ph2_use_item_1_1.png", 600, 466),
+              ("face_mask_02_durt.png", 604, 523), ("face_mask_01_durt.png", 604, 523)]
+SPA_BABY = [("ph2_babby_hair1_2.png", 390, 392), ("ph2_b_body.png", 383, 180), ("ph2_b_white_bg.png", 408, 427),
+            ("ph2_use_item_babby_7_1.png", 371, 426), ("ph2_use_item_babby_7_1.png", 442, 430),
+            ("ph2_b_face.png", 388, 452), ("ph2_b_lips.png", 415, 378), ("ph2_use_item_babby_4_1.png", 408, 455),
+            ("ph2_b_Eyelash_left.png", 373, 429), ("ph2_b_Eyelash_right.png", 449, 433),
+            ("ph2_b_Eyeliner_left.png", 372, 426), ("ph2_b_Eyeliner_right.png", 450, 430),
+            ("ph2_b_dress_1.png", 383, 178)]
+SPA_FRONT = [("ph2_mummy_hair1_1.png", 605, 503), ("ph2_babby_hair1_1.png", 392, 389),
+             ("ph2_use_item_5_1.png", 608, 551), ("ph2_use_item_6_1.png", 608, 542)]
+
+
+def spa_characters(ctx, L):
+    for n, x, y in SPA_MOTHER + SPA_BABY:
+        place(ctx, L(n), x, y)
+    for n, x, y in SPA_FRONT:
+        place(ctx, L(n), x, y)
+
+
 def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
     surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, W, H)
     ctx = cairo.Context(surf)
@@ -249,9 +270,7 @@ def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
         place(ctx, img, x, y, alpha=1.0 if i == 1 else 150 / 255)
         box(ctx, x - img.get_width() / 2, y - img.get_height() / 2, img.get_width(), img.get_height(), (255, 0, 127))
     place(ctx, L("ph2_chair.png"), 628, 174)
-    for n, x, y in (("ph2_m_body.png", 590, 241), ("ph2_m_face.png", 606, 551), ("ph2_b_body.png", 383, 180),
-                    ("ph2_b_face.png", 388, 452)):
-        place(ctx, L(n), x, y)
+    spa_characters(ctx, L)
     place(ctx, L("ph2_table.png"), 522, -7)
     place(ctx, L("btn_next.png"), 991.8, 710, scale=(0.85, 1.0))
     place(ctx, L("btn_pre.png"), 144.8, 710, scale=(0.85, 1.0))
@@ -287,9 +306,7 @@ def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
     ctx = cairo.Context(surf)
     place(ctx, L("ph2_i_pad_bg.png"), 512, 384)
     place(ctx, L("ph2_chair.png"), 628, 174)
-    for n, x, y in (("ph2_m_body.png", 590, 241), ("ph2_m_face.png", 606, 551), ("ph2_b_body.png", 383, 180),
-                    ("ph2_b_face.png", 388, 452)):
-        place(ctx, L(n), x, y)
+    spa_characters(ctx, L)
     for x, y in homes:
         place(ctx, drop, x, y)
     tx, ty = 800, 660
