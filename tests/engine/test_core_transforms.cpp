@@ -103,3 +103,30 @@ TEST(Geometry, PositiveRotationTurnsClockwise) {
     EXPECT_NEAR(w.x, 10, 1e-4) << "up turns to the right";
     EXPECT_NEAR(w.y, 0, 1e-4);
 }
+
+TEST(Geometry, WindowPixelsMapToTheStretchedDesignSpace) {
+    Director& d = Director::instance();
+    struct Case {
+        int w, h;
+        Vec2 pixel;   // origin top-left, y down
+        Vec2 design;  // origin bottom-left, y up
+        Rect designRect, pixelRect;
+    } cases[] = {
+        {1024, 768, {0, 0}, {0, 768}, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {1024, 768, {100, 700}, {100, 68}, {10, 20, 30, 40}, {10, 20, 30, 40}},
+        {2048, 768, {1024, 384}, {512, 384}, {100, 100, 200, 50}, {200, 100, 400, 50}},  // aspect not kept
+        {800, 600, {400, 150}, {512, 576}, {512, 384, 512, 384}, {400, 300, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        d.setFramePixels(c.w, c.h);
+        Vec2 p = d.convertToGL(c.pixel);
+        EXPECT_NEAR(p.x, c.design.x, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(p.y, c.design.y, 1e-3) << c.w << "x" << c.h;
+        Rect r = d.designToPixels(c.designRect);
+        EXPECT_NEAR(r.origin.x, c.pixelRect.origin.x, 1e-3);
+        EXPECT_NEAR(r.origin.y, c.pixelRect.origin.y, 1e-3);
+        EXPECT_NEAR(r.size.width, c.pixelRect.size.width, 1e-3);
+        EXPECT_NEAR(r.size.height, c.pixelRect.size.height, 1e-3);
+    }
+    d.setFramePixels(1024, 768);
+}
