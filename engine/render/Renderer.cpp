@@ -108,7 +108,7 @@ void fillQuad(Quad& q, const AffineTransform& m, float x0, float y0, float x1, f
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-    batchTex_.reset();
+    runs_.clear();
     if (!ready_) return;
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
@@ -168,7 +168,8 @@ void Renderer::beginFrame(int pixelW, int pixelH, const Size& design) {
     drawCalls_ = 0;
     quads_ = 0;
     batchCount_ = 0;
-    batchTex_.reset();
+    runCount_ = 0;
+    for (Run& run : runs_) run.texture.reset();  // last frame's pictures may go now
     Target screen;
     screen.fbo = 0;
     screen.w = std::max(1, pixelW);
@@ -224,12 +225,18 @@ Quad* Renderer::allocQuads(Texture* tex, const BlendFunc& blend, size_t n) {
     if (!ready_ || n == 0 || n > kMaxQuads) return nullptr;
     uint32_t id = tex ? tex->glName() : 0;
     if (tex && id == 0) return nullptr;  // nothing to draw it with
-    if (batchCount_ && (id != batchTexId_ || !(blend == batchBlend_) || batchCount_ + n > kMaxQuads)) flush();
-    if (batchCount_ == 0) {
-        if (batchTex_.get() != tex) batchTex_ = RefPtr<Texture>(tex);
-        batchTexId_ = id;
-        batchBlend_ = blend;
+    if (batchCount_ + n > kMaxQuads) flush();
+    Run* run = runCount_ ? &runs_[runCount_ - 1] : nullptr;
+    if (!run || run->texId != id || !(run->blend == blend)) {
+        if (runCount_ == runs_.size()) runs_.resize(runs_.size() * 2 + 16);
+        run = &runs_[runCount_++];
+        if (run->texture.get() != tex) run->texture = RefPtr<Texture>(tex);
+        run->texId = id;
+        run->blend = blend;
+        run->first = batchCount_;
+        run->count = 0;
     }
+    run->count += n;
     Quad* q = &batch_[batchCount_];
     batchCount_ += n;
     return q;
@@ -255,23 +262,32 @@ void Renderer::drawColorRect(const AffineTransform& m, const Rect& r, const Colo
 }
 
 void Renderer::flush() {
-    if (!ready_ || batchCount_ == 0) return;
-    if (!(appliedBlend_ == batchBlend_)) {
-        glBlendFunc(batchBlend_.src, batchBlend_.dst);
-        appliedBlend_ = batchBlend_;
-    }
-    if (batchTexId_) {
-        useProgram(0);
-        glBindTexture(GL_TEXTURE_2D, batchTexId_);
-    } else {
-        useProgram(1);
+    if (!ready_ || batchCount_ == 0) {
+        runCount_ = 0;
+        batchCount_ = 0;
+        return;
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCount_ * sizeof(Quad)), batch_.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchCount_ * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
+    for (size_t i = 0; i < runCount_; ++i) {
+        Run& run = runs_[i];
+        if (!(appliedBlend_ == run.blend)) {
+            glBlendFunc(run.blend.src, run.blend.dst);
+            appliedBlend_ = run.blend;
+        }
+        if (run.texId) {
+            useProgram(0);
+            glBindTexture(GL_TEXTURE_2D, run.texId);
+        } else {
+            useProgram(1);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(run.first * 6 * sizeof(GLushort)));
+        ++drawCalls_;
+    }
     quads_ += batchCount_;
     batchCount_ = 0;
+    runCount_ = 0;
 }
 
 // --- targets and scissors

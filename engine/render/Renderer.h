@@ -2,7 +2,8 @@
 // The GL ES 2 renderer. Nodes hand it quads already transformed into the
 // space of the current target (the design space for the screen, the texture's
 // pixels for a render texture). Consecutive quads with the same texture and
-// blend function go out in one draw call from one big vertex buffer.
+// blend function go out in one draw call; all of a frame's quads share one
+// big vertex buffer, uploaded once.
 //
 // Colours are premultiplied: a picture tinted with (r, g, b) at opacity o is
 // the vertex colour (r·o, g·o, b·o, o) / 255, multiplied by the (premultiplied)
@@ -114,11 +115,19 @@ private:
     int currentProgram_ = -1;
     uint32_t vbo_ = 0, ibo_ = 0;
 
+    // Quads wait in one buffer until something forces them out (the end of
+    // the frame, a scissor or target change, a full buffer); then they are
+    // uploaded at once and drawn as one call per run of equal state.
+    struct Run {
+        RefPtr<Texture> texture;  // kept alive until its quads are drawn
+        uint32_t texId = 0;
+        BlendFunc blend;
+        size_t first = 0, count = 0;
+    };
     std::vector<Quad> batch_;
     size_t batchCount_ = 0;
-    RefPtr<Texture> batchTex_;  // kept alive until its quads are drawn
-    uint32_t batchTexId_ = 0;
-    BlendFunc batchBlend_;
+    std::vector<Run> runs_;
+    size_t runCount_ = 0;
     BlendFunc appliedBlend_{0xFFFF, 0xFFFF};
 
     std::vector<Target> targets_;
