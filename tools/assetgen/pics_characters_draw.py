@@ -510,9 +510,9 @@ def mother_hair_front(ctx, rig, style_no):
     col = V.MUMMY_HAIR[style_no]["color"]
     if style_no == 1:
         _closed(ctx, [(-2.45, -4.7), (-2.6, -2.0), (-2.45, 0.6), (-2.0, 2.3), (-1.0, 3.05), (0.3, 3.15),
-                      (1.5, 2.8), (2.25, 1.8), (2.5, 0.2), (2.6, -2.0), (2.45, -4.7), (2.0, -4.3),
-                      (1.95, -2.0), (1.9, 0.3), (1.65, 1.05), (1.1, 1.35), (0.3, 1.25), (-0.5, 1.08),
-                      (-1.3, 0.85), (-1.8, 0.55), (-1.95, -0.5), (-2.0, -2.2), (-2.05, -4.3)])
+                      (1.5, 2.8), (2.3, 1.8), (2.6, 0.2), (2.7, -2.0), (2.55, -4.7), (2.1, -4.3),
+                      (2.08, -2.0), (2.02, 0.3), (1.7, 1.05), (1.1, 1.35), (0.3, 1.25), (-0.5, 1.08),
+                      (-1.3, 0.85), (-1.85, 0.55), (-2.05, -0.5), (-2.1, -2.2), (-2.15, -4.3)])
         _hair_fill(ctx, rig, col, strands=[[(1.6, 2.6), (0.2, 2.0), (-1.5, 1.0)], [(0.9, 2.9), (-0.6, 2.0), (-1.9, 0.4)],
                                            [(-2.25, 0.5), (-2.3, -2.0), (-2.25, -4.3)],
                                            [(2.25, 0.5), (2.3, -2.0), (2.25, -4.3)]],
@@ -1120,7 +1120,7 @@ def _face_clip(ctx, g, mouth_anchor=None, mouth_hole=False):
 def mask_piece(ctx, rig, g, mask_no, centre, size, seed, mouth_anchor=None, whole=False):
     col = MASK_COLOURS[mask_no]
     ctx.save()
-    _face_clip(ctx, g, mouth_anchor, mouth_hole=whole)
+    _face_clip(ctx, g, mouth_anchor, mouth_hole=True)
     cx, cy = centre
     w, h = size
     S.blob_path(ctx, cx, cy, w / 2, h / 2, wobble=(0, 0.05, -0.04, 0.04, -0.03, 0.03), phase=seed)
@@ -1139,7 +1139,7 @@ def mask_piece(ctx, rig, g, mask_no, centre, size, seed, mouth_anchor=None, whol
     sheen(ctx, cx - w * 0.2, cy + h * 0.2, w * 0.3, h * 0.2, 0.45)
     ctx.restore()
     ctx.save()
-    _face_clip(ctx, g, mouth_anchor, mouth_hole=whole)
+    _face_clip(ctx, g, mouth_anchor, mouth_hole=True)
     ctx.append_path(path)
     stroke(ctx, S.darker(col, 0.25), lw(rig, 3))
     ctx.restore()
@@ -1162,7 +1162,7 @@ def dirt(ctx, rig, g, which):
 
 
 def pimple(ctx, r=1.0):
-    S.soft_highlight(ctx, 0, 0, 10.5 * r, 10.5 * r, 0.55, (255, 120, 110))
+    S.soft_highlight(ctx, 0, 0, 12.5 * r, 12.5 * r, 0.5, (255, 120, 110))
     S.ellipse_path(ctx, 0, 0, 5.5 * r, 5.5 * r)
     S.set_color(ctx, (236, 92, 92))
     ctx.fill_preserve()
