@@ -704,23 +704,23 @@ def color_bottle_overlay(out, name):
 # Followers, probe, bubbles, drops
 # ---------------------------------------------------------------------------
 def shampoo_hand(out, name):
-    """A stylist's glove lathering, centred on the finger."""
+    """A stylist's gloved hand lathering: the foam is at the centre, under the
+    finger, where the bubbles appear."""
     surf, ctx, w, h = canvas(name)
-    glove = (196, 176, 240)
-    ctx.save()
-    ctx.translate(74, 78)
-    ctx.rotate(-0.55)
-    # cuff and palm
-    S.rounded_rect(ctx, -22, 22, 44, 40, 10, S.lighter(glove, 0.3))
-    S.rounded_rect(ctx, -30, -24, 60, 56, 24, glove)
-    # fingers
-    for i, (fx, fl) in enumerate(((-22, 34), (-8, 44), (6, 44), (19, 36))):
-        S.rounded_rect(ctx, fx - 6, -24 - fl + 10, 13, fl, 6.5, glove, highlight=False)
-    S.rounded_rect(ctx, 24, -10, 30, 13, 6.5, glove, highlight=False)
-    ctx.restore()
-    foam(ctx, w / 2 - 6, h / 2 - 10, 48, 34, seed=7)
-    bubble(ctx, 20, 24, 9, alpha=0.9)
-    bubble(ctx, 108, 18, 7, alpha=0.9)
+    glove = (200, 182, 244)
+    cuff = S.lighter(glove, 0.35)
+    # fingers reaching up-left from the palm (drawn first, the palm covers their roots)
+    for i, (ang, length) in enumerate(((-2.05, 44), (-2.35, 50), (-2.65, 48), (-2.95, 40))):
+        x0, y0 = 86 + math.cos(ang + 1.2) * 4, 86 + math.sin(ang + 1.2) * 4
+        x1, y1 = 86 + math.cos(ang) * length, 86 + math.sin(ang) * length
+        capsule(ctx, x0, y0, x1, y1, 8.5, glove, highlight=False)
+    capsule(ctx, 98, 92, 112, 62, 8.5, glove, highlight=False)          # thumb
+    S.ellipse(ctx, 88, 90, 26, 24, glove, angle=-0.6)
+    capsule(ctx, 98, 104, 118, 124, 16, cuff, highlight=False)
+    foam(ctx, w / 2 - 4, h / 2 - 6, 44, 32, seed=7)
+    bubble(ctx, 18, 28, 9, alpha=0.9)
+    bubble(ctx, 40, 12, 6, alpha=0.9)
+    bubble(ctx, 112, 30, 7, alpha=0.9)
     return save(surf, out, name)
 
 

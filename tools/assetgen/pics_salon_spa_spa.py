@@ -187,39 +187,62 @@ def panel_plate(out, name):
 # Tools in the hand
 # ---------------------------------------------------------------------------
 def _brush(ctx, name, goo):
-    """A wide flat mask brush: the head covers both the point that uncovers
-    the mask and the square that counts the face markers; the handle ends at
-    the finger."""
-    w, h = SIZES[name]
+    """A wide fan brush: the bristles cover both the point that uncovers the
+    mask and the square that counts the face markers; the handle ends at the
+    finger."""
     trail = to_canvas(name, BRUSH_TRAIL, BRUSH_CENTRE)
     sx, sy, sw, sh = BRUSH_COUNT_SQUARE
-    count = to_canvas(name, (sx + sw / 2, sy + sh / 2), BRUSH_CENTRE)
+    c0 = to_canvas(name, (sx, sy), BRUSH_CENTRE)
+    c1 = to_canvas(name, (sx + sw, sy + sh), BRUSH_CENTRE)
     finger = to_canvas(name, (0, 0), BRUSH_CENTRE)
-    left = trail[0] - 22
-    right = count[0] + 18
-    head_top = min(trail[1], count[1]) - 22
-    head_mid = (left + right) / 2
-    # handle
-    capsule(ctx, head_mid + 10, head_top + 44, finger[0] + 2, finger[1] + 6, 9, WOOD)
-    # ferrule
-    S.rounded_rect(ctx, left + 14, head_top + 30, right - left - 28, 16, 7, METAL)
-    # bristles with goo
-    S.rounded_rect_path(ctx, left, head_top, right - left, 36, 14)
-    S.fill_outline(ctx, (255, 246, 230), preserve=True)
+    top = min(trail[1], c1[1]) - 30
+    bottom = max(trail[1], c0[1]) + 12
+    w = SIZES[name][0]
+    mid = (trail[0] + c1[0]) / 2 - 2
+    top_half = min((c1[0] - trail[0]) / 2 + 18, w / 2 - 4)
+    bottom_half = top_half - 24
+    # handle from the ferrule down to the finger
+    capsule(ctx, mid, bottom + 14, finger[0] + 2, finger[1] + 6, 9, WOOD)
+    S.rounded_rect(ctx, mid - bottom_half * 0.7, bottom - 4, bottom_half * 1.4, 20, 7, METAL)
+    # bristles: a fan, wide at the top
+    ctx.new_path()
+    ctx.move_to(mid - bottom_half, bottom)
+    ctx.line_to(mid - top_half, top + 10)
+    ctx.curve_to(mid - top_half * 0.6, top - 6, mid + top_half * 0.6, top - 6, mid + top_half, top + 10)
+    ctx.line_to(mid + bottom_half, bottom)
+    ctx.close_path()
+    fan = ctx.copy_path()
+    S.fill_outline(ctx, (255, 246, 230), preserve=False)
     ctx.save()
+    ctx.append_path(fan)
     ctx.clip()
+    S.set_color(ctx, (236, 222, 200))
+    ctx.set_line_width(2)
+    for k in range(-6, 7):
+        ctx.move_to(mid + k * bottom_half / 7, bottom)
+        ctx.line_to(mid + k * top_half / 6.5, top)
+    ctx.stroke()
+    # the mask on the bristles, dripping a little
     S.set_color(ctx, goo)
-    ctx.move_to(left, head_top + 22)
-    for i in range(9):
-        x = left + (right - left) * (i + 0.5) / 9
-        ctx.curve_to(x - 6, head_top + 30, x + 6, head_top + 30, x + (right - left) / 18, head_top + 20)
-    ctx.line_to(right, head_top)
-    ctx.line_to(left, head_top)
+    ctx.move_to(mid - top_half - 4, top + 26)
+    n = 7
+    for i in range(n):
+        x0 = mid - top_half + 2 * top_half * i / n
+        x1 = mid - top_half + 2 * top_half * (i + 1) / n
+        drip = 12 if i % 3 == 1 else 4
+        ctx.curve_to(x0 + (x1 - x0) * 0.2, top + 26 + drip, x0 + (x1 - x0) * 0.8, top + 26 + drip,
+                     x1, top + 24)
+    ctx.line_to(mid + top_half + 4, top - 10)
+    ctx.line_to(mid - top_half - 4, top - 10)
     ctx.close_path()
     ctx.fill()
-    S.soft_highlight(ctx, head_mid - 20, head_top + 8, 40, 7, 0.8)
+    S.soft_highlight(ctx, mid - top_half * 0.35, top + 8, top_half * 0.4, 6, 0.85)
     ctx.restore()
     ctx.new_path()
+    ctx.append_path(fan)
+    S.set_color(ctx, S.darker((255, 246, 230), 0.3))
+    ctx.set_line_width(S.OUTLINE_WIDTH)
+    ctx.stroke()
 
 
 def mask_brush(out, name):
