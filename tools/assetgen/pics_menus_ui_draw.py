@@ -1,9 +1,9 @@
 """Drawing helpers shared by the menu, popup, make-up and dress-up pictures.
 
 Everything is drawn with cairo in picture pixels (y downwards, as cairo has
-it).  The shared look (palette, outline shade, highlight, PNG writer) comes
-from style.py when it is present; the fall-backs below follow the same rules
-so that the pictures stay usable while style.py is being written.
+it), on top of the game's shared look in style.py (palette, outline shade,
+paths, highlight, PNG writer); the helpers here add the candy buttons and
+their icons.
 """
 from __future__ import annotations
 
@@ -69,22 +69,11 @@ def save(surf, path: pathlib.Path):
 # ---------------------------------------------------------------- shapes
 
 def rounded_rect(ctx, x, y, w, h, r):
-    r = max(0.0, min(r, w / 2.0, h / 2.0))
-    ctx.new_sub_path()
-    ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
-    ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
-    ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
-    ctx.arc(x + r, y + r, r, math.pi, 1.5 * math.pi)
-    ctx.close_path()
+    S.rounded_rect_path(ctx, x, y, w, h, r)
 
 
 def ellipse(ctx, cx, cy, rx, ry):
-    ctx.save()
-    ctx.translate(cx, cy)
-    ctx.scale(max(rx, 1e-3), max(ry, 1e-3))
-    ctx.new_sub_path()
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
+    S.ellipse_path(ctx, cx, cy, rx, ry)
 
 
 def star_path(ctx, cx, cy, r_out, r_in, points=5, rot=-math.pi / 2):
@@ -131,17 +120,7 @@ def fill(ctx, colour, alpha=1.0):
 
 def highlight(ctx, cx, cy, rx, ry, alpha=0.45):
     """The one soft highlight of a shape: a white glow fading at its edge."""
-    ctx.save()
-    ctx.translate(cx, cy)
-    ctx.scale(max(rx, 1e-3), max(ry, 1e-3))
-    g = cairo.RadialGradient(0, 0, 0, 0, 0, 1)
-    g.add_color_stop_rgba(0, 1, 1, 1, alpha)
-    g.add_color_stop_rgba(0.6, 1, 1, 1, alpha * 0.6)
-    g.add_color_stop_rgba(1, 1, 1, 1, 0)
-    ctx.set_source(g)
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.fill()
-    ctx.restore()
+    S.soft_highlight(ctx, cx, cy, rx, ry, alpha)
 
 
 def soft_shadow(ctx, path_fn, dx=0, dy=4, alpha=0.18, colour=(80, 40, 80)):
