@@ -19,7 +19,6 @@ import struct
 import sys
 import tempfile
 import unittest
-import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))

@@ -123,22 +123,6 @@ def foam(ctx, cx, cy, rx, ry, seed, count=9, colour=(250, 252, 255)):
         S.soft_highlight(ctx, px - pr * 0.3, py - pr * 0.35, pr * 0.35, pr * 0.25, 0.9)
 
 
-def stripes_clip(ctx, x, y, w, h, colour, every=18, width=6, vertical=False):
-    """Soft stripes over the current clip (towels, labels)."""
-    S.set_color(ctx, colour)
-    if vertical:
-        k = x + every / 2
-        while k < x + w:
-            ctx.rectangle(k, y, width, h)
-            k += every
-    else:
-        k = y + every / 2
-        while k < y + h:
-            ctx.rectangle(x, k, w, width)
-            k += every
-    ctx.fill()
-
-
 def folded_towel(ctx, x, y, w, h, colour, stripe):
     """A towel folded into a soft stack, seen from the front."""
     layers = 3

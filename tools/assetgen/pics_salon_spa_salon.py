@@ -6,9 +6,8 @@ import math
 import cairo
 
 import style as S
-from pics_salon_spa_common import (METAL, METAL_DARK, WATER, WOOD, WOOD_DARK, bubble, canvas, capsule,
-                                   cloth_blob, draw_arrow, folded_towel, foam, mirrored, rng, round_button,
-                                   save, sparkle, stripes_clip, water_drop)
+from pics_salon_spa_common import (METAL, WATER, WOOD, bubble, canvas, capsule, cloth_blob, draw_arrow,
+                                   folded_towel, foam, round_button, save, sparkle, water_drop)
 from pics_salon_spa_geom import SALON_SHOWER_ANCHOR, SALON_SHOWER_HEAD, SALON_SHOWER_PROBE, SIZES
 
 
@@ -25,7 +24,6 @@ def background(out, name):
         ctx.rectangle(x + 8, 0, 26, h)
     ctx.fill()
     # little hearts on the stripes
-    r = rng(name)
     S.set_color(ctx, (255, 206, 224))
     for x in range(0, w, 64):
         for y in range(40, 560, 90):

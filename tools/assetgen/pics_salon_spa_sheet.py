@@ -24,7 +24,6 @@ from PIL import Image  # noqa: E402
 
 import style as S  # noqa: E402
 from pics_salon_spa import NAMES  # noqa: E402
-from pics_salon_spa_geom import SIZES  # noqa: E402
 
 W, H = 1024, 768
 

@@ -7,10 +7,9 @@ import cairo
 
 import style as S
 from pics_salon_spa_common import (BLUE_MASK, METAL, PINK_MASK, PURPLE_MASK, WATER, WOOD, WOOD_DARK, bubble,
-                                   canvas, capsule, cloth_blob, folded_towel, mirrored, rng, save, sparkle,
-                                   water_drop)
+                                   canvas, capsule, folded_towel, mirrored, rng, save, sparkle, water_drop)
 from pics_salon_spa_geom import (BRUSH_CENTRE, BRUSH_COUNT_SQUARE, BRUSH_TRAIL, CLEANER_CENTRE, CLEANER_TIP,
-                                 CLOCK_LONG_HAND_AT, CLOCK_SHORT_HAND_AT, MIRRORED_BRUSHES, SIZES,
+                                 MIRRORED_BRUSHES, SIZES,
                                  SPA_SHOWER_CENTRE, SPA_SHOWER_SPRAY, SPA_TOWEL_CENTRE, TWEEZER_ANCHOR,
                                  TWEEZER_TIP, to_canvas)
 
