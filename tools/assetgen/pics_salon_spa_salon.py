@@ -213,90 +213,65 @@ def left_arrow(out, name):
     return save(surf, out, name)
 
 
-# Legacy corner buttons: inert pictures shown at scale (1.333, 0.75); drawn
-# squeezed so that they show round.
+# Legacy corner pictures: the salon keeps five old buttons that do nothing, at
+# scale (1.333, 0.75), half hidden behind the next button and the settings
+# button.  A button that does not answer would puzzle a child, so these are
+# drawn as soft wall ornaments (no rim, no icon), squeezed so they show with
+# their true proportions.
 LEGACY_SCALE = (4.0 / 3.0, 0.75)
 
 
-def _legacy(out, name, colour, icon):
+def _ornament(out, name, kind, colour):
     surf, ctx, w, h = canvas(name)
-    d = min(w * LEGACY_SCALE[0], h * LEGACY_SCALE[1]) - 8
-    rx, ry = d / 2 / LEGACY_SCALE[0], d / 2 / LEGACY_SCALE[1]
-    round_button(ctx, w / 2, h / 2 - 2, rx, ry, colour)
+    size = min(w * LEGACY_SCALE[0], h * LEGACY_SCALE[1]) - 12      # on screen
     ctx.save()
-    ctx.translate(w / 2, h / 2 - 2)
+    ctx.translate(w / 2, h / 2)
     ctx.scale(1 / LEGACY_SCALE[0], 1 / LEGACY_SCALE[1])
-    icon(ctx, d * 0.3)
+    r = size / 2
+    # a ribbon up to the top edge: it hangs, it is not pressed
+    S.set_color(ctx, S.darker(colour, 0.12))
+    ctx.set_line_width(2.5)
+    ctx.move_to(0, -r * 0.6)
+    ctx.line_to(0, -h * LEGACY_SCALE[1] / 2)
+    ctx.stroke()
+    if kind == "heart":
+        S.heart_path(ctx, 0, r * 0.1, r * 1.5)
+    elif kind == "flower":
+        S.flower_path(ctx, 0, 0, r * 0.95, 5, 0.3)
+    elif kind == "star":
+        S.star_path(ctx, 0, r * 0.05, r * 0.95, r * 0.45, 5)
+    elif kind == "bow":
+        for sgn in (-1, 1):
+            S.ellipse_path(ctx, sgn * r * 0.48, 0, r * 0.5, r * 0.34, sgn * 0.35)
+    else:
+        S.blob_path(ctx, 0, r * 0.1, r * 0.95, r * 0.6)
+    S.fill_outline(ctx, colour, S.darker(colour, 0.18), 2.5)
+    if kind == "bow":
+        S.ellipse(ctx, 0, 0, r * 0.2, r * 0.2, S.lighter(colour, 0.3), highlight=False)
+    if kind == "flower":
+        S.ellipse(ctx, 0, 0, r * 0.28, r * 0.28, S.BUTTER_LIGHT, highlight=False)
     ctx.restore()
     return save(surf, out, name)
 
 
-def _icon_house(ctx, s):
-    S.set_color(ctx, S.WHITE)
-    S.polygon_path(ctx, [(-s, -0.05 * s), (0, -s), (s, -0.05 * s)])
-    ctx.fill()
-    S.rounded_rect_path(ctx, -0.7 * s, -0.15 * s, 1.4 * s, 1.0 * s, 0.15 * s)
-    ctx.fill()
-
-
-def _icon_reload(ctx, s):
-    S.set_color(ctx, S.WHITE)
-    ctx.set_line_width(s * 0.3)
-    ctx.arc(0, 0, s * 0.7, -math.pi * 0.1, math.pi * 1.5)
-    ctx.stroke()
-    S.polygon_path(ctx, [(s * 0.25, -s * 1.05), (s * 0.75, -s * 0.7), (s * 0.2, -s * 0.35)])
-    ctx.fill()
-
-
-def _icon_note(ctx, s):
-    S.set_color(ctx, S.WHITE)
-    S.ellipse_path(ctx, -s * 0.35, s * 0.55, s * 0.35, s * 0.27, -0.4)
-    ctx.fill()
-    ctx.rectangle(-s * 0.08, -s * 0.9, s * 0.18, s * 1.45)
-    ctx.fill()
-    S.polygon_path(ctx, [(s * 0.05, -s * 0.9), (s * 0.7, -s * 0.55), (s * 0.05, -s * 0.35)])
-    ctx.fill()
-
-
-def _icon_map(ctx, s):
-    S.set_color(ctx, S.WHITE)
-    S.polygon_path(ctx, [(-s, -s * 0.6), (-s * 0.35, -s * 0.85), (s * 0.35, -s * 0.6), (s, -s * 0.85),
-                         (s, s * 0.6), (s * 0.35, s * 0.85), (-s * 0.35, s * 0.6), (-s, s * 0.85)])
-    ctx.fill()
-    S.set_color(ctx, S.CORAL)
-    ctx.arc(0, -s * 0.05, s * 0.22, 0, 2 * math.pi)
-    ctx.fill()
-
-
-def _icon_camera(ctx, s):
-    S.set_color(ctx, S.WHITE)
-    S.rounded_rect_path(ctx, -s, -s * 0.55, 2 * s, 1.35 * s, s * 0.25)
-    ctx.fill()
-    S.rounded_rect_path(ctx, -s * 0.35, -s * 0.8, s * 0.7, s * 0.35, s * 0.1)
-    ctx.fill()
-    S.set_color(ctx, S.SKY)
-    ctx.arc(0, s * 0.12, s * 0.38, 0, 2 * math.pi)
-    ctx.fill()
-
-
 def home_btn(out, name):
-    return _legacy(out, name, S.CORAL, _icon_house)
+    return _ornament(out, name, "heart", S.PINK_LIGHT)
 
 
 def reload_btn(out, name):
-    return _legacy(out, name, S.MINT, _icon_reload)
+    return _ornament(out, name, "flower", S.MINT_LIGHT)
 
 
 def sound_btn(out, name):
-    return _legacy(out, name, S.SKY, _icon_note)
+    return _ornament(out, name, "star", S.BUTTER_LIGHT)
 
 
 def map_btn(out, name):
-    return _legacy(out, name, S.BUTTER, _icon_map)
+    return _ornament(out, name, "bow", S.LILAC_LIGHT)
 
 
 def picture_btn(out, name):
-    return _legacy(out, name, S.LILAC, _icon_camera)
+    return _ornament(out, name, "cloud", S.SKY_LIGHT)
 
 
 # ---------------------------------------------------------------------------
