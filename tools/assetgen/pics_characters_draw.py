@@ -541,10 +541,11 @@ def mother_hair_front(ctx, rig, style_no):
                 cs.append((side * (2.3 + 0.12 * (i % 2)), y, 0.55))
         _curl_blobs(ctx, rig, col, cs)
         _closed(ctx, [(-2.5, 0.3), (-2.35, 1.9), (-1.3, 2.95), (0.2, 3.2), (1.6, 2.85), (2.45, 1.8), (2.55, 0.3),
-                      (2.0, 0.6), (1.6, 1.3), (0.9, 1.15), (0.3, 1.45), (-0.4, 1.15), (-1.1, 1.3), (-1.7, 0.9),
-                      (-2.0, 0.4)])
-        _hair_fill(ctx, rig, col, strands=[[(-1.5, 1.4), (-1.0, 2.2), (-0.2, 2.0)], [(0.4, 1.7), (1.0, 2.5), (1.8, 1.8)]],
-                   shine=(-0.5, 2.6, 1.1, 0.3))
+                      (2.05, 0.7), (1.6, 1.6), (0.5, 1.85), (-0.6, 1.85), (-1.65, 1.55), (-2.05, 0.6)])
+        _hair_fill(ctx, rig, col, strands=[[(-1.5, 1.9), (-1.0, 2.5), (-0.2, 2.4)], [(0.4, 2.1), (1.0, 2.7), (1.8, 2.1)]],
+                   shine=(-0.5, 2.7, 1.1, 0.3))
+        _curl_blobs(ctx, rig, col, [(-1.78, 1.2, 0.34), (-1.2, 1.5, 0.36), (-0.5, 1.62, 0.36), (0.2, 1.64, 0.36),
+                                    (0.9, 1.58, 0.36), (1.55, 1.34, 0.34), (2.0, 0.9, 0.3)])
     elif style_no == 5:
         _closed(ctx, [(-2.3, -0.3), (-2.3, 1.4), (-1.6, 2.7), (0, 3.15), (1.6, 2.75), (2.3, 1.5), (2.35, -0.3),
                       (2.0, -0.5), (1.95, 0.9), (1.6, 1.5), (0.8, 1.6), (0.0, 1.4), (-0.8, 1.2), (-1.5, 1.05),
@@ -730,8 +731,8 @@ def face_design(ctx, rig, anchor, value):
     v = V.NECKLACES[value]
     ax, ay = anchor
     for side, k in ((-1, 1.0), (1, 0.85)):
-        motif(ctx, rig, v["motif"], ax + side * 1.3, ay, 0.27 * k, v["color"])
-        S.star_path(ctx, ax + side * 1.3 + 0.38 * k, ay + 0.32 * k, 0.09, 0.04, 4, 0)
+        motif(ctx, rig, v["motif"], ax + side * 1.4, ay + 0.05, 0.27 * k, v["color"])
+        S.star_path(ctx, ax + side * 1.4 + 0.38 * k, ay + 0.37 * k, 0.09, 0.04, 4, 0)
         S.set_color(ctx, (255, 255, 255))
         ctx.fill()
 
@@ -744,9 +745,21 @@ def mother_torso(nx):
 
 
 def mother_neck(ctx, rig, nx, cy, skin):
-    S.rounded_rect_path(ctx, nx - 0.5, -3.45, 1.0, cy + 3.6, 0.3)
+    def path():
+        ctx.move_to(nx - 0.46, cy + 0.6)
+        ctx.line_to(nx - 0.46, -2.85)
+        ctx.curve_to(nx - 0.5, -3.2, nx - 0.8, -3.35, nx - 1.0, -3.5)
+        ctx.line_to(nx + 1.0, -3.5)
+        ctx.curve_to(nx + 0.8, -3.35, nx + 0.5, -3.2, nx + 0.46, -2.85)
+        ctx.line_to(nx + 0.46, cy + 0.6)
+        ctx.close_path()
+    path()
     fo(ctx, rig, skin, 3, SKIN_LINE["mother"])
-    S.soft_highlight(ctx, nx, cy - 0.25, 0.5, 0.25, 0.35, S.darker(skin, 0.2))
+    ctx.save()
+    path()
+    ctx.clip()
+    S.soft_highlight(ctx, nx, cy - 0.05, 0.6, 0.32, 0.5, S.darker(skin, 0.18))
+    ctx.restore()
 
 
 def mother_legs(ctx, rig, nx, floor, shoe=(255, 110, 150)):
