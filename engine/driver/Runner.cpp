@@ -236,13 +236,17 @@ void Session::takeScreenshots() {
 
 void Session::frame(float dt) {
     Director& d = Director::instance();
+    double frameTime = d.getTotalTime();
     if (d.isAnimating()) {
         d.mainLoop(dt);
     } else {
         if (!pendingShots_.empty() && renderer_) d.drawScene();  // a screenshot still shows the scene
         d.advanceStoppedClock(dt);
     }
+    // A screenshot belongs to the frame it shows.
+    Trace::instance().setTime(frameTime);
     takeScreenshots();
+    Trace::instance().setTime(d.getTotalTime());
 }
 
 int Session::runHeadless() {

@@ -123,6 +123,7 @@ void Director::reset() {
     totalTime_ = 0;
     frames_ = 0;
     ending_ = false;
+    nextDeltaZero_ = true;
     Trace::instance().setTime(0);
 }
 
@@ -133,8 +134,11 @@ void Director::mainLoop(float dt) {
     MainThreadQueue::instance().runPending();
     if (im.next) setNextScene();
     Trace::instance().setTime(totalTime_);
-    im.scheduler.update(dt);
-    im.actions.update(dt);
+    // Nothing has elapsed yet on the first frame after a start.
+    float tick = nextDeltaZero_ ? 0.0f : dt;
+    nextDeltaZero_ = false;
+    im.scheduler.update(tick);
+    im.actions.update(tick);
     if (renderer_) drawScene();
     ReleasePool::instance().drain();
     flushLog();

@@ -65,7 +65,8 @@ public:
     Rect designToPixels(const Rect& r) const;
 
     // --- the frame loop
-    // Runs one frame of dt seconds (draws only when a renderer is set).
+    // Runs one frame, dt seconds after the previous one (draws only when a
+    // renderer is set). The frame's time is getTotalTime() before the call.
     // Frame k (counting from 0) runs at game time getTotalTime() = k · dt;
     // the time advances when the frame is over, so input fed between frames
     // is stamped with the coming frame's time.
@@ -87,7 +88,9 @@ public:
 
     // The frame loop runs only while animating (the app in the background stops it).
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    // The first frame after (re)starting has no elapsed time: timers and
+    // actions created before it start counting from that frame.
+    void startAnimation() { animating_ = true; nextDeltaZero_ = true; }
     bool isAnimating() const { return animating_; }
     // Time passes while the loop is stopped: the host still advances the clock.
     void advanceStoppedClock(float dt) { totalTime_ += dt; }
@@ -111,6 +114,7 @@ private:
     unsigned frames_ = 0;
     bool ending_ = false;
     bool animating_ = true;
+    bool nextDeltaZero_ = true;
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
 };
