@@ -141,6 +141,11 @@ struct EngineRun {
         d.runWithScene(scene);
         for (eng::Texture* t : tex) t->release();  // the sprites hold them
     }
+    ~EngineRun() {
+        eng::Director::instance().reset();
+        eng::Director::instance().setRenderer(nullptr);
+        eng::ReleasePool::instance().drain();
+    }
     void frame(eng::GLContext& ctx) {
         for (size_t i = 0; i < sprites.size(); ++i) {
             specs[i].rotation += specs[i].spin * kDt;
@@ -218,6 +223,12 @@ struct HandRun {
             while (i < kSprites && specs[static_cast<size_t>(i)].picture < p) ++i;
             firstOfPicture[p] = i;
         }
+    }
+    ~HandRun() {
+        glDeleteTextures(kPictures, textures);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteProgram(program);
     }
     void frame(eng::GLContext& ctx) {
         glViewport(0, 0, kW, kH);
@@ -363,32 +374,17 @@ double nodeFrameCost(int frames) {
     return ms;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
-    if (argc > 2) kPictureSize = std::clamp(std::atoi(argv[2]), 2, 256);
-    eng::setLogToStderr(true);
-
-    eng::GLContext::Options opts;
-    opts.width = kW;
-    opts.height = kH;
-    opts.headless = true;
-    opts.vsync = false;
-    auto ctx = eng::GLContext::create(opts);
-    if (!ctx) {
-        std::fprintf(stderr, "no GL ES context (try SDL_VIDEODRIVER=offscreen)\n");
-        eng::flushLog();
-        return 1;
-    }
+// One size of sprite: all three implementations set up fresh, timed in turns.
+void runScenario(eng::GLContext& ctx, int pictureSize, int frames) {
+    kPictureSize = pictureSize;
     const std::vector<SpriteSpec> specs = makeSprites();
-
-    EngineRun engine;
-    engine.setUp(specs);
-    HandRun hand;
-    hand.setUp(specs);
-    SdlRun sdl;
-    bool haveSdl = sdl.setUp(specs);
+    ctx.makeCurrent();
+    auto engine = std::make_unique<EngineRun>();
+    engine->setUp(specs);
+    auto hand = std::make_unique<HandRun>();
+    hand->setUp(specs);
+    auto sdl = std::make_unique<SdlRun>();
+    bool haveSdl = sdl->setUp(specs);
     if (!haveSdl) std::fprintf(stderr, "SDL_Renderer not available: %s\n", SDL_GetError());
 
     Result rEngine{"our engine"}, rHand{"hand-written GL ES 2"}, rSdl{"SDL_Renderer"};
@@ -404,10 +400,10 @@ int main(int argc, char** argv) {
         out.push_back(msSince(t0, kBlock));
     };
     for (int b = 0; b < blocks; ++b) {
-        ctx->makeCurrent();
-        timeBlock(tEngine, [&] { engine.frame(*ctx); });
-        timeBlock(tHand, [&] { hand.frame(*ctx); });
-        if (haveSdl) timeBlock(tSdl, [&] { sdl.frame(); });
+        ctx.makeCurrent();
+        timeBlock(tEngine, [&] { engine->frame(ctx); });
+        timeBlock(tHand, [&] { hand->frame(ctx); });
+        if (haveSdl) timeBlock(tSdl, [&] { sdl->frame(); });
     }
     auto median = [](std::vector<double> v) {
         if (v.empty()) return 0.0;
@@ -417,31 +413,60 @@ int main(int argc, char** argv) {
     rEngine.msPerFrame = median(tEngine);
     rHand.msPerFrame = median(tHand);
     rSdl.msPerFrame = median(tSdl);
-    rEngine.drawCalls = engine.renderer.lastFrameDrawCalls();
-    rEngine.frames = rHand.frames = rSdl.frames = blocks * kBlock;
-    ctx->makeCurrent();
+    rEngine.drawCalls = engine->renderer.lastFrameDrawCalls();
+    ctx.makeCurrent();
 
-    std::printf("Rendering %d sprites (%d pictures of %dx%d, rotated, scaled 0.5-1.5, tinted), %dx%d offscreen\n",
-                kSprites, kPictures, kPictureSize, kPictureSize, kW, kH);
-    std::printf("GL: %s; SDL_Renderer backend: %s; %d frames each, in turns of %d, median turn\n\n",
-                ctx->versionString().c_str(), haveSdl ? sdl.backend.c_str() : "none", blocks * kBlock, kBlock);
-    std::printf("%-24s %10s %10s %12s %22s\n", "implementation", "ms/frame", "fps", "draw calls", "frame time / hand GL");
-    auto row = [&](const Result& r, const char* calls) {
-        std::printf("%-24s %10.3f %10.1f %12s %22.3f\n", r.name, r.msPerFrame, 1000.0 / r.msPerFrame, calls,
+    std::printf("%d sprites, %d pictures of %dx%d points, rotated, scaled 0.5-1.5, tinted; %d frames each, in turns of %d "
+                "(median turn)\n",
+                kSprites, kPictures, pictureSize, pictureSize, blocks * kBlock, kBlock);
+    std::printf("  %-22s %10s %10s %11s %22s\n", "implementation", "ms/frame", "fps", "draw calls", "frame time / hand GL");
+    auto row = [&](const Result& r, const std::string& calls) {
+        std::printf("  %-22s %10.3f %10.1f %11s %22.3f\n", r.name, r.msPerFrame, 1000.0 / r.msPerFrame, calls.c_str(),
                     r.msPerFrame / rHand.msPerFrame);
     };
-    std::string engineCalls = std::to_string(rEngine.drawCalls);
-    row(rHand, "8");
-    row(rEngine, engineCalls.c_str());
-    if (haveSdl) row(rSdl, "?");
-    std::printf("\nengine / hand-written frame time: %.3f (goal <= 1.10: %s)\n", rEngine.msPerFrame / rHand.msPerFrame,
-                rEngine.msPerFrame / rHand.msPerFrame <= 1.10 ? "met" : "NOT met");
-    if (haveSdl)
-        std::printf("engine / SDL_Renderer frame time: %.3f (goal < 1: %s)\n", rEngine.msPerFrame / rSdl.msPerFrame,
-                    rEngine.msPerFrame < rSdl.msPerFrame ? "met" : "NOT met");
+    row(rHand, std::to_string(kPictures));
+    row(rEngine, std::to_string(rEngine.drawCalls));
+    if (haveSdl) row(rSdl, "n/a");
+    double vsHand = rEngine.msPerFrame / rHand.msPerFrame;
+    std::printf("  engine / hand-written frame time: %.3f (goal <= 1.10: %s)\n", vsHand, vsHand <= 1.10 ? "met" : "NOT met");
+    if (haveSdl) {
+        double vsSdl = rEngine.msPerFrame / rSdl.msPerFrame;
+        std::printf("  engine / SDL_Renderer frame time: %.3f (goal < 1: %s)\n", vsSdl, vsSdl < 1 ? "met" : "NOT met");
+    }
+    std::printf("\n");
+    // Our context current again before the engine's GL objects go.
+    sdl.reset();
+    ctx.makeCurrent();
+    hand.reset();
+    engine.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // bench_render [frames] [sprite size in points ...]
+    int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::clamp(std::atoi(argv[i]), 2, 256));
+    if (sizes.empty()) sizes = {32, 4};  // picture-sized sprites; tiny ones show the per-sprite cost
+    eng::setLogToStderr(true);
+
+    eng::GLContext::Options opts;
+    opts.width = kW;
+    opts.height = kH;
+    opts.headless = true;
+    opts.vsync = false;
+    auto ctx = eng::GLContext::create(opts);
+    if (!ctx) {
+        std::fprintf(stderr, "no GL ES context (try SDL_VIDEODRIVER=offscreen)\n");
+        eng::flushLog();
+        return 1;
+    }
+    std::printf("Rendering benchmark, %dx%d offscreen; GL: %s\n\n", kW, kH, ctx->versionString().c_str());
+    for (int size : sizes) runScenario(*ctx, size, frames);
 
     double nodeMs = nodeFrameCost(std::max(30, frames / 3));
-    std::printf("\nengine frame without drawing, %d nodes each running one action: %.3f ms/frame (%.1f ns per node)\n",
+    std::printf("engine frame without drawing, %d nodes each running one action: %.3f ms/frame (%.1f ns per node)\n",
                 kNodes, nodeMs, nodeMs * 1e6 / kNodes);
     eng::flushLog();
     return 0;
