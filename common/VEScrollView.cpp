@@ -109,13 +109,16 @@ void VEScrollView::setAxisOffset(float v) {
 }
 
 float VEScrollView::overshootAt(float p) const {
-    const float content = axisLength(scrollContentSize_), view = axisLength(viewSize_);
+    // The far end of the range is never before the near end: a list shorter
+    // than the view can only be pulled away from its start, and the pull
+    // follows the finger until it is past an end.
+    const float range = std::max(axisLength(scrollContentSize_) - axisLength(viewSize_), 0.0f);
     if (isVertical()) {
         if (p < 0) return std::trunc(std::fabs(p));
-        if (p > content - view) return p - content + view;
+        if (p > range) return p - range;
     } else {
         if (p > 0) return std::trunc(p);
-        if (p < -(content - view)) return -p - content + view;
+        if (p < -range) return -p - range;
     }
     return 0;
 }
