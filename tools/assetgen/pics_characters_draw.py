@@ -779,12 +779,45 @@ def arm_points(nx, side, scale=1.0):
     return [(nx + side * x, y) for (x, y) in ARM_PTS]
 
 
+def tapered_path(ctx, pts, w0, w1):
+    """Closed outline of a tube along pts, w0 wide at the start and w1 at the end."""
+    n = len(pts)
+    left, right = [], []
+    for i, (x, y) in enumerate(pts):
+        a = pts[max(0, i - 1)]
+        b = pts[min(n - 1, i + 1)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        d = math.hypot(dx, dy) or 1.0
+        nxv, nyv = -dy / d, dx / d
+        w = (w0 + (w1 - w0) * i / (n - 1)) / 2
+        left.append((x + nxv * w, y + nyv * w))
+        right.append((x - nxv * w, y - nyv * w))
+    # round caps
+    (x0, y0), (x1, y1) = pts[0], pts[1]
+    d = math.hypot(x1 - x0, y1 - y0) or 1.0
+    start = (x0 - (x1 - x0) / d * w0 * 0.45, y0 - (y1 - y0) / d * w0 * 0.45)
+    (xa, ya), (xb, yb) = pts[-2], pts[-1]
+    d = math.hypot(xb - xa, yb - ya) or 1.0
+    end = (xb + (xb - xa) / d * w1 * 0.45, yb + (yb - ya) / d * w1 * 0.45)
+    S.smooth_path(ctx, [start] + left + [end] + right[::-1], closed=True, tension=0.8)
+
+
+def hand(ctx, rig, x, y, side, skin, line):
+    S.ellipse_path(ctx, x, y, 0.27, 0.36)
+    fo(ctx, rig, skin, 3, line)
+    S.ellipse_path(ctx, x - side * 0.2, y + 0.1, 0.1, 0.17, side * 0.5)
+    fo(ctx, rig, skin, 2, line)
+
+
 def mother_arms(ctx, rig, nx):
     skin = MOTHER.skin
+    line = SKIN_LINE["mother"]
     for side in (-1, 1):
-        limb(ctx, rig, arm_points(nx, side), 0.56, skin)
-        S.ellipse_path(ctx, nx + side * 2.43, -7.2, 0.3, 0.38)
-        fo(ctx, rig, skin, 3, SKIN_LINE["mother"])
+        pts = arm_points(nx, side)
+        tapered_path(ctx, [pts[0], ((pts[0][0] + pts[1][0]) / 2, (pts[0][1] + pts[1][1]) / 2), pts[1],
+                           ((pts[1][0] + pts[2][0]) / 2, (pts[1][1] + pts[2][1]) / 2), pts[2]], 0.62, 0.42)
+        fo(ctx, rig, skin, 3, line)
+        hand(ctx, rig, nx + side * 2.43, -7.2, side, skin, line)
 
 
 def skirt_path(ctx, nx, hem, half, mermaid=False):
