@@ -15,6 +15,7 @@ from __future__ import annotations
 
 import math
 import pathlib
+import re
 import struct
 import sys
 import tempfile
@@ -121,6 +122,22 @@ class Files(unittest.TestCase):
             for name in G.SIZES:
                 with self.subTest(name=name):
                     self.assertEqual((pathlib.Path(d) / name).read_bytes(), (res() / name).read_bytes())
+
+
+class SizeTable(unittest.TestCase):
+    def test_size_table_lists_every_picture_with_its_size(self):
+        doc = (HERE / "docs" / "sizes-salon-spa.md").read_text(encoding="utf-8")
+        listed: dict[str, tuple[int, int]] = {}
+        for line in doc.splitlines():
+            cells = [c.strip() for c in line.split("|")]
+            if len(cells) < 4 or '"' not in cells[1]:
+                continue
+            m = re.fullmatch(r"(\d+) × (\d+)", cells[2])
+            if not m:
+                continue
+            for name in re.findall(r'"([^"]+\.png)"', cells[1]):
+                listed[name] = (int(m.group(1)), int(m.group(2)))
+        self.assertEqual(listed, G.SIZES)
 
 
 class TintedPictures(unittest.TestCase):
