@@ -270,6 +270,12 @@ class SceneGeometry(unittest.TestCase):
                   (653, 576), (665, 568), (671, 574), (682, 568)):
             self.assertTrue(near(face, p, 0), "brow hair at %s" % (p,))
 
+    def test_front_hair_leaves_pimples_and_stray_hairs_in_sight(self):
+        hair = placed("ph2_mummy_hair1_1.png", (605, 503))
+        for p in ((571, 602), (660, 588), (605, 526), (559, 511), (656, 500), (583, 447), (592, 575), (540, 582),
+                  (633, 569), (682, 568)):
+            self.assertLess(at(hair, p), 64, "the spa's front hair hides %s" % (p,))
+
     def test_eye_masks_cover_the_eyes(self):
         for key, name, pos in (("spa mother", "ph1_eye_mask_mummy.png", (614, 560)),
                                ("spa baby", "ph1_eye_mask_baby.png", (401, 440))):
