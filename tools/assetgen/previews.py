@@ -436,9 +436,7 @@ def preview_dressup(res, out):
     for v in range(1, 6):
         look = {"mhair": v, "bhair": v, "mdress": v, "bdress": v, "neck": v, "cloth": v}
         s = dressup_scene(res, look)
-        tiles.append(("set %d: %s / %s / %s / %s / %s / %s" % (v, V.MUMMY_HAIR[v]["name"], V.BABY_HAIR[v]["name"],
-                                                            V.MUMMY_DRESSES[v]["name"], V.BABY_DRESSES[v]["name"],
-                                                            V.NECKLACES[v]["name"], V.OVER_GARMENTS[v]["name"]),
+        tiles.append(("%d: %s, %s, %s" % (v, V.MUMMY_HAIR[v]["name"], V.BABY_HAIR[v]["name"], V.NECKLACES[v]["name"]),
                       s.img))
         missing += s.missing
     for v in range(1, 6):
