@@ -1,13 +1,12 @@
 #pragma once
 // The game's scene change: a picture laid over the window closes in towards
 // the centre like an iris (scale 17 to 1 over the first half), the scenes are
-// swapped while it covers the window, and it opens out again (1 to 17).
+// swapped while it covers the window, and it opens out again (1 to 17). The
+// iris is the transition's child under the engine's fade tag.
 #include "engine/scene/Transition.h"
 
 // The iris picture.
 inline constexpr const char* kRoundFadePicture = "RoundFade_Iris.png";
-// Tag of the iris sprite on the transition.
-inline constexpr int kSceneFadeTag = 0xFADE;
 
 class TransitionRoundFade : public eng::TransitionScene {
 public:
