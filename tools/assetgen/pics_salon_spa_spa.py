@@ -285,8 +285,9 @@ def pimple_cleaner(out, name):
     return save(surf, out, name)
 
 
-def _tweezer_arm(ctx, name, side, fill):
-    """One arm from the hinge (the picture's bottom-right corner) to the tip."""
+def _tweezer_arm(ctx, name, bulge, tip_off, fill):
+    """One arm from the hinge (the picture's bottom-right corner) to the tip;
+    `bulge` and `tip_off` push it sideways (positive: down and to the left)."""
     w, h = SIZES[name]
     hinge = (w - 6, h - 6)
     # the anchor (1, 0) is the bottom-right corner
@@ -294,24 +295,24 @@ def _tweezer_arm(ctx, name, side, fill):
     dx, dy = tip[0] - hinge[0], tip[1] - hinge[1]
     ln = math.hypot(dx, dy)
     ux, uy = dx / ln, dy / ln
-    px, py = uy, -ux                  # perpendicular: towards the top right
-    spread = 9.0 * side
+    px, py = uy, -ux                  # perpendicular, on screen down and to the left
     pts = []
-    for t, off, half in ((0.0, 0.0, 6.0), (0.45, spread, 7.5), (0.9, spread * 0.6, 4.0), (1.0, spread * 0.45, 2.0)):
-        cx = hinge[0] + dx * t + px * off
-        cy = hinge[1] + dy * t + py * off
-        pts.append((cx, cy, half))
+    n = 24
+    for i in range(n + 1):
+        t = i / n
+        off = bulge * math.sin(math.pi * min(1.0, t / 0.92)) ** 0.7 * (1.0 - 0.35 * t) + tip_off * t
+        half = 6.5 - 1.5 * t if t < 0.8 else 5.3 * (1.0 - t) / 0.2 + 1.5
+        pts.append((hinge[0] + dx * t + px * off, hinge[1] + dy * t + py * off, half))
     left = [(x + px * hw, y + py * hw) for x, y, hw in pts]
     right = [(x - px * hw, y - py * hw) for x, y, hw in pts]
-    S.smooth_path(ctx, left + right[::-1], closed=True, tension=0.6)
+    S.polygon_path(ctx, left + right[::-1])
     S.fill_outline(ctx, fill, preserve=True)
     ctx.save()
     ctx.clip()
     S.set_color(ctx, S.darker(fill, 0.12))
     ctx.set_line_width(2)
-    for t in (0.35, 0.42, 0.49):
-        cx = hinge[0] + dx * t + px * spread
-        cy = hinge[1] + dy * t + py * spread
+    for t in (0.36, 0.43, 0.5):
+        cx, cy, _ = pts[int(t * n)]
         ctx.move_to(cx - px * 6, cy - py * 6)
         ctx.line_to(cx + px * 6, cy + py * 6)
     ctx.stroke()
@@ -320,15 +321,17 @@ def _tweezer_arm(ctx, name, side, fill):
 
 
 def tweezer_back(out, name):
-    """The arm that pinches (the game turns it -5 degrees about the hinge)."""
+    """The arm that pinches: the game turns it -5 degrees (anticlockwise on
+    screen) about the hinge, which moves its tip down and to the left, so it
+    lies on the upper right side of the other arm and closes onto it."""
     surf, ctx, w, h = canvas(name)
-    _tweezer_arm(ctx, name, 1, (230, 176, 214))
+    _tweezer_arm(ctx, name, -14.0, -6.0, (226, 168, 210))
     return save(surf, out, name)
 
 
 def tweezer_up(out, name):
     surf, ctx, w, h = canvas(name)
-    _tweezer_arm(ctx, name, -0.35, (255, 196, 226))
+    _tweezer_arm(ctx, name, 6.0, 1.0, (255, 200, 228))
     S.ellipse(ctx, w - 10, h - 10, 7, 7, S.LILAC)
     return save(surf, out, name)
 
