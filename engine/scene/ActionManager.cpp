@@ -1,5 +1,6 @@
 #include "engine/scene/ActionManager.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct TargetActions {
     std::vector<Action*> actions;  // retained; null slots are removed ones awaiting the sweep
     size_t live = 0;
     bool paused = false;
+    // Actions from this index on were added during the running step and
+    // wait for the next frame.
+    size_t firstFresh = SIZE_MAX;
 };
 
 }  // namespace
@@ -28,6 +32,7 @@ struct ActionManager::Impl {
     std::unordered_map<Node*, TargetActions*> byTarget;
     int stepping = 0;
     bool dirty = false;
+    std::vector<TargetActions*> withFresh;  // entries that got actions during the step
 
     TargetActions* find(Node* t) const {
         auto it = byTarget.find(t);
@@ -87,6 +92,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     for (Action* a : e->actions)
         if (a == action) return;  // already running on this node
     action->retain();
+    if (impl_->stepping && e->firstFresh == SIZE_MAX) {
+        e->firstFresh = e->actions.size();
+        impl_->withFresh.push_back(e);
+    }
     e->actions.push_back(action);
     ++e->live;
     action->startWithTarget(target);
@@ -173,15 +182,16 @@ void ActionManager::update(float dt) {
     Impl& im = *impl_;
     ++im.stepping;
     // Actions started during this step (on any node) get their first step in
-    // this same frame; by the timing rule that step adds no time.
-    for (size_t t = 0; t < im.order.size(); ++t) {
+    // the next frame, whichever node they run on.
+    const size_t targets = im.order.size();
+    for (size_t t = 0; t < targets; ++t) {
         TargetActions* e = im.order[t];
         if (e->paused || e->live == 0) continue;
         // Keep the node alive while its actions run: a call-back may drop
         // the last reference to it.
         Node* node = e->target;
         node->retain();
-        for (size_t i = 0; i < e->actions.size(); ++i) {
+        for (size_t i = 0; i < e->actions.size() && i < e->firstFresh; ++i) {
             Action* a = e->actions[i];
             if (!a) continue;
             a->retain();
@@ -193,7 +203,11 @@ void ActionManager::update(float dt) {
         node->release();
     }
     --im.stepping;
-    if (!im.stepping && im.dirty) im.sweep();
+    if (!im.stepping) {
+        for (TargetActions* e : im.withFresh) e->firstFresh = SIZE_MAX;  // entries are freed only by the sweep
+        im.withFresh.clear();
+        if (im.dirty) im.sweep();
+    }
 }
 
 }  // namespace eng

@@ -19,6 +19,7 @@ struct Timer {
     double elapsed = 0;
     bool waitingDelay = false;
     bool dead = false;
+    bool fresh = false;  // scheduled during the running tick: waits for the next one
 };
 
 struct TargetTimers {
@@ -41,6 +42,7 @@ struct Scheduler::Impl {
     std::unordered_map<Ref*, TargetTimers*> byTarget;
     int ticking = 0;
     bool dirty = false;
+    std::vector<Timer*> fresh;  // timers scheduled during the running tick
 
     TargetTimers* find(Ref* t) const {
         auto it = byTarget.find(t);
@@ -134,6 +136,10 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback cb, float
     tm->delay = delay;
     tm->repeat = repeat;
     tm->waitingDelay = delay > 0;
+    if (impl_->ticking) {
+        tm->fresh = true;
+        impl_->fresh.push_back(tm);
+    }
     e->timers.push_back(tm);
     ++e->live;
 }
@@ -194,7 +200,7 @@ void Scheduler::update(float dt) {
         const size_t count = e->timers.size();
         for (size_t j = 0; j < count; ++j) {
             Timer* tm = e->timers[j];
-            if (tm->dead) continue;
+            if (tm->dead || tm->fresh) continue;
             tm->elapsed += dt;
             float due = tm->waitingDelay ? tm->delay : tm->interval;
             if (tm->elapsed < due) continue;
@@ -217,7 +223,11 @@ void Scheduler::update(float dt) {
         }
     }
     --im.ticking;
-    if (!im.ticking && im.dirty) im.sweep();
+    if (!im.ticking) {
+        for (Timer* tm : im.fresh) tm->fresh = false;  // none is freed before the sweep below
+        im.fresh.clear();
+        if (im.dirty) im.sweep();
+    }
 }
 
 }  // namespace eng

@@ -436,6 +436,32 @@ TEST_F(ActionTest, CallBacksMayTearDownTheirOwnNodeOrScene) {
     EXPECT_NE(Director::instance().getRunningScene(), scene);
 }
 
+TEST_F(ActionTest, ActionsStartedDuringTheStepWaitForTheNextFrame) {
+    // Whether the node that starts the action steps before or after the
+    // node it starts it on, the new action's first step comes next frame.
+    for (bool starterFirst : {true, false}) {
+        Node* starter = Node::create();
+        Node* other = Node::create();
+        scene->addChild(starter);
+        scene->addChild(other);
+        int calls = 0;
+        auto go = CallFunc::create([&, other] { other->runAction(CallFunc::create([&] { ++calls; })); });
+        if (starterFirst) {
+            starter->runAction(go);
+            other->runAction(RepeatForever::create(RotateBy::create(1, 1)));
+        } else {
+            other->runAction(RepeatForever::create(RotateBy::create(1, 1)));
+            starter->runAction(go);
+        }
+        frames(1);
+        EXPECT_EQ(calls, 0) << starterFirst;
+        frames(1);
+        EXPECT_EQ(calls, 1) << starterFirst;
+        starter->removeFromParent();
+        other->removeFromParent();
+    }
+}
+
 TEST(ActionCreate, BadArgumentsGiveNull) {
     EXPECT_EQ(Sequence::create({}), nullptr);
     EXPECT_EQ(Sequence::create(DelayTime::create(1), static_cast<FiniteTimeAction*>(nullptr), DelayTime::create(1)), nullptr);

@@ -184,6 +184,28 @@ TEST_F(SchedulerTest, ACallbackMayScheduleItsOwnKeyAgain) {
     EXPECT_EQ(fired, (std::vector<int>{5, 11, 17}));
 }
 
+TEST_F(SchedulerTest, TimersScheduledDuringATickWaitForTheNextOne) {
+    // Whichever of the two nodes comes first in the tick.
+    for (bool starterFirst : {true, false}) {
+        Node* starter = addNode();
+        Node* other = addNode();
+        std::vector<int> fired;
+        firstFrame_ = static_cast<int>(Director::instance().getFrameCount());
+        auto start = [&](float) { other->scheduleOnce("new", recorder(&fired), 0); };
+        if (starterFirst) {
+            starter->scheduleOnce("s", start, 0);
+            other->schedule("keep", [](float) {}, 0);
+        } else {
+            other->schedule("keep", [](float) {}, 0);
+            starter->scheduleOnce("s", start, 0);
+        }
+        frames(3);
+        EXPECT_EQ(fired, std::vector<int>{1}) << starterFirst;
+        starter->removeFromParent();
+        other->removeFromParent();
+    }
+}
+
 TEST(SchedulerDirect, PausedTargetsAndGlobalTimers) {
     Scheduler s;
     RefPtr<Node> target(Node::create());
