@@ -253,6 +253,26 @@ class ToolGeometry(unittest.TestCase):
                 self.assertGreater(alpha_at(a, tip[0], tip[1], 12), 200)
                 self.assertGreater(alpha_at(a, w - 4, h - 4, 8), 200, "arm does not reach the hinge")
 
+    def test_pinch_turn_closes_the_tweezers(self):
+        # the game turns the back part by -5 degrees (anticlockwise on screen)
+        # about the hinge: its tip must move towards the other arm's tip
+        w, h = G.SIZES["ph1_tweezer_back_part.png"]
+        tip = (w + G.TWEEZER_TIP[0] - G.TWEEZER_ANCHOR[0], h - (G.TWEEZER_TIP[1] - G.TWEEZER_ANCHOR[1]))
+
+        def tip_centroid(name):
+            a = rgba(name)[..., 3] > 128
+            ys, xs = np.nonzero(a)
+            near = np.hypot(xs - tip[0], ys - tip[1]) < 30
+            return xs[near].mean(), ys[near].mean()
+
+        bx, by = tip_centroid("ph1_tweezer_back_part.png")
+        ux, uy = tip_centroid("ph1_tweezer_up_part.png")
+        th = math.radians(5)
+        X, Y = bx - w, -(by - h)                      # screen coordinates about the hinge
+        X2, Y2 = X * math.cos(th) - Y * math.sin(th), X * math.sin(th) + Y * math.cos(th)
+        px, py = w + X2, h - Y2
+        self.assertLess(math.hypot(px - ux, py - uy), math.hypot(bx - ux, by - uy) - 3)
+
     def test_spa_shower_head_is_at_the_spray(self):
         a = rgba("ph1_shower.png")
         x, y = self._canvas_point("ph1_shower.png", G.SPA_SHOWER_SPRAY, G.SPA_SHOWER_CENTRE)
