@@ -1,5 +1,10 @@
 #pragma once
-// Runs actions on nodes, once per frame after the scheduler tick.
+// Runs actions on nodes, once per frame after the scheduler tick. Paused
+// targets (nodes not on stage) keep their actions waiting. An action started
+// during the step gets its first step in the next frame. Anything may happen
+// inside a step (an action's call-back can stop actions, remove or release
+// nodes, replace the scene); removals then take effect at once and the
+// bookkeeping is swept when the step is over.
 #include <cstddef>
 
 namespace eng {
