@@ -141,12 +141,15 @@ protected:
 
     // Folder the scenes load from: the generated resources when the build
     // made them, else a few stand-ins (the back arrow's picture, so the menu
-    // item has a size to touch, and the two particle systems the menus start).
+    // item has a size to touch, the language cell, so the list has a length,
+    // and the two particle systems the menus start).
     // Tests that need their own files override it.
     virtual std::string resourcesDir() {
         std::error_code ec;
         if (std::filesystem::exists(DZ_RESOURCES_DIR "/main_screen_bg.png", ec)) return DZ_RESOURCES_DIR;
-        standIns_.write("btn_pre.png", std::string(reinterpret_cast<const char*>(kSquarePng), sizeof kSquarePng));
+        const std::string square(reinterpret_cast<const char*>(kSquarePng), sizeof kSquarePng);
+        standIns_.write("btn_pre.png", square);
+        standIns_.write("RoundBox.png", square);
         const std::string particles = plist(
             "<dict><key>maxParticles</key><integer>20</integer><key>duration</key><real>0.5</real>"
             "<key>particleLifespan</key><real>0.5</real><key>speed</key><real>100</real>"
