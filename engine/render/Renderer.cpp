@@ -169,7 +169,7 @@ void Renderer::beginFrame(int pixelW, int pixelH, const Size& design) {
     quads_ = 0;
     batchCount_ = 0;
     runCount_ = 0;
-    for (Run& run : runs_) run.texture.reset();  // last frame's pictures may go now
+    for (Run& run : runs_) run.texture.reset();
     Target screen;
     screen.fbo = 0;
     screen.w = std::max(1, pixelW);
@@ -230,7 +230,7 @@ Quad* Renderer::allocQuads(Texture* tex, const BlendFunc& blend, size_t n) {
     if (!run || run->texId != id || !(run->blend == blend)) {
         if (runCount_ == runs_.size()) runs_.resize(runs_.size() * 2 + 16);
         run = &runs_[runCount_++];
-        if (run->texture.get() != tex) run->texture = RefPtr<Texture>(tex);
+        run->texture = RefPtr<Texture>(tex);
         run->texId = id;
         run->blend = blend;
         run->first = batchCount_;
@@ -284,6 +284,7 @@ void Renderer::flush() {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(run.first * 6 * sizeof(GLushort)));
         ++drawCalls_;
+        run.texture.reset();  // drawn: the renderer no longer keeps the picture alive
     }
     quads_ += batchCount_;
     batchCount_ = 0;
