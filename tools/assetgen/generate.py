@@ -187,6 +187,11 @@ def main(argv: list[str] | None = None) -> int:
         for n in remove_stale(out, previous, written):
             print(f"assetgen: removed stale \"{n}\"")
     manifest_path.write_text("".join(n + "\n" for n in sorted(written)), encoding="utf-8")
+    if not args.only:
+        # Files in the folder that no module owned up to (written but not returned).
+        unclaimed = sorted(p.name for p in out.iterdir() if p.is_file() and p.name not in written and p.name != MANIFEST)
+        for n in unclaimed:
+            print(f"assetgen: warning: \"{n}\" is in {out} but no module returned it")
 
     needed = read_needed()
     nobody = [n for n in needed if n not in written]
