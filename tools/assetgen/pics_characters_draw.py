@@ -444,11 +444,20 @@ def closed_eyes(ctx, rig, g):
 # ------------------------------------------------------------- hair -------
 def _hair_fill(ctx, rig, colour, strands=None, shine=None):
     path = ctx.copy_path()
+    x0, y0, x1, y1 = ctx.fill_extents()
     S.set_color(ctx, colour)
     ctx.fill()
     ctx.save()
     ctx.append_path(path)
     ctx.clip()
+    # a little deeper towards the tips
+    lo, hi = min(y0, y1), max(y0, y1)
+    gr = cairo.LinearGradient(0, hi, 0, lo)
+    dark = S.darker(colour, 0.16)
+    gr.add_color_stop_rgba(0.0, *(v / 255 for v in dark), 0.0)
+    gr.add_color_stop_rgba(1.0, *(v / 255 for v in dark), 0.75)
+    ctx.set_source(gr)
+    ctx.paint()
     if shine:
         sheen(ctx, *shine, strength=0.45)
     if strands:
