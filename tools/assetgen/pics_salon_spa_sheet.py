@@ -341,6 +341,28 @@ def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
     surf.write_to_png(str(out / "spa_preview_tools.png"))
 
 
+def makeup_preview(res: pathlib.Path, out: pathlib.Path) -> None:
+    """The make-up room shares the spa's background, chair, table and plates."""
+    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, W, H)
+    ctx = cairo.Context(surf)
+    L = lambda n: load(res, n)
+    place(ctx, L("ph2_i_pad_bg.png"), 512, 384)
+    plate = L("ph2_panel.png")
+    shelf = [((79, 523), (72, 593), "ph2_panel_item_1_5.png"), ((79, 320), (75, 376), "ph2_panel_item_2_1.png"),
+             ((79, 120), (66, 168), "ph2_panel_item_3_1.png"), ((946, 553), (952, 603), "ph2_panel_item_4_5.png"),
+             ((946, 387), (951, 448), "ph2_panel_item_5_5.png"), ((946, 220), (951, 269), "ph2_panel_item_6_5.png"),
+             ((946, 57), (955, 104), "ph2_panel_item_7_5.png")]
+    for i, ((px, py), (ix, iy), icon) in enumerate(shelf):
+        place(ctx, plate, px, py, flip=i >= 3)
+        place(ctx, L(icon), ix, iy)
+    place(ctx, L("ph2_chair.png"), 628, 174)
+    spa_characters(ctx, L)
+    place(ctx, L("ph2_table.png"), 522, -7)
+    place(ctx, L("btn_next.png"), 991.8, 710, scale=(0.85, 1.0))
+    place(ctx, L("btn_pre.png"), 144.8, 710, scale=(0.85, 1.0))
+    surf.write_to_png(str(out / "makeup_room_preview.png"))
+
+
 def main() -> int:
     ap = argparse.ArgumentParser()
     ap.add_argument("--res", type=pathlib.Path, required=True)
@@ -352,6 +374,7 @@ def main() -> int:
         salon_preview(a.res, a.out, page, "mother")
     salon_preview(a.res, a.out, 1, "baby")
     spa_preview(a.res, a.out)
+    makeup_preview(a.res, a.out)
     return 0
 
 

@@ -29,17 +29,17 @@ def background(out, name):
     ctx.set_line_width(2)
     for x in range(0, w + 1, 64):
         ctx.move_to(x, 0)
-        ctx.line_to(x, 600)
-    for y in range(0, 601, 64):
+        ctx.line_to(x, 740)
+    for y in range(0, 741, 64):
         ctx.move_to(0, y)
         ctx.line_to(w, y)
     ctx.stroke()
     # a wide, bright arch behind the two characters
     ctx.new_path()
-    ctx.move_to(250, 620)
+    ctx.move_to(250, 600)
     ctx.line_to(250, 260)
     ctx.arc(512, 260, 262, math.pi, 2 * math.pi)
-    ctx.line_to(774, 620)
+    ctx.line_to(774, 600)
     ctx.close_path()
     S.fill_outline(ctx, (236, 250, 246), (180, 226, 218), 6, preserve=True)
     ctx.save()
@@ -88,18 +88,15 @@ def background(out, name):
             ctx.curve_to(lx - 12, 140 + k + 6, lx + 12, 140 + k + 6, lx + 34, 140 + k)
         ctx.stroke()
         S.rounded_rect(ctx, lx - 12, 178, 24, 10, 4, WOOD)
-    # floor strip (mostly under the table)
-    ctx.rectangle(0, 600, w, h - 600)
-    ctx.set_source(S.vertical_gradient(ctx, 0, 600, h, (246, 226, 210), (236, 210, 190)))
+    # lower wall: deeper tiles under a wooden rail (the shelves hang there too)
+    ctx.rectangle(0, 600, w, 140)
+    S.set_color(ctx, (182, 224, 216), 0.55)
     ctx.fill()
-    S.set_color(ctx, (226, 198, 178))
-    for x in range(0, w, 96):
-        ctx.rectangle(x, 600, 3, h - 600)
+    S.rounded_rect(ctx, -10, 592, w + 20, 16, 8, WOOD, highlight=False)
+    # floor strip, under the table
+    ctx.rectangle(0, 740, w, h - 740)
+    ctx.set_source(S.vertical_gradient(ctx, 0, 740, h, (246, 226, 210), (236, 210, 190)))
     ctx.fill()
-    # pebbles and candles along the floor line, clear of the shelves
-    for i in range(6):
-        x = 200 + i * 124 + r.uniform(-10, 10)
-        S.ellipse(ctx, x, 596, 26, 12, (222, 214, 230), highlight=True)
     # soft bubbles drifting up
     for _ in range(12):
         bubble(ctx, r.uniform(190, 830), r.uniform(40, 560), r.uniform(6, 16), alpha=0.3)
