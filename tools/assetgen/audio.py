@@ -47,12 +47,30 @@ def generate(out: pathlib.Path, jobs: int) -> list[str]:
     return written
 
 
+def report(out: pathlib.Path) -> str:
+    """Length and level of every sound, for a listen-check (sox reads the MP3s)."""
+    import subprocess
+    rows = []
+    for name in sorted(list(audio_voice.LINES) + list(audio_fx.EFFECTS) + list(audio_music.TRACKS)):
+        stats = subprocess.run(["sox", str(out / name), "-n", "stats"], stderr=subprocess.PIPE,
+                               text=True).stderr
+        vals = {ln[:13].strip(): ln.split()[-1] for ln in stats.splitlines() if ln.strip()}
+        step = audio_voice.TIMED.get(name) or audio_fx.TIMED.get(name)
+        rows.append(f"{name:45s} {vals.get('Length s', '?'):>8s} s  peak {vals.get('Pk lev dB', '?'):>6s} dB"
+                    f"  rms {vals.get('RMS lev dB', '?'):>6s} dB" + (f"  (step {step} s)" if step else ""))
+    return "\n".join(rows)
+
+
 if __name__ == "__main__":
     import argparse
     import os
 
-    ap = argparse.ArgumentParser()
+    ap = argparse.ArgumentParser(description="Writes every sound of the game into --out.")
     ap.add_argument("--out", type=pathlib.Path, required=True)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    ap.add_argument("--report", action="store_true", help="only print lengths and levels of the sounds in --out")
     a = ap.parse_args()
-    print("\n".join(generate(a.out, a.jobs)))
+    if a.report:
+        print(report(a.out))
+    else:
+        print("\n".join(generate(a.out, a.jobs)))

@@ -6,8 +6,6 @@ import pathlib
 import subprocess
 import tempfile
 
-import numpy as np
-
 from audio_common import SR, VOICE_RMS_DB, encode_mp3, fade, level, pad_end, read_float
 
 VOICE = "(voice_cmu_us_slt_arctic_hts)"
@@ -147,10 +145,6 @@ def lengths_report(results: list[tuple[str, float]]) -> str:
         limit = TIMED.get(name)
         rows.append(f"{name}\t{secs:.3f}" + (f"\t(step {limit:.2f})" if limit else ""))
     return "\n".join(rows)
-
-
-def all_names() -> list[str]:
-    return list(LINES)
 
 
 def _selfcheck() -> None:
