@@ -81,12 +81,14 @@ void Director::setNextScene() {
         incoming->release();
         return;
     }
+    // Touches in progress end with the scene they began in: the new one
+    // never sees the rest of a touch whose start it did not see.
+    impl_->touches.forgetTouches();
     TransitionScene* transition = incoming->asTransition();
     if (transition) {
         // The transition takes over the old scene: it holds it and lets it
-        // leave the stage when it finishes. Touches in progress end here.
+        // leave the stage when it finishes.
         transition->setOutScene(old);
-        impl_->touches.forgetTouches();
     } else if (old) {
         old->onExitTransitionDidStart();
         old->onExit();

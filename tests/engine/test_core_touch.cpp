@@ -320,3 +320,18 @@ TEST_F(TouchTest, TheDumpShowsWhetherLayersAndMenusTakeTouches) {
     EXPECT_NE(dump.find("\"type\":\"MenuItem\"", menuAt), std::string::npos);
     ReleasePool::instance().drain();
 }
+
+TEST_F(TouchTest, ATouchInProgressEndsWithItsScene) {
+    touch(TouchPhase::Began, Vec2(10, 10));
+    Scene* next = Scene::create();
+    auto* layer = RecordingLayer::create(&log, "next");
+    layer->setTouchEnabled(true);
+    next->addChild(layer);
+    Director::instance().replaceScene(next);
+    frames(1);
+    touch(TouchPhase::Moved, Vec2(20, 20));
+    touch(TouchPhase::Ended, Vec2(20, 20));
+    EXPECT_TRUE(log.empty()) << "the new scene never saw this touch begin";
+    tap(Vec2(5, 5));
+    EXPECT_EQ(log, (std::vector<std::string>{"next:began:1", "next:ended:1"}));
+}
