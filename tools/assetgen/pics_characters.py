@@ -18,7 +18,7 @@ import cairo
 import pics_characters_draw as D
 import style
 import variants as V
-from pics_characters_rig import Rig, render_to
+from pics_characters_rig import Rig, canvas_size, render_to
 
 M, B = D.MOTHER, D.BABY
 
@@ -470,8 +470,10 @@ def build_parts():
     """[(file name, placement, draw)] for every character picture."""
     P = []
 
-    def add(name, placement, draw):
+    def add(name, placement, draw, group=None):
         P.append((name, placement, draw))
+        if group:
+            GROUPS.setdefault(group, []).append(name)
 
     # Main screen.
     add("MOM_eye-back.png", (821, 378), m_eye_whites("main"))
@@ -489,8 +491,9 @@ def build_parts():
     add("BABY_eye-colour.png", (590, 269), b_iris("main", 1))
     add("BABY_lips.png", (632, 209), b_mouth("main"))
     add("BABY_eye-brow.png", (629, 305), b_brows("main"))
-    add("BABY_eye-lash.png", (626, 279), b_lashes("main", (-1, 1)))
-    add("baby_eb.png", (626, 279), head(BABY_RIGS["main"], lambda c: D.closed_eyes(c, BABY_RIGS["main"], B)))
+    add("BABY_eye-lash.png", (626, 279), b_lashes("main", (-1, 1)), group="baby blink")
+    add("baby_eb.png", (626, 279), head(BABY_RIGS["main"], lambda c: D.closed_eyes(c, BABY_RIGS["main"], B)),
+        group="baby blink")
     add("BABY_eye-liner.png", (625, 276), b_liner("main", (-1, 1)))
 
     # Character selection.
@@ -504,12 +507,12 @@ def build_parts():
     add("mummy_face.png", (524, 448.77), m_face("salon"))
     for expr, name in (("normal", "normal"), ("happy", "happy"), ("angry", "angry"), ("sad", "sad"),
                        ("blow1", "blow_1"), ("blow2", "blow_2")):
-        add("mummy_eyebrow_%s.png" % name, (531.94, 471.79), m_brows("salon", 1, expr))
+        add("mummy_eyebrow_%s.png" % name, (531.94, 471.79), m_brows("salon", 1, expr), group="mummy brows")
     for kind, name in (("lips", "normal"), ("happy", "happy"), ("weird", "weird"), ("sad", "sad"),
                        ("blow1", "blow1"), ("blow2", "blow-2")):
-        add("mummy_%s.png" % name, (517.03, 330.98), m_mouth("salon", kind))
+        add("mummy_%s.png" % name, (517.03, 330.98), m_mouth("salon", kind), group="mummy mouth")
     for i, state in enumerate(("open", "closed", "squint1", "squint2"), 1):
-        add("mummy_eyeani_%d.png" % i, (526.92, 439.83), m_lids("salon", state))
+        add("mummy_eyeani_%d.png" % i, (526.92, 439.83), m_lids("salon", state), group="mummy lids")
     add("ph4_eyeliner.png", (524.97, 432.8), m_liner("salon"))
 
     # Baby's salon.
@@ -518,13 +521,13 @@ def build_parts():
     add("body.png", (546.05, 282.1), b_salon_body())
     for expr, name in (("normal", "normal"), ("happy", "happy"), ("angry", "angry"), ("sad", "sad"),
                        ("blow1", "blow1"), ("blow2", "blow2")):
-        add("baby_eyebrow_%s.png" % name, (567.93, 431.83), b_brows("salon", 1, expr))
+        add("baby_eyebrow_%s.png" % name, (567.93, 431.83), b_brows("salon", 1, expr), group="baby brows")
     for kind, name in (("normal", "normal"), ("happy", "happy"), ("weird", "weird"), ("sad", "sad"),
                        ("blow1", "blow1"), ("blow2", "blow2")):
-        add("baby_%s.png" % name, (581.88, 320.04), b_mouth("salon", kind))
+        add("baby_%s.png" % name, (581.88, 320.04), b_mouth("salon", kind), group="baby mouth")
     for i, state in enumerate(("open", "closed", "squint1", "squint2"), 1):
-        add("baby_eyeani_L_%d.png" % i, (520.92, 389.92), b_lids("salon", (-1,), state))
-        add("baby_eyeani_R_%d.png" % i, (626.79, 402.89), b_lids("salon", (1,), state))
+        add("baby_eyeani_L_%d.png" % i, (520.92, 389.92), b_lids("salon", (-1,), state), group="baby lids L")
+        add("baby_eyeani_R_%d.png" % i, (626.79, 402.89), b_lids("salon", (1,), state), group="baby lids R")
     # The salon's baby liners lie under the background and are never seen;
     # they are cut around the eyes they belong to.
     add("ph4_baby_Eyeliner_left.png", BABY_RIGS["salon"].left, b_liner("salon", (-1,)))
@@ -535,17 +538,17 @@ def build_parts():
     add("ph2_m_face.png", (606, 551), m_face("spa"))
     add("ph2_m_body.png", (590, 241), m_spa_body())
     for v in range(1, 6):
-        add("ph2_use_item_7_%d.png" % v, (557, 550), m_iris("spa", v))
-        add("ph2_use_item_4_%d.png" % v, (610, 570), m_brows("spa", v))
-        add("ph2_use_item_1_%d.png" % v, (600, 466), m_mouth("spa", "lips", v))
-        add("ph2_use_item_3_%d.png" % v, (605, 485), m_blush("spa", v))
-        add("ph2_use_item_2_%d.png" % v, (606, 551), m_shadow("spa", v))
-        add("ph2_use_item_5_%d.png" % v, (608, 551), m_lashes("spa", v))
-        add("ph2_use_item_6_%d.png" % v, (608, 542), m_liner("spa", v))
-        add("ph2_mummy_neck_%d.png" % v, (590, 386), m_necklace("spa", v))
-        add("ph2_mummy_hair%d_1.png" % v, (605, 503), m_hair_front("spa", v))
+        add("ph2_use_item_7_%d.png" % v, (557, 550), m_iris("spa", v), group="ph2_use_item_7_%d.png")
+        add("ph2_use_item_4_%d.png" % v, (610, 570), m_brows("spa", v), group="ph2_use_item_4_%d.png")
+        add("ph2_use_item_1_%d.png" % v, (600, 466), m_mouth("spa", "lips", v), group="ph2_use_item_1_%d.png")
+        add("ph2_use_item_3_%d.png" % v, (605, 485), m_blush("spa", v), group="ph2_use_item_3_%d.png")
+        add("ph2_use_item_2_%d.png" % v, (606, 551), m_shadow("spa", v), group="ph2_use_item_2_%d.png")
+        add("ph2_use_item_5_%d.png" % v, (608, 551), m_lashes("spa", v), group="ph2_use_item_5_%d.png")
+        add("ph2_use_item_6_%d.png" % v, (608, 542), m_liner("spa", v), group="ph2_use_item_6_%d.png")
+        add("ph2_mummy_neck_%d.png" % v, (590, 386), m_necklace("spa", v), group="ph2_mummy_neck_%d.png")
+        add("ph2_mummy_hair%d_1.png" % v, (605, 503), m_hair_front("spa", v), group="ph2_mummy_hair%d_1.png")
         if V.MUMMY_HAIR[v]["back"]:
-            add("ph2_mummy_hair%d_2.png" % v, (606, 508), m_hair_back("spa", v))
+            add("ph2_mummy_hair%d_2.png" % v, (606, 508), m_hair_back("spa", v), group="ph2_mummy_hair%d_2.png")
     add("face_mask_01_durt.png", (604, 523), m_spa_bits("dirt", "A"))
     add("face_mask_02_durt.png", (604, 523), m_spa_bits("dirt", "B"))
     add("ph1_mummy_EB.png", (608, 551), m_spa_bits("eb"))
@@ -568,12 +571,12 @@ def build_parts():
     add("ph1_babby_EB.png", (405, 435), b_spa_bits("eb"))
     add("ph1_eye_mask_baby.png", (401, 440), b_spa_bits("eye_mask"))
     for v in range(1, 6):
-        add("ph2_use_item_babby_7_%d.png" % v, (371, 426), b_iris("spa", v))
-        add("ph2_use_item_babby_4_%d.png" % v, (408, 455), b_brows("spa", v))
-        add("ph2_face_design_use_%d.png" % v, (408, 390), b_design("spa", v))
-        add("ph2_babby_hair%d_1.png" % v, (392, 389), b_hair_front("spa", v))
+        add("ph2_use_item_babby_7_%d.png" % v, (371, 426), b_iris("spa", v), group="ph2_use_item_babby_7_%d.png")
+        add("ph2_use_item_babby_4_%d.png" % v, (408, 455), b_brows("spa", v), group="ph2_use_item_babby_4_%d.png")
+        add("ph2_face_design_use_%d.png" % v, (408, 390), b_design("spa", v), group="ph2_face_design_use_%d.png")
+        add("ph2_babby_hair%d_1.png" % v, (392, 389), b_hair_front("spa", v), group="ph2_babby_hair%d_1.png")
         if V.BABY_HAIR[v]["back"]:
-            add("ph2_babby_hair%d_2.png" % v, (390, 392), b_hair_back("spa", v))
+            add("ph2_babby_hair%d_2.png" % v, (390, 392), b_hair_back("spa", v), group="ph2_babby_hair%d_2.png")
     lips_b = baby_anchor("spa", "lips")
     for mask_no, pieces in BABY_MASK.items():
         for i, (pos, size) in enumerate(pieces):
@@ -593,20 +596,20 @@ def build_parts():
     add("ph3_mummy_Eye_white_bg.png", (564, 568), m_eye_whites("dress"))
     add("ph3_mummy_face.png", (564, 577), m_face("dress"))
     for v in range(1, 6):
-        add("ph3_mummy_eyecolor_%d.png" % v, (521, 572), m_iris("dress", v))
-        add("ph3_dress_ues_mummy_%d.png" % v, (573, 218), m_dress_part("dress", v))
-        add("ph3_eyebrow_mummy_%d.png" % v, (565, 597), m_brows("dress", v))
-        add("ph3_lips_mummy_%d.png" % v, (558, 500), m_mouth("dress", "lips", v))
-        add("ph3_mummy_blush_%d.png" % v, (564, 524), m_blush("dress", v))
-        add("ph3_mummy_eyeshadoo_%d.png" % v, (563, 580), m_shadow("dress", v))
-        add("ph3_mummy_eyelansh_%d.png" % v, (565, 578), m_lashes("dress", v))
-        add("ph3_mummy_eyelinear_%d.png" % v, (565, 569), m_liner("dress", v))
-        add("ph3_necklace_use_%d.png" % v, (545, 429), m_necklace("dress", v))
-        add("ph3_cloth_back_use_%d.png" % v, (604, 222), m_dress_part("cloth_back", v))
-        add("ph3_cloth_up_use_%d.png" % v, (605, 204), m_dress_part("cloth_up", v))
-        add("ph3_hair_mummy_use_%d.png" % v, (562, 534), m_hair_front("dress", v))
+        add("ph3_mummy_eyecolor_%d.png" % v, (521, 572), m_iris("dress", v), group="ph3_mummy_eyecolor_%d.png")
+        add("ph3_dress_ues_mummy_%d.png" % v, (573, 218), m_dress_part("dress", v), group="ph3_dress_ues_mummy_%d.png")
+        add("ph3_eyebrow_mummy_%d.png" % v, (565, 597), m_brows("dress", v), group="ph3_eyebrow_mummy_%d.png")
+        add("ph3_lips_mummy_%d.png" % v, (558, 500), m_mouth("dress", "lips", v), group="ph3_lips_mummy_%d.png")
+        add("ph3_mummy_blush_%d.png" % v, (564, 524), m_blush("dress", v), group="ph3_mummy_blush_%d.png")
+        add("ph3_mummy_eyeshadoo_%d.png" % v, (563, 580), m_shadow("dress", v), group="ph3_mummy_eyeshadoo_%d.png")
+        add("ph3_mummy_eyelansh_%d.png" % v, (565, 578), m_lashes("dress", v), group="ph3_mummy_eyelansh_%d.png")
+        add("ph3_mummy_eyelinear_%d.png" % v, (565, 569), m_liner("dress", v), group="ph3_mummy_eyelinear_%d.png")
+        add("ph3_necklace_use_%d.png" % v, (545, 429), m_necklace("dress", v), group="ph3_necklace_use_%d.png")
+        add("ph3_cloth_back_use_%d.png" % v, (604, 222), m_dress_part("cloth_back", v), group="ph3_cloth_back_use_%d.png")
+        add("ph3_cloth_up_use_%d.png" % v, (605, 204), m_dress_part("cloth_up", v), group="ph3_cloth_up_use_%d.png")
+        add("ph3_hair_mummy_use_%d.png" % v, (562, 534), m_hair_front("dress", v), group="ph3_hair_mummy_use_%d.png")
         if V.MUMMY_HAIR[v]["back"]:
-            add("ph3_hair_mummy-back_%d.png" % v, (559, 532), m_hair_back("dress", v))
+            add("ph3_hair_mummy-back_%d.png" % v, (559, 532), m_hair_back("dress", v), group="ph3_hair_mummy-back_%d.png")
 
     # Dress-up: baby.
     add("ph3_body.png", (353, 151), b_body("dress", base="stage"))
@@ -618,26 +621,45 @@ def build_parts():
     add("Eyeliner_left.png", (345, 373), b_liner("dress", (-1,)))
     add("Eyeliner_right.png", (414, 378), b_liner("dress", (1,)))
     for v in range(1, 6):
-        add("ph3_eyeclor_baby_%d.png" % v, (343, 374), b_iris("dress", v))
-        add("ph3_eyebrow_baby_%d.png" % v, (375, 402), b_brows("dress", v))
-        add("ph3_dress_ues_%d.png" % v, (362, 124), b_dress("dress", v))
-        add("ph3_hair_use_%d.png" % v, (362, 344), b_hair_front("dress", v))
-        add("ph3_face_design_use_%d.png" % v, (380, 338), b_design("dress", v))
+        add("ph3_eyeclor_baby_%d.png" % v, (343, 374), b_iris("dress", v), group="ph3_eyeclor_baby_%d.png")
+        add("ph3_eyebrow_baby_%d.png" % v, (375, 402), b_brows("dress", v), group="ph3_eyebrow_baby_%d.png")
+        add("ph3_dress_ues_%d.png" % v, (362, 124), b_dress("dress", v), group="ph3_dress_ues_%d.png")
+        add("ph3_hair_use_%d.png" % v, (362, 344), b_hair_front("dress", v), group="ph3_hair_use_%d.png")
+        add("ph3_face_design_use_%d.png" % v, (380, 338), b_design("dress", v), group="ph3_face_design_use_%d.png")
         if V.BABY_HAIR[v]["back"]:
-            add("ph3_hair_back_%d.png" % v, (361, 342), b_hair_back("dress", v))
+            add("ph3_hair_back_%d.png" % v, (361, 342), b_hair_back("dress", v), group="ph3_hair_back_%d.png")
     return P
 
 
+# Pictures the game swaps on one sprite (expressions, blink frames, the
+# colours of a make-up item, the styles of a wardrobe item): one canvas size
+# for all of them, in case the engine keeps a sprite's size when its picture
+# changes.
+GROUPS: dict[str, list[str]] = {}
 PARTS = build_parts()
+GROUP_OF = {n: g for g, names in GROUPS.items() for n in names}
 PLACEMENT = {name: placement for name, placement, _ in PARTS}
 
 _OUT = None
+_SIZES: dict[str, tuple[int, int]] = {}
+
+
+def _measure(index):
+    name, placement, draw = PARTS[index]
+    return name, canvas_size(draw, placement)
 
 
 def _work(index):
     name, placement, draw = PARTS[index]
-    render_to(_OUT / name, draw, placement)
+    render_to(_OUT / name, draw, placement, _SIZES.get(GROUP_OF.get(name)))
     return name
+
+
+def group_sizes(sizes: dict[str, tuple[int, int]]) -> dict[str, tuple[int, int]]:
+    out = {}
+    for g, names in GROUPS.items():
+        out[g] = (max(sizes[n][0] for n in names), max(sizes[n][1] for n in names))
+    return out
 
 
 def generate(out: pathlib.Path, jobs: int) -> list[str]:
@@ -645,12 +667,20 @@ def generate(out: pathlib.Path, jobs: int) -> list[str]:
     out = pathlib.Path(out)
     out.mkdir(parents=True, exist_ok=True)
     _OUT = out
+    grouped = [i for i, p in enumerate(PARTS) if p[0] in GROUP_OF]
     idx = list(range(len(PARTS)))
     if jobs and jobs > 1:
         ctx = multiprocessing.get_context("fork")
         with ctx.Pool(jobs) as pool:
+            measured = dict(pool.map(_measure, grouped, chunksize=8))
+            _SIZES.clear()
+            _SIZES.update(group_sizes(measured))
+        with ctx.Pool(jobs) as pool:
             names = pool.map(_work, idx, chunksize=4)
     else:
+        measured = dict(_measure(i) for i in grouped)
+        _SIZES.clear()
+        _SIZES.update(group_sizes(measured))
         names = [_work(i) for i in idx]
     return names
 

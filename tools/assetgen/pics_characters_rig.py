@@ -97,17 +97,27 @@ def measure(draw) -> tuple[float, float, float, float] | None:
     return (SCR_X0 + x0, top - r1, SCR_X0 + x1, top - r0)
 
 
-def render(draw, placement) -> cairo.ImageSurface:
-    """Draws draw(ctx) on a canvas centred on `placement` that holds all of it."""
+def canvas_size(draw, placement) -> tuple[int, int]:
+    """Smallest even canvas centred on `placement` that holds what draw(ctx) paints."""
     box = measure(draw)
-    px, py = placement
     if box is None:
         raise ValueError("nothing was drawn")
+    px, py = placement
     x0, y0, x1, y1 = box
     hw = max(px - x0, x1 - px) + 1.0
     hh = max(py - y0, y1 - py) + 1.0
-    w = 2 * int(math.ceil(hw))
-    h = 2 * int(math.ceil(hh))
+    return 2 * int(math.ceil(hw)), 2 * int(math.ceil(hh))
+
+
+def render(draw, placement, size=None) -> cairo.ImageSurface:
+    """Draws draw(ctx) on a canvas centred on `placement` that holds all of it.
+
+    `size` (w, h) asks for a larger canvas: pictures that the game swaps on
+    one sprite share one canvas size."""
+    px, py = placement
+    w, h = canvas_size(draw, placement)
+    if size:
+        w, h = max(w, size[0]), max(h, size[1])
     s, ctx = style.new_surface(w, h)
     _scene_transform(ctx, px - w / 2.0, py + h / 2.0)
     # Same screen clip as the measuring pass.
@@ -117,5 +127,5 @@ def render(draw, placement) -> cairo.ImageSurface:
     return s
 
 
-def render_to(path: pathlib.Path, draw, placement) -> None:
-    style.save_png(render(draw, placement), path)
+def render_to(path: pathlib.Path, draw, placement, size=None) -> None:
+    style.save_png(render(draw, placement, size), path)

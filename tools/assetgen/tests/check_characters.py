@@ -166,21 +166,37 @@ class PictureFormat(unittest.TestCase):
     def test_canvases_are_tight_around_their_point(self):
         # The canvas is centred on the placement point; on each axis the
         # drawing must reach an edge, or the canvas is larger than needed.
+        # Pictures swapped on one sprite share the size of the largest.
+        groups = {}
         for name, _, _ in PC.PARTS:
-            a = np.asarray(load(name))[..., 3]
-            rows = np.flatnonzero(a.any(axis=1))
-            cols = np.flatnonzero(a.any(axis=0))
-            self.assertTrue(len(rows), name + " is empty")
-            h, w = a.shape
-            self.assertLessEqual(min(cols[0], w - 1 - cols[-1]), 3, name)
-            self.assertLessEqual(min(rows[0], h - 1 - rows[-1]), 3, name)
+            groups.setdefault(PC.GROUP_OF.get(name, name), []).append(name)
+        for key, names in groups.items():
+            gaps_x, gaps_y = [], []
+            for name in names:
+                a = np.asarray(load(name))[..., 3]
+                rows = np.flatnonzero(a.any(axis=1))
+                cols = np.flatnonzero(a.any(axis=0))
+                self.assertTrue(len(rows), name + " is empty")
+                h, w = a.shape
+                gaps_x.append(min(cols[0], w - 1 - cols[-1]))
+                gaps_y.append(min(rows[0], h - 1 - rows[-1]))
+            self.assertLessEqual(min(gaps_x), 3, key)
+            self.assertLessEqual(min(gaps_y), 3, key)
+
+    def test_swapped_pictures_share_one_canvas(self):
+        self.assertIn("mummy_happy.png", PC.GROUP_OF)
+        self.assertIn("baby_eb.png", PC.GROUP_OF)
+        for key, names in PC.GROUPS.items():
+            sizes = {load(n).size for n in names}
+            self.assertEqual(len(sizes), 1, "%s: %s" % (key, sorted(sizes)))
 
     def test_same_bytes_every_time(self):
         with tempfile.TemporaryDirectory() as d:
             sample = [p for p in PC.PARTS if p[0] in ("ch_MOM.png", "ph2_use_item_2_3.png", "mask_babby_2_1.png",
                                                          "ph3_cloth_up_use_4.png", "MOM_hair.png")]
             for name, placement, draw in sample:
-                PC.render_to(pathlib.Path(d) / name, draw, placement)
+                size = load(name).size if name in PC.GROUP_OF else None
+                PC.render_to(pathlib.Path(d) / name, draw, placement, size)
                 self.assertEqual((pathlib.Path(d) / name).read_bytes(), (RES / name).read_bytes(), name)
 
 
