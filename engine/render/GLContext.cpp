@@ -72,6 +72,21 @@ void GLContext::resize(int w, int h) {
     if (w <= 0 || h <= 0) return;
     SDL_SetWindowSize(window_, w, h);
     refreshSize();
+    if (!headless_) return;
+    // The offscreen driver keeps the surface it made with the window: move
+    // the context to a new hidden window of the new size.
+    SDL_Window* fresh = SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         w, h, SDL_GetWindowFlags(window_) & (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
+    if (!fresh || SDL_GL_MakeCurrent(fresh, context_) != 0) {
+        if (fresh) SDL_DestroyWindow(fresh);
+        SDL_GL_MakeCurrent(window_, context_);
+        log("GL: cannot resize the offscreen surface to %d x %d: %s", w, h, SDL_GetError());
+        refreshSize();
+        return;
+    }
+    SDL_DestroyWindow(window_);
+    window_ = fresh;
+    refreshSize();
 }
 
 void GLContext::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
