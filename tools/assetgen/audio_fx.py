@@ -324,7 +324,7 @@ TIMED = {"Time clock.mp3": 0.75, "eye mask put.mp3": 0.25, "eye mask pick out.mp
 
 # Some effects sit a little lower or higher than the common level.
 TRIM_DB = {"Other button.mp3": -2, "tap button.mp3": -3, "eyebrow hair pick.mp3": -3,
-           "spray.mp3": -4, "straightener.mp3": -3, "shower.mp3": -2, "particle 2.mp3": 1}
+           "spray.mp3": -4, "hair straightener.mp3": -3, "shower.mp3": -2, "particle 2.mp3": 1}
 
 
 def render(name: str) -> tuple[np.ndarray, bool]:
@@ -335,3 +335,12 @@ def render(name: str) -> tuple[np.ndarray, bool]:
     if not loops:
         x = pad_end(fade(x, SR, 0.003, 0.01), SR, 0.01)
     return x, loops
+
+
+def _selfcheck() -> None:
+    # A misspelt name in a side table would silently change nothing.
+    assert set(TRIM_DB) <= set(EFFECTS), set(TRIM_DB) - set(EFFECTS)
+    assert set(TIMED) <= set(EFFECTS), set(TIMED) - set(EFFECTS)
+
+
+_selfcheck()
