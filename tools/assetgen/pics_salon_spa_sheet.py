@@ -226,6 +226,8 @@ def salon_preview(res: pathlib.Path, out: pathlib.Path, page: int, who: str = "m
     ctx.arc(fx, H - fy, 5, 0, 2 * math.pi)
     ctx.set_source_rgb(1, 0, 0)
     ctx.fill()
+    # where the game puts the shower spray's emitter: (shower x - 40, shower y + 65)
+    box(ctx, fx - 40 - 22, fy + 90 + 65 - 6, 44, 12, (0, 160, 255), "spray")
     fx, fy = 700, 480
     place(ctx, L("ShampooHand.png"), fx, fy)
     place(ctx, L("ShampooBubble.png"), fx - 30, fy - 40, scale=(0.9, 0.9))
