@@ -1132,13 +1132,13 @@ def over_garment_front(ctx, rig, nx, value):
             fo(ctx, rig, S.darker(col, 0.15), 2)
     elif kind == "cape":
         for side in (-1, 1):
-            pts = [(nx + side * 0.7, -2.95), (nx + side * 2.2, -3.1), (nx + side * 3.0, -4.6),
-                   (nx + side * 2.9, -5.7), (nx + side * 1.6, -5.2), (nx + side * 1.0, -4.0)]
+            pts = [(nx + side * 1.05, -2.95), (nx + side * 2.2, -3.1), (nx + side * 3.0, -4.6),
+                   (nx + side * 2.9, -5.7), (nx + side * 1.8, -5.2), (nx + side * 1.3, -4.0)]
             S.smooth_path(ctx, pts, closed=True, tension=0.5)
             fo(ctx, rig, col)
             sheen(ctx, nx + side * 1.9, -3.9, 0.4, 0.5, 0.35)
-        S.ellipse_path(ctx, nx, -3.35, 0.28, 0.28)
-        fo(ctx, rig, trim, 2)
+            S.ellipse_path(ctx, nx + side * 1.3, -3.25, 0.18, 0.18)
+            fo(ctx, rig, trim, 2)
     elif kind == "shawl":
         for side in (-1, 1):
             pts = [(nx + side * 0.65, -2.95), (nx + side * 2.2, -3.05), (nx + side * 2.85, -4.3),

@@ -329,6 +329,27 @@ class SceneGeometry(unittest.TestCase):
             self.assertGreater((n & body).sum(), 0.5 * n.sum(), "necklace %d is off the body" % v)
 
 
+class OverGarments(unittest.TestCase):
+    def test_over_garments_leave_face_and_necklace_in_sight(self):
+        face = face_area("dress mother") > 100
+        for c in range(1, 6):
+            up = placed("ph3_cloth_up_use_%d.png" % c, (605, 204)) > 128
+            self.assertEqual(int((up & face).sum()), 0, "over-garment %d covers the face" % c)
+            for n in range(1, 6):
+                neck = placed("ph3_necklace_use_%d.png" % n, (545, 429)) > 128
+                self.assertLess((neck & up).sum(), 0.1 * neck.sum(),
+                                "over-garment %d hides necklace %d" % (c, n))
+
+    def test_back_part_stays_behind_the_body(self):
+        # the back of an over-garment shows beside the body, not as a patch
+        # floating away from it
+        body = placed("ph3_mummy_body.png", (566, 240)) > 128
+        arms = placed("ph3_mummyhand.png", (561, 236)) > 128
+        for c in range(1, 6):
+            back = placed("ph3_cloth_back_use_%d.png" % c, (604, 222)) > 128
+            self.assertGreater((back & (body | arms)).sum(), 0.3 * back.sum(), c)
+
+
 def mean_colour(name):
     a = np.asarray(load(name)).astype(float)
     m = a[..., 3] > 128
