@@ -127,7 +127,7 @@ def openings(key):
     out = np.zeros_like(f)
     for e in eyes:
         x, y = int(round(e[0])), int(round(H - e[1]))
-        r = 40
+        r = 60
         fw = f[y - r:y + r, x - r:x + r]
         rows_enclosed = np.cumsum(fw, axis=1).astype(bool) & np.cumsum(fw[:, ::-1], axis=1)[:, ::-1].astype(bool)
         cols_enclosed = np.cumsum(fw, axis=0).astype(bool) & np.cumsum(fw[::-1], axis=0)[::-1].astype(bool)
@@ -208,12 +208,18 @@ class FacesLineUp(unittest.TestCase):
             wh = placed(white, wpos) > 200
             for e in eyes:
                 x, y = int(round(e[0])), int(round(H - e[1]))
-                r = 40
+                r = 60
                 hole = holes[y - r:y + r, x - r:x + r]
                 ww = wh[y - r:y + r, x - r:x + r]
                 self.assertGreater(hole.sum(), 50, "%s: no eye opening at %s" % (key, e))
                 uncovered = hole & ~ww
                 self.assertLess(uncovered.sum(), 0.02 * hole.sum(), "%s: eye white misses the opening at %s" % (key, e))
+
+    def test_eye_whites_stay_inside_the_head(self):
+        for key, (face, fpos, white, wpos, _, _, _) in FACES.items():
+            wh = placed(white, wpos) > 128
+            head = (placed(face, fpos) > 0) | openings(key)
+            self.assertEqual(int((wh & ~head).sum()), 0, "%s: eye white shows outside the head" % key)
 
     def test_eyeballs_sit_in_the_eye_whites_with_room_to_glance(self):
         for key, (face, fpos, white, wpos, ball, eyes, glance) in FACES.items():
