@@ -462,6 +462,25 @@ TEST_F(ActionTest, ActionsStartedDuringTheStepWaitForTheNextFrame) {
     }
 }
 
+TEST_F(ActionTest, SpeedRunsItsActionFasterOrSlower) {
+    struct Case {
+        float speed;
+        int framesRunning;  // a one-second move: first step, then 60 / speed more
+    } cases[] = {{2.0f, 31}, {0.5f, 121}, {1.0f, 61}};
+    for (const Case& c : cases) {
+        Node* n = addNode();
+        n->runAction(Speed::create(MoveBy::create(1.0f, Vec2(60, 0)), c.speed));
+        int count = 0;
+        while (n->getNumberOfRunningActions() > 0 && count < 1000) {
+            frames(1);
+            ++count;
+        }
+        EXPECT_EQ(count, c.framesRunning) << c.speed;
+        EXPECT_FLOAT_EQ(n->getPositionX(), 60.0f);
+        n->removeFromParent();
+    }
+}
+
 TEST(ActionCreate, BadArgumentsGiveNull) {
     EXPECT_EQ(Sequence::create({}), nullptr);
     EXPECT_EQ(Sequence::create(DelayTime::create(1), static_cast<FiniteTimeAction*>(nullptr), DelayTime::create(1)), nullptr);
