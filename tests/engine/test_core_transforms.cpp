@@ -15,7 +15,7 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
 
 }  // namespace
 
-TEST(Geometry, ScenesLayersAndMenusStartAsTheNotesSay) {
+TEST(Geometry, ScenesLayersAndMenusCoverTheScreen) {
     Director::instance().reset();
     RefPtr<Scene> s(Scene::create());
     RefPtr<Layer> l(Layer::create());
