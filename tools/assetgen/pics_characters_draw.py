@@ -402,7 +402,6 @@ def blush(ctx, rig, g, anchor, colour, shape="round"):
 def lids(ctx, rig, g, sides, state):
     """Eyelid frames of the salon: open (lash line only), closed, and two squints."""
     skin = g.skin
-    line = SKIN_LINE[g.kind]
     for side in sides:
         ex, ey = eye_centre(g, side)
         if state == "open":
@@ -1115,8 +1114,8 @@ def over_garment_front(ctx, rig, nx, value):
             for k in range(3 if kind != "coat" else 4):
                 S.ellipse_path(ctx, nx + side * 1.25, -4.6 - k * 0.75, 0.1, 0.1)
                 fo(ctx, rig, trim, 1.5)
-            S.rounded_rect_path(ctx, nx + side * 1.6 - 0.35, bottom, 0.7, 0.25, 0.1) if kind == "cardigan" else None
             if kind == "cardigan":
+                S.rounded_rect_path(ctx, nx + side * 1.6 - 0.35, bottom, 0.7, 0.25, 0.1)
                 fo(ctx, rig, trim, 2)
         for side in (-1, 1):
             pts = arm_points(nx, side)

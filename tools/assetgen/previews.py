@@ -299,7 +299,6 @@ def spa_scene(res, mask=0, dirt=True, pimples=True, hairs=True, eye_masks=False,
         for i, p in enumerate(MASK_B[mask], 1):
             s.put("mask_babby_%d_%d.png" % (mask, i), p)
     if drops:
-        import pics_characters as PC  # noqa: F401  (marker homes are the game's)
         homes = [(561, 606), (581, 600), (599, 590), (599, 606), (612, 572), (624, 594), (653, 594), (609, 553),
                  (610, 534), (540, 521), (550, 500), (569, 512), (561, 496), (564, 471), (575, 457), (598, 446),
                  (629, 454), (644, 473), (659, 487), (643, 495), (661, 505), (672, 513), (638, 516), (427, 475),

@@ -10,13 +10,11 @@ centred) and looks at what the player would see.
 from __future__ import annotations
 
 import argparse
-import math
 import pathlib
 import struct
 import sys
 import tempfile
 import unittest
-import zlib
 
 import numpy as np
 from PIL import Image
