@@ -4,8 +4,7 @@
 - the orchestrator runs modules, writes the manifest, reports a name written
   by two modules and a module that fails, and removes files an earlier run
   wrote that nobody writes any more;
-- the sound, font/language and particle modules write the same bytes on two
-  runs (the generator is repeatable).
+- the whole generator writes the same bytes on two runs (it is repeatable).
 
     check_generate.py [--quick]   (--quick skips the repeatability run)
 """
@@ -102,16 +101,17 @@ def digest(folder: pathlib.Path) -> dict[str, str]:
 
 
 def repeatability_check() -> None:
-    mods = "audio,fonts_lang,particles"
     with tempfile.TemporaryDirectory() as t:
         runs = []
         for k in (1, 2):
             out = pathlib.Path(t) / f"run{k}"
-            r = subprocess.run([sys.executable, str(HERE / "generate.py"), "--out", str(out), "--only", mods],
+            r = subprocess.run([sys.executable, str(HERE / "generate.py"), "--out", str(out)],
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            check(r.returncode == 0, f"run {k} of {mods} succeeds")
+            check(r.returncode == 0, f"run {k} of the generator succeeds")
+            if r.returncode != 0:
+                print(r.stdout[-3000:])
             runs.append(digest(out))
-        differ = sorted(n for n in runs[0] if runs[0].get(n) != runs[1].get(n))
+        differ = sorted(n for n in set(runs[0]) | set(runs[1]) if runs[0].get(n) != runs[1].get(n))
         check(len(runs[0]) > 100 and not differ, f"two runs write the same bytes (differ: {differ[:5]})")
 
 
