@@ -15,16 +15,16 @@ bool Trace::open(const std::string& path) {
         ownsSink_ = false;
     } else {
         sink_ = std::fopen(path.c_str(), "w");
-        ownsSink_ = sink_ != nullptr;
+        ownsSink_ = sink_.load() != nullptr;
     }
-    return sink_ != nullptr;
+    return sink_.load() != nullptr;
 }
 
 void Trace::close() {
     std::lock_guard lock(mu_);
-    if (sink_) {
-        std::fflush(sink_);
-        if (ownsSink_) std::fclose(sink_);
+    if (FILE* f = sink_.load()) {
+        std::fflush(f);
+        if (ownsSink_) std::fclose(f);
     }
     sink_ = nullptr;
     ownsSink_ = false;
@@ -44,7 +44,7 @@ void Trace::emit(std::string_view ev, const JsonObject& fields) {
     }
     line += '\n';
     std::lock_guard lock(mu_);
-    if (sink_) std::fwrite(line.data(), 1, line.size(), sink_);
+    if (FILE* f = sink_.load()) std::fwrite(line.data(), 1, line.size(), f);
     if (capture_) captured_ += line;
 }
 
@@ -69,7 +69,7 @@ void Trace::stopCapture() {
 
 void Trace::flush() {
     std::lock_guard lock(mu_);
-    if (sink_) std::fflush(sink_);
+    if (FILE* f = sink_.load()) std::fflush(f);
 }
 
 }  // namespace eng

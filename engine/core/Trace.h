@@ -2,6 +2,7 @@
 // The event trace: one JSON object a line, each with the game time `t` and
 // the event kind `ev`. Disabled (and nearly free) unless a sink is opened.
 // Safe to call from any thread.
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -19,7 +20,7 @@ public:
     // "-" means standard output. Returns false if the file cannot be opened.
     bool open(const std::string& path);
     void close();
-    bool enabled() const { return sink_ != nullptr || capture_; }
+    bool enabled() const { return sink_.load(std::memory_order_acquire) != nullptr || capture_.load(std::memory_order_acquire); }
 
     // Game time stamped on every event (set by the director each frame).
     void setTime(double t) { time_ = t; }
@@ -37,9 +38,10 @@ public:
 
 private:
     std::mutex mu_;
-    FILE* sink_ = nullptr;
+    // Written under mu_, read without it by enabled().
+    std::atomic<FILE*> sink_{nullptr};
     bool ownsSink_ = false;
-    bool capture_ = false;
+    std::atomic<bool> capture_{false};
     std::string captured_;
     double time_ = 0;
 };
