@@ -48,7 +48,9 @@ def generate(out: pathlib.Path, jobs: int) -> list[str]:
 
 
 def report(out: pathlib.Path) -> str:
-    """Length and level of every sound, for a listen-check (sox reads the MP3s)."""
+    """Length and level of every sound, for a listen-check (sox reads the MP3s;
+    its lengths include the encoder's padding, about 50 ms, which the game's
+    decoder drops)."""
     import subprocess
     rows = []
     for name in sorted(list(audio_voice.LINES) + list(audio_fx.EFFECTS) + list(audio_music.TRACKS)):

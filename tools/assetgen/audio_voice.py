@@ -105,8 +105,9 @@ TIMED_MARGIN = 0.12
 # child. (The voice's own speaking rate: lengths scale by 1 / rate.)
 BASE_RATE = 0.92
 
-# Trimming: everything quieter than this at either end goes.
-TRIM = ["silence", "1", "0.015", "-45d", "reverse", "silence", "1", "0.015", "-45d", "reverse"]
+# Trimming the silence at both ends. The thresholds are low: the soft start of an
+# "s" or "sh" and the fading end of a word are part of the line.
+TRIM = ["silence", "1", "0.01", "-58d", "reverse", "silence", "1", "0.01", "-55d", "reverse"]
 # A touch of brightness and no rumble: the voice should sound clear on a phone speaker.
 COLOUR = ["highpass", "90", "treble", "+2", "3500"]
 
