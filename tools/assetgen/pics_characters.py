@@ -28,14 +28,14 @@ MOTHER_RIGS = {
     "salon": Rig((461.09, 440.83), (590.79, 425.83)),
     "spa": Rig((557, 550), (653, 539)),
     "dress": Rig((521, 572), (607, 562)),
-    "select": Rig((243, 646.5), (321, 637.5)),
+    "select": Rig((240, 629.9), (324, 620.2)),
 }
 BABY_RIGS = {
     "main": Rig((590, 269), (670, 278)),
     "salon": Rig((514.92, 390.89), (615.76, 397.86)),
     "spa": Rig((371, 426), (442, 430)),
     "dress": Rig((343, 374), (409, 379)),
-    "select": Rig((729, 294.75), (793, 299.25)),
+    "select": Rig((727, 313.6), (795, 318.4)),
 }
 
 # Points where the game places the character pictures that the drawings
@@ -246,7 +246,7 @@ def m_select():
     nx = nx_of(rig, M)
 
     def body(c):
-        D.mother_legs(c, rig, nx, -12.9)
+        D.mother_legs(c, rig, nx, -11.6)
         m_neck(rig, c)
         D.mother_dress(c, rig, nx, 1)
         D.mother_arms(c, rig, nx)
@@ -655,32 +655,36 @@ def _work(index):
     return name
 
 
-def group_sizes(sizes: dict[str, tuple[int, int]]) -> dict[str, tuple[int, int]]:
+def group_sizes(sizes: dict[str, tuple[int, int]], groups) -> dict[str, tuple[int, int]]:
     out = {}
-    for g, names in GROUPS.items():
+    for g in groups:
+        names = GROUPS[g]
         out[g] = (max(sizes[n][0] for n in names), max(sizes[n][1] for n in names))
     return out
 
 
-def generate(out: pathlib.Path, jobs: int) -> list[str]:
+def generate(out: pathlib.Path, jobs: int, only=None) -> list[str]:
+    """Writes the character pictures into `out`; `only` limits them to names
+    starting with one of its entries (for work on a few pictures)."""
     global _OUT
     out = pathlib.Path(out)
     out.mkdir(parents=True, exist_ok=True)
     _OUT = out
-    grouped = [i for i, p in enumerate(PARTS) if p[0] in GROUP_OF]
-    idx = list(range(len(PARTS)))
+    idx = [i for i, p in enumerate(PARTS) if not only or any(p[0].startswith(k) for k in only)]
+    wanted = {GROUP_OF[PARTS[i][0]] for i in idx if PARTS[i][0] in GROUP_OF}
+    grouped = [i for i, p in enumerate(PARTS) if GROUP_OF.get(p[0]) in wanted]
     if jobs and jobs > 1:
         ctx = multiprocessing.get_context("fork")
         with ctx.Pool(jobs) as pool:
             measured = dict(pool.map(_measure, grouped, chunksize=8))
-            _SIZES.clear()
-            _SIZES.update(group_sizes(measured))
+    else:
+        measured = dict(_measure(i) for i in grouped)
+    _SIZES.clear()
+    _SIZES.update(group_sizes(measured, wanted))
+    if jobs and jobs > 1:
         with ctx.Pool(jobs) as pool:
             names = pool.map(_work, idx, chunksize=4)
     else:
-        measured = dict(_measure(i) for i in grouped)
-        _SIZES.clear()
-        _SIZES.update(group_sizes(measured))
         names = [_work(i) for i in idx]
     return names
 
@@ -692,11 +696,8 @@ if __name__ == "__main__":
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", required=True)
     ap.add_argument("--jobs", type=int, default=1)
-    ap.add_argument("--only", default="")
+    ap.add_argument("--only", default="", help="comma-separated name prefixes")
     a = ap.parse_args()
     t = time.time()
-    if a.only:
-        keep = set(a.only.split(","))
-        PARTS[:] = [p for p in PARTS if p[0] in keep or any(p[0].startswith(k) for k in keep)]
-    n = generate(pathlib.Path(a.out), a.jobs)
+    n = generate(pathlib.Path(a.out), a.jobs, [k for k in a.only.split(",") if k] or None)
     print(len(n), "pictures in %.1f s" % (time.time() - t))
