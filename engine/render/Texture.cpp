@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "engine/core/Log.h"
+
 namespace eng {
 
 namespace {
@@ -115,6 +117,14 @@ uint32_t Texture::glName() {
 
 bool Texture::upload() {
     if (!haveContext()) return false;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0 && (width_ > maxSize || height_ > maxSize)) {
+        log("Texture: \"%s\" is %d x %d, more than the %d pixels GL allows", name_.c_str(), width_, height_, maxSize);
+        needsUpload_ = false;
+        std::vector<uint8_t>().swap(pending_);
+        return false;
+    }
     GLuint id = 0;
     glGenTextures(1, &id);
     if (!id) return false;
