@@ -45,8 +45,17 @@ void GameLayer::replaceWithRoundFade(SceneFactory target, float duration) {
         eng::Director::instance().replaceScene(next);
 }
 
+void GameLayer::stopPendingInput() {
+    // A scene on its way out must not switch its input back on while the
+    // transition still shows it (a back key then would change scene again).
+    unschedule(&GameLayer::key_true);
+    unschedule(&GameLayer::setTouchOn);
+    unschedule(&GameLayer::touch_true);
+}
+
 void GameLayer::goToScene(SceneFactory target, float duration) {
     setKeypadEnabled(false);
+    stopPendingInput();
     eng::audio().stopAllEffects();
     replaceWithRoundFade(target, duration);
 }
@@ -60,6 +69,7 @@ void GameLayer::changeActivity(eng::Node* pressed, eng::Menu* menu, SceneFactory
     // The outgoing layer stays on stage during the transition, where the back
     // key still reaches it: it must not start a second scene change.
     setKeypadEnabled(false);
+    stopPendingInput();
     if (pressed) pressed->runAction(buttonSquash());
     replaceWithRoundFade(target);
 }

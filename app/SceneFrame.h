@@ -40,6 +40,8 @@ public:
 protected:
     // Schedules ScaleMyView on every frame.
     void scheduleViewSqueeze();
+    // Drops the pending one-shot switches of touches and the back key.
+    void stopPendingInput();
 
     // Replaces the running scene with `target()` through the round-fade.
     static void replaceWithRoundFade(SceneFactory target, float duration = kSceneChangeDuration);

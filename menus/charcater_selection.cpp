@@ -83,6 +83,11 @@ void charcater_selection::scene_replace1(float) {
 
 void charcater_selection::choose(Sprite* who, const Vec2& fireworksAt, void (charcater_selection::*next)(float)) {
     setTouchEnabled(false);
+    // The salon opens in a second; nothing else may start a scene change
+    // meanwhile (neither the back arrow nor the back key).
+    backMenu_->setTouchEnabled(false);
+    setKeypadEnabled(false);
+    stopPendingInput();
     audio().playEffect("particle 2.mp3");
     fireworks_ = ParticleSystem::create("fireworkstars.plist");
     fireworks_->setScale(1.0f);

@@ -250,6 +250,7 @@ TEST_F(MainScreenTest, SwitchesFollowTheirVariablesAcrossScreens) {
 
 TEST_F(MainScreenTest, PlayLeadsToTheActivitySelectionThroughTheRoundFade) {
     MainScreen* m = startMain();
+    eng::RefPtr<MainScreen> keep(m);  // looked at after it has left
     run(3.3);
     forget();
     tapNode(m->playButton());
@@ -260,7 +261,14 @@ TEST_F(MainScreenTest, PlayLeadsToTheActivitySelectionThroughTheRoundFade) {
     run(0.55);
     EXPECT_TRUE(inTransition());
     EXPECT_EQ(runningName(), "level_screen");
-    run(1.6);
+    // The outgoing screen's input lock does not end while it is still shown.
+    for (int i = 0; i < 100; ++i) {
+        back();
+        frame();
+    }
+    EXPECT_EQ(count({"\"host\"", "getInstance"}), 0u);
+    EXPECT_FALSE(m->isKeypadEnabled());
+    run(0.1);
     EXPECT_FALSE(inTransition());
     EXPECT_EQ(runningName(), "level_screen");
 }
@@ -449,14 +457,19 @@ TEST_F(CharacterSelectionTest, ChoosingOpensThatSalonOneSecondLater) {
         ASSERT_NE(c->fireworks(), nullptr);
         EXPECT_EQ(c->fireworks()->getPosition(), k.fireworks);
         EXPECT_EQ(count({"\"sfx\"", "particle 2.mp3"}), 1u);
-        // No further touch is taken.
+        // No further touch is taken, nor the back arrow or the back key.
         tapNode(k.baby ? c->mother() : c->baby());
-        run(0.9);
+        run(0.5);
+        tapNode(c->backArrow());
+        back();
+        run(0.4);
+        EXPECT_EQ(count({"\"scene\"", "level_screen"}), 0u);
         EXPECT_EQ(runningName(), "charcater_selection");
         run(0.15);
         EXPECT_EQ(runningName(), k.salon);
         run(1.6);
         EXPECT_EQ(runningName(), k.salon);
+        EXPECT_EQ(count({"\"scene\"", "level_screen"}), 0u);
         EXPECT_EQ(hay_hair_sallon, k.salonNumber);
         EXPECT_EQ(which_level, 1);
         EXPECT_EQ(count({"\"host\"", "mainScreenFalse"}), 1u);
