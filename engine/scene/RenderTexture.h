@@ -27,8 +27,8 @@ public:
     void visit(Node* node);
     using Node::visit;
     void end();
-    // Clears the whole texture (outside begin/end).
-    void clear(float r, float g, float b, float a);
+    // Clears the whole texture (outside begin/end); transparent by default.
+    void clear(float r = 0, float g = 0, float b = 0, float a = 0);
 
     Sprite* getSprite() const { return sprite_; }
     Texture* getTexture() const { return texture_.get(); }

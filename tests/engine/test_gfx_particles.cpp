@@ -115,6 +115,20 @@ TEST_F(Particles, RadiusModeCirclesInwardsWithTheEmbeddedPicture) {
     EXPECT_LE(ps->getParticleCount(), 20u);
 }
 
+TEST_F(Particles, EmbeddedPicturesMayBeGzipdOrPlain) {
+    struct Case {
+        const char* file;
+        int width;
+    };
+    for (const Case& c : {Case{"ring.plist", 8}, Case{"ring_plain.plist", 4}}) {
+        takeLogLines();
+        ParticleSystem* ps = ParticleSystem::create(c.file);
+        ASSERT_NE(ps->getTexture(), nullptr) << c.file;
+        EXPECT_EQ(ps->getTexture()->pixelsWide(), c.width) << c.file;
+        EXPECT_TRUE(takeLogLines().empty()) << c.file;
+    }
+}
+
 TEST_F(Particles, RestartBeginsEmissionAgainAndStopEndsIt) {
     ParticleSystem* ps = ParticleSystem::create("ring.plist");
     run(ps, 1.0f);
