@@ -157,12 +157,13 @@ TEST_F(ResourceFiles, ParticleFilesGiveSystemsWithPictures) {
 }
 
 // Every file name the game's code spells out (pictures, sounds, particle and
-// property lists, fonts) is in the resources. Names built with a number
-// ("%d") are covered by the lists instead.
+// property lists, fonts) is in the resources, and so is every font a label
+// asks for. Names built with a number ("%d") are covered by the lists instead.
 TEST_F(ResourceFiles, EveryFileNamedInTheCodeExists) {
     const fs::path root = fs::path(DZ_TEST_DATA_DIR).parent_path().parent_path().parent_path();
     const std::regex literal("\"([^\"%\\\\]+\\.(png|mp3|plist|ttf|otf))\"");
-    std::set<std::string> named;
+    const std::regex labelFont("Label::create\\([^;]*?,\\s*\"([^\"]+)\"\\s*,");
+    std::set<std::string> named, fontsNamed;
     for (const char* dir : {"app", "bridge", "common", "menus", "salon", "spa", "makeup", "dressup"}) {
         if (!fs::is_directory(root / dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
@@ -172,13 +173,25 @@ TEST_F(ResourceFiles, EveryFileNamedInTheCodeExists) {
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
                 named.insert((*it)[1].str());
+            for (std::sregex_iterator it(text.begin(), text.end(), labelFont), end; it != end; ++it)
+                fontsNamed.insert((*it)[1].str());
         }
     }
     named.erase("Image_Save.png");  // written by the game (the share picture), never read from the resources
+    EXPECT_GT(named.size(), 20u) << "the game's sources were not found under " << root;
     std::string missing;
     for (const auto& n : named)
         if (!fs::is_regular_file(resource(n))) missing += "\n  \"" + n + "\"";
     EXPECT_TRUE(missing.empty()) << "named in the code but not in the resources:" << missing;
+
+    // Font names given to labels ("Arial", "GROBOLD") are files with a font extension.
+    std::string missingFonts;
+    for (const auto& f : fontsNamed)
+        if (!fs::is_regular_file(resource(f)) && !fs::is_regular_file(resource(f + ".ttf")) &&
+            !fs::is_regular_file(resource(f + ".otf")))
+            missingFonts += "\n  \"" + f + "\"";
+    EXPECT_FALSE(fontsNamed.empty()) << "no label font found in the code";
+    EXPECT_TRUE(missingFonts.empty()) << "fonts named in the code but not in the resources:" << missingFonts;
 }
 
 TEST_F(ResourceFiles, TotalSizeStaysUnder60MB) {
