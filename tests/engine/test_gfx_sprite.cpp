@@ -248,3 +248,22 @@ TEST_F(SpriteDraw, CacheSharesTexturesAndFreesOnlyUnusedOnes) {
     EXPECT_TRUE(near(f.at(512, 384), kWhite));
     holder->release();
 }
+
+TEST_F(SpriteDraw, ColourRectanglesDrawUntexturedAndSplitBatches) {
+    Sprite* a = Sprite::create("red.png");
+    a->setPosition(100, 100);
+    Sprite* b = Sprite::create("red.png");
+    b->setPosition(900, 100);
+    renderer.beginFrame();
+    a->visit(renderer, AffineTransform::identity());
+    AffineTransform at = AffineTransform::translation(400, 300);
+    renderer.drawColorRect(at, Rect(0, 0, 200, 100), {0, 255, 0}, 128);
+    b->visit(renderer, AffineTransform::identity());
+    renderer.endFrame();
+    gfxtest::Frame f{gfxtest::context()->readPixels(0, 0, gfxtest::kPixelsW, gfxtest::kPixelsH)};
+    EXPECT_EQ(renderer.drawCalls(), 3u);
+    EXPECT_TRUE(near(f.at(500, 350), {0, 128, 0, 255}));
+    EXPECT_TRUE(near(f.at(390, 350), kBlack));
+    EXPECT_TRUE(near(f.at(100, 100), kRed));
+    EXPECT_TRUE(near(f.at(900, 100), kRed));
+}
