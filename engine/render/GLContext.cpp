@@ -19,7 +19,8 @@ std::unique_ptr<GLContext> GLContext::create(const Options& opts) {
     std::unique_ptr<GLContext> ctx(new GLContext());
     ctx->headless_ = opts.headless;
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // No high-DPI drawable: window points and pixels stay the same, as touches expect.
+    Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= opts.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (opts.resizable && !opts.headless) flags |= SDL_WINDOW_RESIZABLE;
 
