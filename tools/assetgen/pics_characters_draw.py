@@ -154,11 +154,7 @@ def face(ctx, rig, g, holes=True, ears=True, cheeks=True):
     head_path(ctx, g)
     S.set_color(ctx, skin)
     ctx.fill()
-    cx, cy = g.head_c
-    sheen(ctx, cx - 0.6, cy + 1.4, 1.3, 0.8, 0.35)
-    if cheeks:
-        for sx in (-1.35, 1.35):
-            S.soft_highlight(ctx, sx + (g.head_c[0] * 0.3), -1.05, 0.55, 0.38, 0.28, S.CHEEK)
+    skin_shading(ctx, g, cheeks)
     ctx.restore()
     head_path(ctx, g)
     stroke(ctx, line, lw(rig, 3))
@@ -177,6 +173,15 @@ def face(ctx, rig, g, holes=True, ears=True, cheeks=True):
         S.set_color(ctx, S.mix(skin, S.CHEEK, 0.25))
         ctx.fill_preserve()
         stroke(ctx, line, lw(rig, 2))
+
+
+def skin_shading(ctx, g, cheeks=True):
+    """The face's soft sheen and cheeks (also painted on the eyelids so they match)."""
+    cx, cy = g.head_c
+    sheen(ctx, cx - 0.6, cy + 1.4, 1.3, 0.8, 0.35)
+    if cheeks:
+        for sx in (-1.35, 1.35):
+            S.soft_highlight(ctx, sx + (g.head_c[0] * 0.3), -1.05, 0.55, 0.38, 0.28, S.CHEEK)
 
 
 def eye_whites(ctx, rig, g):
@@ -409,12 +414,14 @@ def lids(ctx, rig, g, sides, state):
             continue
         f = {"closed": 1.0, "squint1": 0.55, "squint2": 0.68}[state]
         ctx.save()
-        eye_path(ctx, g, side, grow=0.1)
+        eye_path(ctx, g, side, grow=lw(rig, 2.2) + 0.01)
         ctx.clip()
         cut = ey + g.eye_ry * (1.0 - 2.0 * f) - 0.05
         ctx.rectangle(ex - 2, cut, 4, 4)
+        ctx.clip()
         S.set_color(ctx, skin)
-        ctx.fill()
+        ctx.paint()
+        skin_shading(ctx, g)
         ctx.restore()
         # lash line along the lid edge
         if state == "closed":

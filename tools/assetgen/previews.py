@@ -75,9 +75,13 @@ class Scene:
         w2, h2 = im.size
         x = pos[0] - anchor[0] * w2
         y = H - pos[1] - (1 - anchor[1]) * h2
-        layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
-        layer.paste(im, (int(round(x)), int(round(y))), im)
-        self.img = Image.alpha_composite(self.img, layer)
+        x, y = int(round(x)), int(round(y))
+        # clip to the screen (alpha_composite takes no negative offsets)
+        cx0, cy0 = max(0, -x), max(0, -y)
+        cx1, cy1 = min(im.size[0], W - x), min(im.size[1], H - y)
+        if cx1 <= cx0 or cy1 <= cy0:
+            return
+        self.img.alpha_composite(im.crop((cx0, cy0, cx1, cy1)), (x + cx0, y + cy0))
 
     def crop(self, box_scene, size):
         x0, y0, x1, y1 = box_scene
