@@ -5,7 +5,7 @@
   "LanguageCode" (its code), 55 entries each.
 - The fonts the game asks for, made from free fonts of Debian's packages and
   subset to the characters the game shows:
-    "GROBOLD.ttf"     <- Comic Neue Bold (a round, friendly display face)
+    "GROBOLD.ttf"     <- Cherry Bomb One (a heavy, round, bubbly display face)
     "Arial.ttf"       <- Liberation Sans (metric-compatible with Arial)
     "Arial Bold.ttf"  <- Liberation Sans Bold
   and, for the scripts those lack, Noto fonts listed in order of preference in
@@ -29,11 +29,11 @@ NOTO = "/usr/share/fonts/truetype/noto/"
 CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
 CJK_SC_FACE = 2        # the collection's Simplified Chinese face; it carries kana and hangul too
 LIBERATION = "/usr/share/fonts/truetype/liberation/"
-COMIC = "/usr/share/fonts/opentype/comic-neue/"
+CHERRY = "/usr/share/fonts/opentype/cherrybomb/"
 
 # The names the game asks for: file name -> (source file, face index, Debian package).
 GAME_FONTS = {
-    "GROBOLD.ttf": (COMIC + "ComicNeue-Bold.otf", 0, "fonts-comic-neue"),
+    "GROBOLD.ttf": (CHERRY + "CherryBomb-Regular.otf", 0, "fonts-cherrybomb"),
     "Arial.ttf": (LIBERATION + "LiberationSans-Regular.ttf", 0, "fonts-liberation"),
     "Arial Bold.ttf": (LIBERATION + "LiberationSans-Bold.ttf", 0, "fonts-liberation"),
 }
@@ -55,7 +55,7 @@ FALLBACKS = {
 }
 
 LICENSES = {
-    "fonts-comic-neue": "/usr/share/doc/fonts-comic-neue/copyright",
+    "fonts-cherrybomb": "/usr/share/doc/fonts-cherrybomb/copyright",
     "fonts-liberation": "/usr/share/doc/fonts-liberation/copyright",
     "fonts-noto-core": "/usr/share/doc/fonts-noto-core/copyright",
     "fonts-noto-cjk": "/usr/share/doc/fonts-noto-cjk/copyright",
