@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace eng {
 
@@ -83,7 +84,12 @@ struct AffineTransform {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     AffineTransform inverse() const {
         float det = a * d - b * c;
-        if (det == 0) return identity();
+        // A collapsed node (scale 0) has no inverse: every point maps to NaN,
+        // so no containment test can succeed in its space.
+        if (det == 0) {
+            float nan = std::numeric_limits<float>::quiet_NaN();
+            return {0, 0, 0, 0, nan, nan};
+        }
         float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }

@@ -130,3 +130,15 @@ TEST(Geometry, WindowPixelsMapToTheStretchedDesignSpace) {
     }
     d.setFramePixels(1024, 768);
 }
+
+TEST(Geometry, ACollapsedNodeContainsNoPoint) {
+    auto* n = eng::Node::create();
+    n->setContentSize(eng::Size(100, 100));
+    n->setPosition(50, 50);
+    n->setScale(0);
+    eng::Vec2 local = n->convertToNodeSpace(eng::Vec2(50, 50));
+    EXPECT_FALSE(eng::Rect(0, 0, 100, 100).containsPoint(local));
+    n->setScale(1);
+    EXPECT_TRUE(eng::Rect(0, 0, 100, 100).containsPoint(n->convertToNodeSpace(eng::Vec2(50, 50))));
+    eng::ReleasePool::instance().drain();
+}
