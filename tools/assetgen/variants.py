@@ -53,7 +53,7 @@ BROWS = {
 LASHES = {
     1: {"name": "natural", "color": (70, 40, 40), "length": 1.0, "count": 3},
     2: {"name": "long black", "color": (30, 20, 30), "length": 1.7, "count": 5},
-    3: {"name": "brown curls", "color": (120, 70, 40), "length": 1.4, "count": 4},
+    3: {"name": "brown curls", "color": (168, 92, 40), "length": 1.5, "count": 5},
     4: {"name": "blue", "color": (40, 100, 220), "length": 1.5, "count": 4},
     5: {"name": "purple glam", "color": (130, 40, 170), "length": 1.9, "count": 6},
 }
