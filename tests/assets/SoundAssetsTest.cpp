@@ -10,7 +10,9 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <fstream>
 #include <numeric>
+#include <regex>
 #include <set>
 
 #include "AssetTestUtil.h"
@@ -156,6 +158,29 @@ TEST_F(SoundAssets, TimedLinesEndInsideTheirSteps) {
         EXPECT_LT(d.seconds(), t.step - 1.0 / 60) << "a " << d.seconds() << " s sound in a " << t.step << " s step";
         // A voice line that fits only because it is nearly empty would be no better.
         EXPECT_GT(d.seconds(), t.step * 0.35);
+    }
+}
+
+// The same rule for every timed sound step the game's code spells out, with
+// the length the code gives it (so a changed step is checked as it is).
+TEST_F(SoundAssets, TimedStepsInTheCodeFitTheirSounds) {
+    const fs::path root = fs::path(DZ_TEST_DATA_DIR).parent_path().parent_path().parent_path();
+    const std::regex step("SoundAction::create\\(\\s*\"([^\"]+)\"\\s*,\\s*([0-9]*\\.?[0-9]+)f?\\s*\\)");
+    for (const char* dir : {"common", "salon", "spa", "makeup", "dressup", "menus", "app"}) {
+        if (!fs::is_directory(root / dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(text.begin(), text.end(), step), end; it != end; ++it) {
+                const std::string file = (*it)[1].str();
+                const double seconds = std::stod((*it)[2].str());
+                SCOPED_TRACE(entry.path().filename().string() + ": " + file);
+                const Decoded& d = decode(file);
+                ASSERT_TRUE(d.ok) << "not a sound of the resources";
+                EXPECT_LT(d.seconds(), seconds - 1.0 / 60) << "a " << d.seconds() << " s sound in a " << seconds << " s step";
+            }
+        }
     }
 }
 
