@@ -299,11 +299,18 @@ def mouth(ctx, rig, g, anchor, kind="normal", colour=None):
         pts_bot = [(cx + w, cy + w * 0.05), (cx + w * 0.5, cy - w * 0.25), (cx, cy - w * 0.4),
                    (cx - w * 0.5, cy - w * 0.22), (cx - w, cy)]
         S.smooth_path(ctx, pts_top + pts_bot[1:], closed=True)
+        shape_path = ctx.copy_path()
         fo(ctx, rig, colour, 2.5, line)
-        ctx.move_to(cx - w * 0.85, cy)
+        ctx.save()
+        ctx.append_path(shape_path)
+        ctx.clip()
+        ctx.move_to(cx - w * 0.8, cy - w * 0.05)
         for i in range(1, 7):
-            ctx.line_to(cx - w * 0.85 + i * w * 0.283, cy + (0.07 if i % 2 else -0.07))
-        stroke(ctx, (255, 255, 255), lw(rig, 2.5))
+            ctx.line_to(cx - w * 0.8 + i * w * 0.27, cy - w * 0.05 + (0.06 if i % 2 else -0.06))
+        stroke(ctx, (255, 255, 255), lw(rig, 2.2))
+        ctx.restore()
+        ctx.append_path(shape_path)
+        stroke(ctx, line, lw(rig, 2.5))
     elif kind in ("blow1", "blow2"):
         r = w * (0.42 if kind == "blow1" else 0.32)
         S.ellipse_path(ctx, cx, cy, r * 1.25, r * 1.35)
