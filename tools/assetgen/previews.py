@@ -451,6 +451,38 @@ def preview_dressup(res, out):
                  missing)
 
 
+def contact_sheet(res, out):
+    """Every character picture with its name and size, on a checked background."""
+    import pics_characters as PC
+    names = [n for n, _, _ in PC.PARTS]
+    cell, cols = 150, 10
+    rows = (len(names) + cols - 1) // cols
+    img = Image.new("RGBA", (cols * cell, rows * (cell + 24) + 30), (250, 246, 250, 255))
+    d = ImageDraw.Draw(img)
+    d.text((6, 8), "Character pictures (%d)" % len(names), fill=(120, 20, 80))
+    missing = []
+    for i, n in enumerate(names):
+        x, y = (i % cols) * cell, 30 + (i // cols) * (cell + 24)
+        for k in range(0, cell - 8, 12):
+            for j in range(0, cell - 8, 12):
+                if (k // 12 + j // 12) % 2:
+                    d.rectangle((x + 4 + k, y + 4 + j, x + 15 + k, y + 15 + j), fill=(226, 232, 240))
+        p = res / n
+        if not p.exists():
+            missing.append(n)
+            continue
+        im = Image.open(p).convert("RGBA")
+        w, h = im.size
+        k = min(1.0, (cell - 10) / max(w, h))
+        im = im.resize((max(1, int(w * k)), max(1, int(h * k))), Image.LANCZOS)
+        img.alpha_composite(im, (x + (cell - im.size[0]) // 2, y + (cell - im.size[1]) // 2))
+        d.text((x + 3, y + cell), n[:24], fill=(40, 40, 40))
+        d.text((x + 3, y + cell + 11), "%d x %d" % (w, h), fill=(110, 110, 110))
+    if missing:
+        d.text((200, 8), "missing: " + ", ".join(missing[:8]), fill=(220, 0, 0))
+    return img
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--res", required=True)
@@ -462,6 +494,8 @@ def main(argv=None):
                      ("makeup", preview_makeup), ("dressup", preview_dressup)):
         fn(res, out).convert("RGB").save(out / ("preview_%s.png" % name))
         print("wrote", out / ("preview_%s.png" % name))
+    contact_sheet(res, out).convert("RGB").save(out / "contact_characters.png")
+    print("wrote", out / "contact_characters.png")
     return 0
 
 
