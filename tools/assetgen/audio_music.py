@@ -62,6 +62,20 @@ def bell(freq: float, seconds: float) -> np.ndarray:
     return y * _env(n, 0.004, 0.45, int(SR * (seconds + 0.3)))
 
 
+def flute(freq: float, seconds: float) -> np.ndarray:
+    """A soft whistle for the tune: a round tone with a gentle vibrato."""
+    n = int(SR * (seconds + 0.25))
+    t = np.arange(n) / SR
+    vib = 1 + 0.004 * np.sin(2 * np.pi * 5.2 * t) * np.minimum(1.0, t / 0.2)
+    ph = 2 * np.pi * freq * np.cumsum(vib) / SR
+    y = np.sin(ph) + 0.18 * np.sin(2 * ph) + 0.05 * np.sin(3 * ph)
+    env = np.minimum(1.0, t / 0.03) * np.exp(-t / 1.5)
+    r = np.ones(n)
+    k = int(SR * seconds)
+    r[k:] = np.linspace(1, 0, n - k) ** 2
+    return y * env * r
+
+
 def pluck(freq: float, seconds: float) -> np.ndarray:
     """Soft plucked chord voice (filtered triangle)."""
     n = int(SR * (seconds + 0.2))
@@ -89,7 +103,8 @@ def shaker(r: np.random.Generator, accent: float) -> np.ndarray:
     n = int(SR * 0.05)
     t = np.arange(n) / SR
     x = r.standard_normal(n)
-    x = np.diff(np.concatenate([[0.0], x]))            # tilt towards the highs
+    x = np.diff(np.concatenate([[0.0], x]))            # tilt towards the highs,
+    x = np.convolve(x, [0.25, 0.5, 0.25], mode="same")  # but not the harsh top end
     return accent * x * np.exp(-t / 0.012)
 
 
@@ -98,6 +113,7 @@ def clap(r: np.random.Generator) -> np.ndarray:
     t = np.arange(n) / SR
     x = r.standard_normal(n)
     x = x - np.convolve(x, np.ones(8) / 8, mode="same")
+    x = np.convolve(x, [0.25, 0.5, 0.25], mode="same")
     return x * np.exp(-t / 0.04) * 0.6
 
 
@@ -107,7 +123,8 @@ def chord_notes(root: str, quality: str) -> list[int]:
 
 
 def compose(name: str, key_root: str, bpm: float, progression: list[tuple[str, str]],
-            melody_rhythm: list[float], seed: int, swing: float = 0.0) -> np.ndarray:
+            melody_rhythm: list[float], seed: int, swing: float = 0.0, lead=bell,
+            lead_gain: float = 0.34) -> np.ndarray:
     """A tune over a repeating chord progression: tune + chords + bass + light drums."""
     bars = len(progression)
     tr = Track(bpm, bars)
@@ -150,7 +167,7 @@ def compose(name: str, key_root: str, bpm: float, progression: list[tuple[str, s
 
     for s, d, n in tune:
         start = s + (swing if (s * 2) % 2 == 1 else 0)
-        tr.add(start, bell(hz(n), d * tr.beat * 0.9), 0.34)
+        tr.add(start, lead(hz(n), d * tr.beat * 0.9), lead_gain)
 
     for bar, (root, q) in enumerate(progression):
         notes = chord_notes(root, q)
@@ -165,9 +182,9 @@ def compose(name: str, key_root: str, bpm: float, progression: list[tuple[str, s
         for beat in range(4):
             tr.add(bar * 4 + beat, kick(), 0.32 if beat % 2 == 0 else 0.12)
             if beat % 2 == 1:
-                tr.add(bar * 4 + beat, clap(r), 0.22)
+                tr.add(bar * 4 + beat, clap(r), 0.16)
         for e in range(8):
-            tr.add(bar * 4 + e * 0.5, shaker(r, 1.0 if e % 2 else 0.6), 0.08)
+            tr.add(bar * 4 + e * 0.5, shaker(r, 1.0 if e % 2 else 0.6), 0.06)
 
     # A little room: a circular echo (it wraps around, so the loop stays seamless).
     y = tr.buf
@@ -186,7 +203,7 @@ def main_screen() -> np.ndarray:
 def level_screen() -> np.ndarray:
     # F major, a little calmer, bouncy off-beats: F Dm Bb C, 16 bars at 112 bpm = 34 s.
     prog = [("F3", "maj"), ("D3", "min"), ("Bb3", "maj"), ("C4", "maj")] * 4
-    return compose("LEVEL SCREEN", "F4", 112, prog, [0.5, 0.5, 1, 0.5, 0.5, 1], 23)
+    return compose("LEVEL SCREEN", "F4", 112, prog, [0.5, 0.5, 1, 0.5, 0.5, 1], 23, lead=flute, lead_gain=0.26)
 
 
 TRACKS = {"MAIN SCREEN.mp3": main_screen, "LEVEL SCREEN.mp3": level_screen}
