@@ -400,10 +400,21 @@ void runScenario(eng::GLContext& ctx, int pictureSize, int frames) {
         out.push_back(msSince(t0, kBlock));
     };
     for (int b = 0; b < blocks; ++b) {
-        ctx.makeCurrent();
-        timeBlock(tEngine, [&] { engine->frame(ctx); });
-        timeBlock(tHand, [&] { hand->frame(ctx); });
-        if (haveSdl) timeBlock(tSdl, [&] { sdl->frame(); });
+        // Who goes first changes every block, so no one always follows a context switch.
+        for (int k = 0; k < 3; ++k) {
+            switch ((b + k) % 3) {
+                case 0:
+                    ctx.makeCurrent();
+                    timeBlock(tEngine, [&] { engine->frame(ctx); });
+                    break;
+                case 1:
+                    ctx.makeCurrent();
+                    timeBlock(tHand, [&] { hand->frame(ctx); });
+                    break;
+                default:
+                    if (haveSdl) timeBlock(tSdl, [&] { sdl->frame(); });
+            }
+        }
     }
     auto median = [](std::vector<double> v) {
         if (v.empty()) return 0.0;
