@@ -708,6 +708,34 @@ def motif_path(ctx, kind, x, y, r):
 
 
 def motif(ctx, rig, kind, x, y, r, colour):
+    if kind == "moon":
+        # a crescent: the disc minus an offset disc
+        ix, iy, ir = x + r * 0.5, y + r * 0.28, r * 0.8
+        line = S.darker(colour, 0.3)
+        ctx.save()
+        ctx.arc(x, y, r, 0, 2 * math.pi)
+        ctx.clip()
+        ctx.rectangle(x - 4 * r, y - 4 * r, 8 * r, 8 * r)
+        ctx.new_sub_path()
+        ctx.arc(ix, iy, ir, 0, 2 * math.pi)
+        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        S.set_color(ctx, colour)
+        ctx.fill()
+        ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+        ctx.arc(ix, iy, ir, 0, 2 * math.pi)
+        stroke(ctx, line, lw(rig, 2))
+        ctx.restore()
+        ctx.save()
+        ctx.rectangle(x - 4 * r, y - 4 * r, 8 * r, 8 * r)
+        ctx.new_sub_path()
+        ctx.arc(ix, iy, ir, 0, 2 * math.pi)
+        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        ctx.clip()
+        ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+        ctx.arc(x, y, r, 0, 2 * math.pi)
+        stroke(ctx, line, lw(rig, 2))
+        ctx.restore()
+        return
     motif_path(ctx, kind, x, y, r)
     if kind == "moon":
         ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
