@@ -692,13 +692,6 @@ def motif_path(ctx, kind, x, y, r):
         S.star_path(ctx, x, y, r * 1.1, r * 0.5, 5, math.pi / 2)
     elif kind == "flower":
         S.flower_path(ctx, x, y, r * 1.05, 5, math.pi / 2)
-    elif kind == "moon":
-        ctx.save()
-        ctx.new_sub_path()
-        ctx.arc(x, y, r, 0, 2 * math.pi)
-        ctx.new_sub_path()
-        ctx.arc_negative(x + r * 0.5, y + r * 0.25, r * 0.8, 2 * math.pi, 0)
-        ctx.restore()
     elif kind == "butterfly":
         for side in (-1, 1):
             S.ellipse_path(ctx, x + side * r * 0.55, y + r * 0.3, r * 0.55, r * 0.6, side * 0.4)
@@ -737,12 +730,9 @@ def motif(ctx, rig, kind, x, y, r, colour):
         ctx.restore()
         return
     motif_path(ctx, kind, x, y, r)
-    if kind == "moon":
-        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
     path = ctx.copy_path()
     S.set_color(ctx, colour)
     ctx.fill()
-    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
     ctx.append_path(path)
     stroke(ctx, S.darker(colour, 0.3), lw(rig, 2))
     if kind == "flower":
