@@ -1,5 +1,7 @@
 #include "menus/MainScreen.h"
 
+#include <string_view>
+
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
 #include "app/ZorqMultiLanguageString.h"

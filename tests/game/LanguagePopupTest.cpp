@@ -199,3 +199,35 @@ TEST_F(LanguagePopupTest, StoredChoiceWinsOnTheNextLaunch) {
     ASSERT_NE(m->titlePicture(), nullptr);
     EXPECT_EQ(m->titlePicture()->getFileName(), "Arabic.png");
 }
+
+TEST_F(LanguagePopupTest, UnwritableSettingsStillLeadToTheMainScreen) {
+    // The settings file's folder is a plain file: every save fails.
+    data_.write("blocked", "not a folder");
+    eng::Settings::instance().setFilePath(data_.file("blocked") + "/Settings.plist");
+    LanguageSelection* p = openFromMain();
+    ASSERT_NE(p, nullptr);
+    run(2.0);
+    forget();
+    tapNode(cell(p, 1));
+    EXPECT_EQ(LanguageID, 1);
+    EXPECT_EQ(runningName(), "MainScreen");
+    EXPECT_EQ(count({"\"host\"", "call_multilang", "\"1\""}), 1u);
+    EXPECT_GE(count({"\"log\"", "Settings: cannot"}), 1u);
+}
+
+TEST_F(LanguagePopupTest, DamagedNameTableLeavesTheCellsWithoutText) {
+    // A folder of its own with a broken list: 55 cells all the same, and the log says why.
+    gametest::TempDir res;
+    res.write("LanguageName.plist", "<plist><dict><key>Name</key><array><string>x");
+    eng::platform().resourcesDir = res.path();
+    start(MainScreen::scene());
+    run(3.3);
+    tapNode(running<MainScreen>()->languageButton());
+    run(0.5);
+    ASSERT_NE(lang, nullptr);
+    ASSERT_EQ(lang->getScrollView()->getAllCells().size(), 55u);
+    auto* name = dynamic_cast<eng::Label*>(cell(lang, 7)->getChildren().at(2));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "");
+    EXPECT_GE(count({"\"log\"", "LanguageName.plist"}), 1u);
+}
