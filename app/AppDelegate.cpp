@@ -17,8 +17,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     LanguageID = chosenLanguageID();
     demoClass::My_LanguageCodeIs(LanguageID);
 
-    // The frame loop runs at 60 frames a second and shows no statistics.
-    director.startAnimation();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
     director.runWithScene(SplashScreen::scene());
     return true;
 }

@@ -32,10 +32,14 @@ class StartUpTest : public GameTest {};
 TEST_F(StartUpTest, FirstLaunchUsesTheDeviceLanguage) {
     host_->language = "pt";
     My_ScreenSize = eng::Size(1, 1);
+    eng::Director::instance().setDisplayStats(true);
+    eng::Director::instance().setAnimationInterval(1.0 / 30.0);
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(My_ScreenSize, eng::Size(1024, 768));
     EXPECT_EQ(eng::Director::instance().getWinSize(), eng::Size(1024, 768));
+    EXPECT_FALSE(eng::Director::instance().isDisplayStats());
+    EXPECT_DOUBLE_EQ(eng::Director::instance().getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(LanguageID, 38);
     EXPECT_EQ(count({"\"host\"", "call_multilang", "\"38\""}), 1u);
     frame();
