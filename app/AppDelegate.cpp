@@ -34,3 +34,5 @@ void AppDelegate::applicationWillEnterForeground() {
     if (music == 1) eng::audio().setMusicVolume(1.0f);
     if (effects == 1) eng::audio().setEffectsVolume(1.0f);
 }
+
+int AppDelegate::getCurrentLanguageID() { return ::getCurrentLanguageID(); }

@@ -14,4 +14,7 @@ public:
     void applicationDidEnterBackground() override;
     // Restarts the frame loop; the volumes come back only where the switches allow.
     void applicationWillEnterForeground() override;
+
+    // The device language's index (the host's two-letter code; 13 when unknown).
+    static int getCurrentLanguageID();
 };

@@ -41,6 +41,7 @@ TEST_F(StartUpTest, FirstLaunchUsesTheDeviceLanguage) {
     EXPECT_FALSE(eng::Director::instance().isDisplayStats());
     EXPECT_DOUBLE_EQ(eng::Director::instance().getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(LanguageID, 38);
+    EXPECT_EQ(AppDelegate::getCurrentLanguageID(), 38);
     EXPECT_EQ(count({"\"host\"", "call_multilang", "\"38\""}), 1u);
     frame();
     EXPECT_EQ(runningName(), "SplashScreen");
