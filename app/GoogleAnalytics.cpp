@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Platform.h"
 #include "engine/platform/Http.h"
 #include "engine/scene/Director.h"
@@ -79,10 +80,13 @@ void GoogleAnalytics::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse
         return;
     }
     const auto& body = response->getResponseData();
-    std::fputs("Http Test, dump data: ", stdout);
-    if (!body.empty()) std::fwrite(body.data(), 1, body.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    // The raw body goes to standard output, unless the event trace is being
+    // written there: then to standard error, so the trace stays readable.
+    FILE* out = eng::Trace::instance().onStandardOutput() ? stderr : stdout;
+    std::fputs("Http Test, dump data: ", out);
+    if (!body.empty()) std::fwrite(body.data(), 1, body.size(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
 }
 
 GoogleAnalytics* GoogleAnalytics::post(eng::Node* parent, const char* screenName) {

@@ -20,6 +20,9 @@ public:
     // "-" means standard output. Returns false if the file cannot be opened.
     bool open(const std::string& path);
     void close();
+    // True when the trace is written to standard output (`--trace -`): other
+    // output must then go elsewhere, or it would break the JSON lines.
+    bool onStandardOutput() const { return sink_.load(std::memory_order_acquire) == stdout; }
     bool enabled() const { return sink_.load(std::memory_order_acquire) != nullptr || capture_.load(std::memory_order_acquire); }
 
     // Game time stamped on every event (set by the director each frame).

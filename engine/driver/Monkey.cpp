@@ -40,7 +40,7 @@ std::vector<ScriptEvent> makeMonkeyEvents(int count, int64_t startFrame, uint64_
             add(f, ScriptOp::Down, x, y);
             add(f + 1, ScriptOp::Up, x, y);
             f += 2;
-        } else if (kind < 95) {  // drag of 5 to 40 frames
+        } else if (kind < 98) {  // drag of 5 to 40 frames
             float x2 = rng.unit() * w, y2 = rng.unit() * h;
             int64_t steps = 5 + rng.below(36);
             add(f, ScriptOp::Down, x, y);
@@ -50,7 +50,7 @@ std::vector<ScriptEvent> makeMonkeyEvents(int count, int64_t startFrame, uint64_
             }
             add(f + steps, ScriptOp::Up, x2, y2);
             f += steps + 1;
-        } else {  // back key
+        } else {  // back key (rare: on the first screen it ends the program)
             add(f, ScriptOp::Back, 0, 0);
             f += 1;
         }

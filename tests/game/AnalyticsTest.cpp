@@ -8,6 +8,7 @@
 #include "GameTestUtil.h"
 #include "LocalHttpServer.h"
 #include "app/GoogleAnalytics.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Http.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -77,6 +78,25 @@ TEST_F(AnalyticsTest, PostsOneHitAndLogsTheAnswer) {
     EXPECT_EQ(matching(lines, {"\"log\"", "\"Success. Thank You\""}).size(), 1u);
     EXPECT_TRUE(matching(lines, {"response failed"}).empty());
     EXPECT_NE(out.find("Http Test, dump data: GIF89a-body\n"), std::string::npos) << out;
+    parent->release();
+}
+
+TEST_F(AnalyticsTest, ABodyNeverMixesIntoATraceOnStandardOutput) {
+    gametest::LocalHttpServer server(200, "GIF89a-body");
+    eng::platform().options["analytics-endpoint"] = server.baseUrl();
+    eng::Node* parent = eng::Node::create();
+    parent->retain();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(eng::Trace::instance().open("-"));
+    GoogleAnalytics::post(parent, "DZDU_mainScreen");
+    bool done = runUntil([&] { return answered(); });
+    eng::Trace::instance().close();
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(out.find("Http Test, dump data"), std::string::npos) << out;
+    EXPECT_NE(err.find("Http Test, dump data: GIF89a-body\n"), std::string::npos) << err;
     parent->release();
 }
 
