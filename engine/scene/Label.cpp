@@ -59,9 +59,11 @@ bool needsNoGlyph(uint32_t cp) {
 
 // --- fonts
 
+// The engine keeps its own reference on the font library (it is counted), so
+// a host that starts and stops it around us never closes it under our cached fonts.
 bool ttfReady() {
     static bool ok = [] {
-        if (TTF_WasInit() || TTF_Init() == 0) return true;
+        if (TTF_Init() == 0) return true;
         log("Label: cannot start the font renderer: %s", TTF_GetError());
         return false;
     }();
@@ -104,7 +106,9 @@ std::string resolveFont(const std::string& name) {
 }
 
 struct FontCloser {
-    void operator()(TTF_Font* f) const { if (f) TTF_CloseFont(f); }
+    void operator()(TTF_Font* f) const {
+        if (f && TTF_WasInit()) TTF_CloseFont(f);
+    }
 };
 
 // Open fonts by (path, pixel size); kept for the life of the program.

@@ -14,7 +14,10 @@
 
 #include "AssetTestUtil.h"
 #include "app/LanguageIndex.h"
+#include "engine/core/Platform.h"
 #include "engine/platform/Plist.h"
+#include "engine/scene/Label.h"
+#include "menus/MainScreen.h"
 
 namespace fs = std::filesystem;
 using namespace assettest;
@@ -213,3 +216,25 @@ TEST_F(FontAssets, SubsetFontsShapeLikeTheirSources) {
 }
 
 }  // namespace
+
+// The main screen shows the title as a label where no title picture exists:
+// the font is shrunk to fit 1100 points and the text wraps at 580. A word
+// wider than that would be broken in the middle, so every word must fit.
+TEST_F(FontAssets, TitleLabelsWrapOnlyBetweenWords) {
+    eng::platform().resourcesDir = resourcesDir();
+    eng::PlistValue texts = eng::loadPlistFile(resource("MultiLanguage.plist"));
+    std::vector<std::string> titles = strings(texts["Dazzle Duo"]);
+    ASSERT_EQ(titles.size(), static_cast<size_t>(kLanguageCount));
+    for (size_t i = 0; i < titles.size(); ++i) {
+        if (titlePictureFor(static_cast<int>(i))) continue;
+        SCOPED_TRACE(titles[i]);
+        eng::Label* whole = eng::Label::create(titles[i], "GROBOLD", 140);
+        whole->wrapText(eng::Size(1100, 0));
+        std::istringstream words(titles[i]);
+        for (std::string w; words >> w;) {
+            eng::Label* word = eng::Label::create(w, "GROBOLD", whole->getFontSize());
+            EXPECT_LE(word->getContentSize().width, 580) << w << " at " << whole->getFontSize();
+        }
+        eng::ReleasePool::instance().drain();
+    }
+}
