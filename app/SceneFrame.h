@@ -13,6 +13,7 @@
 namespace eng {
 class Menu;
 class FiniteTimeAction;
+class Sprite;
 }  // namespace eng
 
 // Length of the round-fade for ordinary scene changes.
@@ -55,8 +56,31 @@ protected:
     void changeActivity(eng::Node* pressed, eng::Menu* menu, SceneFactory target, bool stopPressedActions);
 };
 
-template <class T>
-class SceneFrame : public GameLayer {
+// What tells the activity scenes apart while they share one opening.
+struct ActivitySetup {
+    int level;               // which_level: 1 salon, 2 spa, 3 make-up, 4 dress-up
+    int salon;               // hay_hair_sallon: 0 none, 1 mother's, 2 baby's
+    const char* background;  // the room, centred on the screen
+    const char* screenName;  // the analytics screen name
+};
+
+// The common frame of the activity scenes: the opening (activity globals,
+// touches on, the room, the view squeeze, the back key after 3 s, the
+// analytics hit) and the back key to the activity selection.
+class ActivityLayer : public GameLayer {
+public:
+    void keyBackClicked() override;
+    eng::Sprite* background() const { return background_; }
+
+protected:
+    bool initActivity(const ActivitySetup& setup);
+
+private:
+    eng::Sprite* background_ = nullptr;
+};
+
+template <class T, class Base = GameLayer>
+class SceneFrame : public Base {
 public:
     // A new scene whose only child is a new layer of this class.
     static eng::Scene* scene() {

@@ -1,27 +1,3 @@
 #include "makeup/Ph2_MakeUpView.h"
 
-#include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
-#include "engine/scene/Sprite.h"
-#include "menus/level_screen.h"
-
-bool Ph2_MakeUpView::init() {
-    if (!eng::Layer::init()) return false;
-    issettingverticle = true;
-    which_level = 3;
-    setKeypadEnabled(false);
-    setTouchEnabled(true);
-
-    background_ = eng::Sprite::create("ph2_i_pad_bg.png");
-    background_->setPosition(512, 384);
-    addChild(background_, 0);
-
-    scheduleViewSqueeze();
-    ScaleMyView_Init();
-    scheduleOnce(&GameLayer::key_true, 3.0f);
-
-    GoogleAnalytics::post(this, "DZDU_makeUpView");
-    return true;
-}
-
-void Ph2_MakeUpView::keyBackClicked() { goToScene(&level_screen::scene); }
+bool Ph2_MakeUpView::init() { return initActivity({3, 0, "ph2_i_pad_bg.png", "DZDU_makeUpView"}); }

@@ -2,23 +2,10 @@
 // The make-up (activity 3). For now the scene shows its room, marks itself as the
 // current activity, posts its analytics hit and takes the back key (to the
 // activity selection); the activity itself is built on this frame.
-#include <vector>
-
 #include "app/SceneFrame.h"
 
-namespace eng {
-class Sprite;
-}
-
-class Ph2_MakeUpView : public SceneFrame<Ph2_MakeUpView> {
+class Ph2_MakeUpView : public SceneFrame<Ph2_MakeUpView, ActivityLayer> {
 public:
     bool init() override;
     const char* className() const override { return "Ph2_MakeUpView"; }
-
-    void keyBackClicked() override;
-
-    eng::Sprite* background() const { return background_; }
-
-private:
-    eng::Sprite* background_ = nullptr;
 };

@@ -1,31 +1,3 @@
 #include "salon/hair_saloon_mummy_new.h"
 
-#include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
-#include "bridge/demoClass.h"
-#include "engine/scene/Sprite.h"
-#include "menus/level_screen.h"
-
-bool hair_saloon_mummy_new::init() {
-    if (!eng::Layer::init()) return false;
-    issettingverticle = true;
-    hay_hair_sallon = 1;
-    which_level = 1;
-    demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
-    demoClass::ZORQPromotion_HideMoreButton();
-    setKeypadEnabled(false);
-    setTouchEnabled(true);
-
-    background_ = eng::Sprite::create("ph4_i-pad_bg.png");
-    background_->setPosition(512, 384);
-    addChild(background_, 0);
-
-    scheduleViewSqueeze();
-    ScaleMyView_Init();
-    scheduleOnce(&GameLayer::key_true, 3.0f);
-
-    GoogleAnalytics::post(this, "DZDU_hairSaloonMummy");
-    return true;
-}
-
-void hair_saloon_mummy_new::keyBackClicked() { goToScene(&level_screen::scene); }
+bool hair_saloon_mummy_new::init() { return initActivity({1, 1, "ph4_i-pad_bg.png", "DZDU_hairSaloonMummy"}); }

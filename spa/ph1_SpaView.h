@@ -2,23 +2,10 @@
 // The spa (activity 2). For now the scene shows its room, marks itself as the
 // current activity, posts its analytics hit and takes the back key (to the
 // activity selection); the activity itself is built on this frame.
-#include <vector>
-
 #include "app/SceneFrame.h"
 
-namespace eng {
-class Sprite;
-}
-
-class ph1_SpaView : public SceneFrame<ph1_SpaView> {
+class ph1_SpaView : public SceneFrame<ph1_SpaView, ActivityLayer> {
 public:
     bool init() override;
     const char* className() const override { return "ph1_SpaView"; }
-
-    void keyBackClicked() override;
-
-    eng::Sprite* background() const { return background_; }
-
-private:
-    eng::Sprite* background_ = nullptr;
 };

@@ -1,0 +1,32 @@
+#include "app/Globals.h"
+#include "app/GoogleAnalytics.h"
+#include "app/SceneFrame.h"
+#include "bridge/demoClass.h"
+#include "engine/scene/Sprite.h"
+#include "menus/level_screen.h"
+
+bool ActivityLayer::initActivity(const ActivitySetup& setup) {
+    if (!eng::Layer::init()) return false;
+    issettingverticle = true;
+    which_level = setup.level;
+    if (setup.salon) {
+        hay_hair_sallon = setup.salon;
+        demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
+        demoClass::ZORQPromotion_HideMoreButton();
+    }
+    setKeypadEnabled(false);
+    setTouchEnabled(true);
+
+    background_ = eng::Sprite::create(setup.background);
+    background_->setPosition(512, 384);
+    addChild(background_, 0);
+
+    scheduleViewSqueeze();
+    ScaleMyView_Init();
+    scheduleOnce(&GameLayer::key_true, 3.0f);
+
+    GoogleAnalytics::post(this, setup.screenName);
+    return true;
+}
+
+void ActivityLayer::keyBackClicked() { goToScene(&level_screen::scene); }
