@@ -55,7 +55,7 @@ TEST_F(AnalyticsTest, EndpointAndTrackingIdAreSettings) {
 }
 
 TEST_F(AnalyticsTest, PostsOneHitAndLogsTheAnswer) {
-    gametest::LocalHttpServer server(200, "GIF89a-body");
+    testsupport::LocalHttpServer server(200, "GIF89a-body");
     eng::platform().options["analytics-endpoint"] = server.baseUrl();
     eng::platform().options["analytics-tracking-id"] = "UA-1-2";
     eng::Node* parent = eng::Node::create();
@@ -82,7 +82,7 @@ TEST_F(AnalyticsTest, PostsOneHitAndLogsTheAnswer) {
 }
 
 TEST_F(AnalyticsTest, ABodyNeverMixesIntoATraceOnStandardOutput) {
-    gametest::LocalHttpServer server(200, "GIF89a-body");
+    testsupport::LocalHttpServer server(200, "GIF89a-body");
     eng::platform().options["analytics-endpoint"] = server.baseUrl();
     eng::Node* parent = eng::Node::create();
     parent->retain();
@@ -105,7 +105,7 @@ TEST_F(AnalyticsTest, FailedAnswersAreOnlyLogged) {
         int status;
     } cases[] = {{404}, {500}};
     for (const Case& c : cases) {
-        gametest::LocalHttpServer server(c.status, "nope");
+        testsupport::LocalHttpServer server(c.status, "nope");
         eng::platform().options["analytics-endpoint"] = server.baseUrl();
         GoogleAnalytics::post(nullptr, "DZDU_levelScreen");
         ASSERT_TRUE(runUntil([&] { return answered(); }));
@@ -122,7 +122,7 @@ TEST_F(AnalyticsTest, NoNetworkIsOnlyLogged) {
     // A port nothing listens on: the connection is refused.
     int port;
     {
-        gametest::LocalHttpServer probe;
+        testsupport::LocalHttpServer probe;
         std::string url = probe.baseUrl();
         port = std::stoi(url.substr(url.rfind(':') + 1));
     }
@@ -135,7 +135,7 @@ TEST_F(AnalyticsTest, NoNetworkIsOnlyLogged) {
 }
 
 TEST_F(AnalyticsTest, SceneEndingBeforeTheAnswerIsHarmless) {
-    gametest::LocalHttpServer server;
+    testsupport::LocalHttpServer server;
     eng::platform().options["analytics-endpoint"] = server.baseUrl();
     eng::Node* parent = eng::Node::create();
     parent->retain();

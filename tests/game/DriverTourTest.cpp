@@ -66,7 +66,7 @@ protected:
 }  // namespace
 
 TEST_F(DriverTourTest, EveryScreenPostsItsHitAndTheBackKeyWalksHome) {
-    gametest::LocalHttpServer server;
+    testsupport::LocalHttpServer server;
     const std::string script =
         "4.0 tap 280 280\n"   // play
         "8.0 tap 512 384\n"   // the hair salon's picture

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "LocalHttpServer.h"
 #include "ServiceTestUtil.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Ref.h"
@@ -20,90 +21,7 @@
 
 namespace {
 
-// A small HTTP server on 127.0.0.1 and a free port. Modes: answer with a
-// status and body, or accept and never answer.
-class TestServer {
-public:
-    enum class Mode { Answer, Silent };
-
-    TestServer(Mode mode, int status = 200, std::string body = "") : mode_(mode), status_(status), body_(std::move(body)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 16);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~TestServer() {
-        stop_ = true;
-        thread_.join();
-        for (int c : held_) ::close(c);
-        ::close(fd_);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    std::vector<std::string> requestLines() {
-        std::lock_guard lock(mu_);
-        return requests_;
-    }
-    int accepted() const { return accepted_; }
-
-private:
-    void run() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            ++accepted_;
-            std::string req = readHead(c);
-            {
-                std::lock_guard lock(mu_);
-                requests_.push_back(req.substr(0, req.find("\r\n")));
-            }
-            if (mode_ == Mode::Silent) {
-                std::lock_guard lock(mu_);
-                held_.push_back(c);
-                continue;
-            }
-            std::string reason = status_ == 200 ? "OK" : status_ == 404 ? "Not Found" : "Status";
-            std::string resp = "HTTP/1.1 " + std::to_string(status_) + " " + reason + "\r\nContent-Length: " +
-                               std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
-            ::send(c, resp.data(), resp.size(), MSG_NOSIGNAL);
-            ::close(c);
-        }
-    }
-    std::string readHead(int c) {
-        std::string s;
-        char buf[1024];
-        while (s.find("\r\n\r\n") == std::string::npos) {
-            pollfd p{c, POLLIN, 0};
-            if (::poll(&p, 1, 2000) <= 0) break;
-            ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            s.append(buf, static_cast<size_t>(n));
-        }
-        return s;
-    }
-
-    Mode mode_;
-    int status_;
-    std::string body_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> accepted_{0};
-    std::mutex mu_;
-    std::vector<std::string> requests_;
-    std::vector<int> held_;
-};
+using testsupport::LocalHttpServer;
 
 // A port on 127.0.0.1 that nobody listens on: bound, then closed.
 int refusedPort() {
@@ -180,7 +98,7 @@ TEST(HttpDefaults, ConnectTimeoutFiveSecondsTotalFifteen) {
 }
 
 TEST_F(HttpTest, Status200DeliversBodyOnTheGameThread) {
-    TestServer server(TestServer::Mode::Answer, 200, std::string("hello\0world", 11));
+    LocalHttpServer server(200, std::string("hello\0world", 11));
     svctest::TraceCapture trace;
     Target* t = send(server.url("/collect?v=1&cd=DZDU_mainScreen&qt=2500&z=185"));
     t->retain();
@@ -205,7 +123,7 @@ TEST_F(HttpTest, Status200DeliversBodyOnTheGameThread) {
 }
 
 TEST_F(HttpTest, Status404IsAnAnswerThatDidNotSucceed) {
-    TestServer server(TestServer::Mode::Answer, 404, "missing");
+    LocalHttpServer server(404, "missing");
     Target* t = send(server.url("/nothing"));
     t->retain();
     ASSERT_TRUE(pump(t));
@@ -228,7 +146,7 @@ TEST_F(HttpTest, RefusedConnectionReportsAnError) {
 }
 
 TEST_F(HttpTest, AServerThatNeverAnswersTimesOut) {
-    TestServer server(TestServer::Mode::Silent);
+    LocalHttpServer server(0, "", LocalHttpServer::Mode::Silent);
     client().setTimeouts(5, 1);  // the total limit, shortened for the test
     Target* t = send(server.url("/collect"));
     t->retain();
@@ -252,7 +170,7 @@ TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
 }
 
 TEST_F(HttpTest, TheRequestKeepsItsTargetAliveUntilTheCompletionRan) {
-    TestServer server(TestServer::Mode::Answer, 200, "ok");
+    LocalHttpServer server(200, "ok");
     int before = Target::alive;
     {
         send(server.url("/a"));  // no reference kept here: the scene is gone
@@ -268,7 +186,7 @@ TEST_F(HttpTest, TheRequestKeepsItsTargetAliveUntilTheCompletionRan) {
 }
 
 TEST_F(HttpTest, ManyRequestsAllComplete) {
-    TestServer server(TestServer::Mode::Answer, 200, "x");
+    LocalHttpServer server(200, "x");
     std::vector<Target*> targets;
     for (int i = 0; i < 12; ++i) {
         Target* t = send(server.url("/n" + std::to_string(i)), "tag" + std::to_string(i));
@@ -285,7 +203,7 @@ TEST_F(HttpTest, ManyRequestsAllComplete) {
 }
 
 TEST_F(HttpTest, ShutdownDoesNotWaitForAHangingRequest) {
-    TestServer server(TestServer::Mode::Silent);
+    LocalHttpServer server(0, "", LocalHttpServer::Mode::Silent);
     int before = Target::alive;
     Target* t = send(server.url("/hang"));
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -298,7 +216,7 @@ TEST_F(HttpTest, ShutdownDoesNotWaitForAHangingRequest) {
     (void)t;
     eng::MainThreadQueue::instance().runPending();
     // The client works again afterwards.
-    TestServer answering(TestServer::Mode::Answer, 200, "again");
+    LocalHttpServer answering(200, "again");
     Target* next = send(answering.url("/after"));
     next->retain();
     ASSERT_TRUE(pump(next));
@@ -310,7 +228,7 @@ TEST(HttpExit, TheProgramExitsWhileARequestHangs) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            TestServer server(TestServer::Mode::Silent);
+            LocalHttpServer server(0, "", LocalHttpServer::Mode::Silent);
             auto* request = new eng::HttpRequest();
             request->setUrl(server.url("/hang"));
             // The target's destructor must not run while statics are torn down.

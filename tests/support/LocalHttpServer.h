@@ -1,6 +1,8 @@
 #pragma once
-// A small HTTP server on 127.0.0.1 (a free port) for the analytics tests:
-// records each request line and answers every request with one status and body.
+// A small HTTP server on 127.0.0.1 and a free port, for tests that talk HTTP.
+// It records each request line and either answers every request with one
+// status and body, or accepts and never answers (a server that hangs).
+// Tests never send traffic anywhere but this machine.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,11 +15,14 @@
 #include <thread>
 #include <vector>
 
-namespace gametest {
+namespace testsupport {
 
 class LocalHttpServer {
 public:
-    explicit LocalHttpServer(int status = 200, std::string body = "GIF89a") : status_(status), body_(std::move(body)) {
+    enum class Mode { Answer, Silent };
+
+    explicit LocalHttpServer(int status = 200, std::string body = "GIF89a", Mode mode = Mode::Answer)
+        : mode_(mode), status_(status), body_(std::move(body)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -35,12 +40,14 @@ public:
     ~LocalHttpServer() {
         stop_ = true;
         thread_.join();
+        for (int c : held_) ::close(c);
         ::close(fd_);
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url(const std::string& path) const { return baseUrl() + path; }
     std::vector<std::string> requestLines() {
         std::lock_guard lock(mu_);
         return requests_;
@@ -49,6 +56,7 @@ public:
         std::lock_guard lock(mu_);
         return requests_.size();
     }
+    int accepted() const { return accepted_; }
 
 private:
     void serve() {
@@ -57,34 +65,48 @@ private:
             if (::poll(&p, 1, 20) <= 0) continue;
             int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0) continue;
-            std::string head;
-            char buf[1024];
-            while (head.find("\r\n\r\n") == std::string::npos) {
-                pollfd q{c, POLLIN, 0};
-                if (::poll(&q, 1, 2000) <= 0) break;
-                ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                head.append(buf, static_cast<size_t>(n));
-            }
+            ++accepted_;
+            std::string head = readHead(c);
             {
                 std::lock_guard lock(mu_);
                 requests_.push_back(head.substr(0, head.find("\r\n")));
             }
-            std::string answer = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Length: " +
+            if (mode_ == Mode::Silent) {
+                std::lock_guard lock(mu_);
+                held_.push_back(c);
+                continue;
+            }
+            std::string reason = status_ == 200 ? "OK" : status_ == 404 ? "Not Found" : "Status";
+            std::string answer = "HTTP/1.1 " + std::to_string(status_) + " " + reason + "\r\nContent-Length: " +
                                  std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
             ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
             ::close(c);
         }
     }
+    static std::string readHead(int c) {
+        std::string s;
+        char buf[1024];
+        while (s.find("\r\n\r\n") == std::string::npos) {
+            pollfd q{c, POLLIN, 0};
+            if (::poll(&q, 1, 2000) <= 0) break;
+            ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            s.append(buf, static_cast<size_t>(n));
+        }
+        return s;
+    }
 
-    int fd_ = -1;
-    int port_ = 0;
+    Mode mode_;
     int status_;
     std::string body_;
+    int fd_ = -1;
+    int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
     std::mutex mu_;
     std::vector<std::string> requests_;
+    std::vector<int> held_;
     std::thread thread_;
 };
 
-}  // namespace gametest
+}  // namespace testsupport
