@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the service tests.
+#include "TempDir.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,25 +45,7 @@ inline std::vector<std::string> matching(const std::vector<std::string>& lines,
     return out;
 }
 
-// A fresh directory under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "dzsvc-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        path_ = mkdtemp(buf.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempDir;
 
 inline void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
