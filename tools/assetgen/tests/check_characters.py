@@ -155,8 +155,7 @@ class PictureFormat(unittest.TestCase):
 
     def test_names_are_the_games(self):
         needed = set((REPO / "tests" / "assets" / "data" / "assets.txt").read_text().splitlines())
-        if not needed:
-            needed = set(pathlib.Path("/work/shared/assets.txt").read_text().splitlines())
+        self.assertTrue(needed, "the list of the game's files is empty")
         unknown = [n for n, _, _ in PC.PARTS if n not in needed]
         self.assertEqual(unknown, [])
         self.assertEqual(len({n for n, _, _ in PC.PARTS}), len(PC.PARTS), "a name is drawn twice")
