@@ -9,7 +9,7 @@ import tempfile
 from audio_common import SR, VOICE_RMS_DB, encode_mp3, fade, level, pad_end, read_float
 
 VOICE = "(voice_cmu_us_slt_arctic_hts)"
-KBPS = 56
+KBPS = 96
 
 # File name -> the words it says.
 LINES: dict[str, str] = {
@@ -71,7 +71,7 @@ LINES: dict[str, str] = {
     "WOW I LOVE THE SHADE .mp3": "Wow! I love the shade!",
     "YOU LOOK WONDERFUL .mp3": "You look wonderful!",
     # The salon's own comments after a tool has been used.
-    "Vocal_Hair_Salon1.mp3": "Ooh, that looks lovely!",
+    "Vocal_Hair_Salon1.mp3": "Oh, that looks lovely!",
     "Vocal_Hair_Salon2.mp3": "What a fun new look!",
     "Vocal_Hair_Salon3.mp3": "You are a real hair stylist!",
     "Vocal_Hair_Salon4.mp3": "My hair feels so soft!",
