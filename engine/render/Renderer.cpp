@@ -206,7 +206,13 @@ void Renderer::setupState() {
     stateValid_ = true;
 }
 
-void Renderer::endFrame() { flush(); }
+void Renderer::endFrame() {
+    flush();
+    // Hand the frame to the driver. A window's swap does this too, but an
+    // offscreen surface's swap does nothing, and a software driver would
+    // then keep every frame's work queued (memory grows frame after frame).
+    glFlush();
+}
 
 void Renderer::useProgram(int which) {
     if (currentProgram_ != which) {
