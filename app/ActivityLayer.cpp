@@ -3,7 +3,6 @@
 #include "app/SceneFrame.h"
 #include "bridge/demoClass.h"
 #include "engine/scene/Sprite.h"
-#include "menus/level_screen.h"
 
 bool ActivityLayer::initActivity(const ActivitySetup& setup) {
     if (!eng::Layer::init()) return false;
@@ -29,4 +28,4 @@ bool ActivityLayer::initActivity(const ActivitySetup& setup) {
     return true;
 }
 
-void ActivityLayer::keyBackClicked() { goToScene(&level_screen::scene); }
+void ActivityLayer::keyBackClicked() { goToScene(SceneId::ActivitySelection); }

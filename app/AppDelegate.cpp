@@ -2,10 +2,10 @@
 
 #include "app/Globals.h"
 #include "app/LanguageIndex.h"
+#include "app/SceneRouter.h"
 #include "bridge/demoClass.h"
 #include "engine/platform/Sound.h"
 #include "engine/scene/Director.h"
-#include "menus/SplashScreen.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::instance();
@@ -19,7 +19,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
-    director.runWithScene(SplashScreen::scene());
+    // The program registered every scene before it made the application.
+    eng::Scene* splash = makeScene(SceneId::Splash);
+    if (!splash) return false;
+    director.runWithScene(splash);
     return true;
 }
 

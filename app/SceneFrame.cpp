@@ -37,8 +37,9 @@ eng::FiniteTimeAction* GameLayer::buttonSquash() {
                                  eng::ScaleTo::create(0.15f, 1.0f, 1.0f));
 }
 
-void GameLayer::replaceWithRoundFade(SceneFactory target, float duration) {
-    eng::Scene* next = target();
+void GameLayer::replaceWithRoundFade(SceneId target, float duration) {
+    eng::Scene* next = makeScene(target);
+    if (!next) return;
     if (auto* t = TransitionRoundFade::create(duration, next))
         eng::Director::instance().replaceScene(t);
     else
@@ -53,14 +54,14 @@ void GameLayer::stopPendingInput() {
     unschedule(&GameLayer::touch_true);
 }
 
-void GameLayer::goToScene(SceneFactory target, float duration) {
+void GameLayer::goToScene(SceneId target, float duration) {
     setKeypadEnabled(false);
     stopPendingInput();
     eng::audio().stopAllEffects();
     replaceWithRoundFade(target, duration);
 }
 
-void GameLayer::changeActivity(eng::Node* pressed, eng::Menu* menu, SceneFactory target, bool stopPressedActions) {
+void GameLayer::changeActivity(eng::Node* pressed, eng::Menu* menu, SceneId target, bool stopPressedActions) {
     if (stopPressedActions && pressed) pressed->stopAllActions();
     eng::audio().stopAllEffects();
     stopAllActions();

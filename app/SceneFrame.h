@@ -6,6 +6,7 @@
 //
 //   class MainScreen : public SceneFrame<MainScreen> { bool init() override; ... };
 //   MainScreen::scene()   // a new scene holding a new MainScreen
+#include "app/SceneRouter.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -23,8 +24,6 @@ inline constexpr const char* kButtonSound = "Other button.mp3";
 
 class GameLayer : public eng::Layer {
 public:
-    using SceneFactory = eng::Scene* (*)();
-
     // Input switched on by one-shot schedules a few seconds after init.
     void key_true(float dt = 0);    // the back key
     void setTouchOn(float dt = 0);  // touches
@@ -44,16 +43,20 @@ protected:
     // Drops the pending one-shot switches of touches and the back key.
     void stopPendingInput();
 
-    // Replaces the running scene with `target()` through the round-fade.
-    static void replaceWithRoundFade(SceneFactory target, float duration = kSceneChangeDuration);
+public:
+    // Replaces the running scene with a new `target` through the round-fade
+    // (nothing happens when no scene is registered for it).
+    static void replaceWithRoundFade(SceneId target, float duration = kSceneChangeDuration);
+
+protected:
     // "Go to" a scene: back key off, every sound effect stopped, then the
-    // round-fade to `target()`.
-    void goToScene(SceneFactory target, float duration = kSceneChangeDuration);
+    // round-fade to a new `target`.
+    void goToScene(SceneId target, float duration = kSceneChangeDuration);
     // Next / previous activity, the common form: (optionally) stop the
     // pressed button's own actions; stop every sound effect and the layer's
     // actions; the button sound; the button's menu stops taking touches (and
-    // this layer its back key); the button squash; the round-fade to `target()`.
-    void changeActivity(eng::Node* pressed, eng::Menu* menu, SceneFactory target, bool stopPressedActions);
+    // this layer its back key); the button squash; the round-fade to `target`.
+    void changeActivity(eng::Node* pressed, eng::Menu* menu, SceneId target, bool stopPressedActions);
 };
 
 // What tells the activity scenes apart while they share one opening.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/SceneRouter.h"
 #include "app/StoredKeys.h"
 #include "bridge/demoClass.h"
 #include "common/VEScrollView.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "menus/MainScreen.h"
 
 namespace {
 constexpr const char* kPopupSound = "Other button.mp3";
@@ -105,7 +105,7 @@ void LanguageSelection::scrollTouchHandler(eng::Node* cell) {
 
     // Whichever screen opened the popup, the main screen comes next.
     removeFromParent();
-    eng::Director::instance().replaceScene(MainScreen::scene());
+    if (eng::Scene* main = makeScene(SceneId::Main)) eng::Director::instance().replaceScene(main);
 }
 
 void LanguageSelection::onTouchesBegan(const std::vector<eng::Touch*>& touches) {

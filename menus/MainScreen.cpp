@@ -15,7 +15,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "menus/level_screen.h"
 
 using namespace eng;
 
@@ -211,7 +210,7 @@ void MainScreen::MultiLanguage_Action() {
     if (lang) addChild(lang, 100);
 }
 
-void MainScreen::play() { goToScene(&level_screen::scene); }
+void MainScreen::play() { goToScene(SceneId::ActivitySelection); }
 
 void MainScreen::lockInput(float seconds) {
     setTouchEnabled(false);

@@ -3,7 +3,6 @@
 #include "bridge/demoClass.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "menus/MainScreen.h"
 
 bool SplashScreen::init() {
     if (!eng::Layer::init()) return false;
@@ -20,4 +19,4 @@ bool SplashScreen::init() {
     return true;
 }
 
-void SplashScreen::RunMyScene(float) { eng::Director::instance().replaceScene(MainScreen::scene()); }
+void SplashScreen::RunMyScene(float) { if (eng::Scene* main = makeScene(SceneId::Main)) eng::Director::instance().replaceScene(main); }

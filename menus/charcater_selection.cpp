@@ -10,9 +10,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "menus/level_screen.h"
-#include "salon/HairSalon.h"
-#include "salon/hair_saloon_mummy_new.h"
 
 using namespace eng;
 
@@ -68,17 +65,17 @@ void charcater_selection::MultiLanguage_Action() {
 
 void charcater_selection::Mth_prev(Node*) {
     if (isMultiLanguagePopupOpen) return;
-    changeActivity(backArrow_, backMenu_, &level_screen::scene, false);
+    changeActivity(backArrow_, backMenu_, SceneId::ActivitySelection, false);
 }
 
 void charcater_selection::scene_replace(float) {
     isMultiLanguagePopupOpen = false;
-    goToScene(&hair_saloon_mummy_new::scene);
+    goToScene(SceneId::MummySalon);
 }
 
 void charcater_selection::scene_replace1(float) {
     isMultiLanguagePopupOpen = false;
-    goToScene(&HairSalon::scene);
+    goToScene(SceneId::BabySalon);
 }
 
 void charcater_selection::choose(Sprite* who, const Vec2& fireworksAt, void (charcater_selection::*next)(float)) {
@@ -145,5 +142,5 @@ void charcater_selection::keyBackClicked() {
         isMultiLanguagePopupOpen = false;
         return;
     }
-    goToScene(&level_screen::scene);
+    goToScene(SceneId::ActivitySelection);
 }

@@ -6,16 +6,11 @@
 #include "app/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
 #include "common/LanguageSelection.h"
-#include "dressup/ph3_dressup.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Sound.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "makeup/Ph2_MakeUpView.h"
-#include "menus/MainScreen.h"
-#include "menus/charcater_selection.h"
-#include "spa/ph1_SpaView.h"
 
 using namespace eng;
 
@@ -167,10 +162,10 @@ void level_screen::prevlevel() {
 void level_screen::phaseSelected(float) {
     demoClass::ZORQPromotion_HideMoreButton();
     switch (which_level) {
-    case 1: goToScene(&charcater_selection::scene); break;
-    case 2: goToScene(&ph1_SpaView::scene); break;
-    case 3: goToScene(&Ph2_MakeUpView::scene); break;
-    case 4: goToScene(&ph3_dressup::scene); break;
+    case 1: goToScene(SceneId::CharacterSelection); break;
+    case 2: goToScene(SceneId::Spa); break;
+    case 3: goToScene(SceneId::MakeUp); break;
+    case 4: goToScene(SceneId::DressUp); break;
     default: break;
     }
 }
@@ -197,7 +192,7 @@ void level_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
         // Sound effects stop before the button's own sound, so it is heard.
         audio().stopAllEffects();
         audio().playEffect(kButtonSound);
-        replaceWithRoundFade(&MainScreen::scene);
+        replaceWithRoundFade(SceneId::Main);
     } else if (language_->boundingBox().containsPoint(p) && !busy_ && isopen_multi_lang == 0) {
         isopen_multi_lang = 1;
         language_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f), ScaleTo::create(0.1f, 0.75f, 0.9f)));
@@ -241,5 +236,5 @@ void level_screen::keyBackClicked() {
         isMultiLanguagePopupOpen = false;
         return;
     }
-    goToScene(&MainScreen::scene);
+    goToScene(SceneId::Main);
 }

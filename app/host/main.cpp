@@ -7,8 +7,10 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Runner.h"
+#include "game/GameScenes.h"
 
 int main(int argc, char** argv) {
+    registerGameScenes();
     eng::HostHooks hooks;
     hooks.makeApplication = [] { return std::unique_ptr<eng::Application>(new AppDelegate()); };
     hooks.hostCallback = [](const std::string& name, const std::string& arg, bool hasArg) {

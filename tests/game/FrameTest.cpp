@@ -211,7 +211,7 @@ class ActivitySceneTest : public GameTest {};
 
 TEST_F(ActivitySceneTest, ShowTheirRoomPostTheirHitAndGoBackToTheActivitySelection) {
     struct Case {
-        GameLayer::SceneFactory make;
+        SceneFactory make;
         const char* name;
         const char* background;
         const char* screen;

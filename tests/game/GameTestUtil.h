@@ -27,6 +27,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "game/GameScenes.h"
 
 namespace gametest {
 
@@ -91,6 +92,7 @@ protected:
         eng::setLogToStderr(false);
         eng::Trace::instance().startCapture();
         resetProcessGlobals();
+        registerGameScenes();
         ScalePixels = 100.0f;
         IsScaleWithAnimation = false;
         host_ = std::make_shared<RecordingHost::Shared>();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers this folder's scenes with the scene router (app/SceneRouter.h).
+void registerMakeUpScenes();
