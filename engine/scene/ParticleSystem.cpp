@@ -218,6 +218,8 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    // A finished system left the frame's updates.
+    scheduleUpdate();
 }
 
 void ParticleSystem::stopSystem() {
@@ -319,13 +321,19 @@ void ParticleSystem::update(float dt) {
         ++i;
     }
 
-    if (!active_ && particles_.empty() && autoRemove_ && parent_) {
-        unscheduleUpdate();
+    if (!isFinished()) return;
+    unscheduleUpdate();
+    if (autoRemove_ && parent_) {
         // Keep this object alive until the end of the frame: we are inside its update.
         retain();
         autorelease();
         removeFromParentAndCleanup(true);
     }
+}
+
+void ParticleSystem::visit(Renderer& r, const AffineTransform& parentToWorld) {
+    if (isFinished() && children_.empty()) return;
+    Node::visit(r, parentToWorld);
 }
 
 void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld) {

@@ -61,6 +61,9 @@ public:
     // Ends emission; the live particles finish their lives.
     void stopSystem();
     bool isActive() const { return active_; }
+    // Stopped with no particle left. A finished system costs nothing per
+    // frame: it is neither updated nor drawn until it is restarted.
+    bool isFinished() const { return !active_ && particles_.empty(); }
     size_t getParticleCount() const { return particles_.size(); }
     // Removes the system from its parent once it has stopped and the last particle died.
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
@@ -88,6 +91,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     void update(float dt) override;
+    void visit(Renderer& r, const AffineTransform& parentToWorld) override;
+    using Node::visit;
     void draw(Renderer& r, const AffineTransform& nodeToWorld) override;
 
 protected:

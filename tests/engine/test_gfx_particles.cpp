@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "test_gfx_support.h"
 
 using namespace eng;
@@ -192,5 +193,31 @@ TEST_F(Particles, AutoRemoveTakesAFinishedSystemOffTheStage) {
     EXPECT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_EQ(scene->getChildren()[0], kept);  // finished but not removed: stays, empty
     EXPECT_EQ(kept->getParticleCount(), 0u);
+    d.reset();
+}
+
+TEST_F(Particles, AFinishedSystemIsNeitherUpdatedNorDrawnUntilRestarted) {
+    Director& d = Director::instance();
+    d.reset();
+    Scene* scene = Scene::create();
+    d.runWithScene(scene);
+    d.mainLoop(kDt);
+    const size_t timersBefore = d.getScheduler().timerCount();
+    ParticleSystem* ps = ParticleSystem::create("burst.plist");
+    scene->addChild(ps);
+    EXPECT_EQ(d.getScheduler().timerCount(), timersBefore + 1);
+    for (int i = 0; i < 60 * 3; ++i) d.mainLoop(kDt);
+    ASSERT_TRUE(ps->isFinished());
+    EXPECT_EQ(ps->getParent(), scene);
+    EXPECT_EQ(d.getScheduler().timerCount(), timersBefore);
+    drawFrame(ps);
+    EXPECT_EQ(renderer.drawCalls(), 0u);
+
+    ps->resetSystem();
+    EXPECT_EQ(d.getScheduler().timerCount(), timersBefore + 1);
+    for (int i = 0; i < 20; ++i) d.mainLoop(kDt);
+    EXPECT_GT(ps->getParticleCount(), 0u);
+    drawFrame(ps);
+    EXPECT_EQ(renderer.drawCalls(), 1u);
     d.reset();
 }

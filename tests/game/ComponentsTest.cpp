@@ -1,0 +1,286 @@
+// The shared scene components' timing rules: the sound action, the hint
+// pointer and the celebration particles, stepped frame by frame on a stage.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameTestUtil.h"
+#include "common/HintAnimation.h"
+#include "common/ParticleSetup.h"
+#include "common/SoundAction.h"
+#include "engine/actions/Actions.h"
+#include "engine/platform/Sound.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+
+using gametest::GameTest;
+using namespace eng;
+
+namespace {
+
+// Game time of a trace line.
+double timeOf(const std::string& line) {
+    const size_t at = line.find("\"t\":");
+    return at == std::string::npos ? -1 : std::stod(line.substr(at + 4));
+}
+
+// One frame of slack: an action's first step adds no time.
+constexpr double kFrame = 1.0 / 60.0;
+
+}  // namespace
+
+// A stage of one plain layer that the components are added to.
+class ComponentTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Scene* s = Scene::create();
+        stage_ = Layer::create();
+        s->addChild(stage_);
+        start(s);
+        forget();
+    }
+    std::vector<std::string> lines(std::initializer_list<std::string> parts) {
+        collect();
+        return gametest::matching(seen_, parts);
+    }
+    Layer* stage_ = nullptr;
+};
+
+// ---------------------------------------------------------------- sound action
+
+using SoundActionTest = ComponentTest;
+
+TEST_F(SoundActionTest, TheDurationCutsTheSound) {
+    Sprite* s = Sprite::create("btn_setting.png");
+    stage_->addChild(s);
+    s->runAction(Sequence::create(DelayTime::create(0.5f), SoundAction::create(1.0f, "sparkle.mp3"), nullptr));
+    run(2.0);
+    auto plays = lines({"\"sfx\"", "\"play\"", "sparkle.mp3"});
+    auto stops = lines({"\"sfx\"", "\"stop\""});
+    ASSERT_EQ(plays.size(), 1u);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_NEAR(timeOf(plays[0]), 0.5, 2 * kFrame);
+    EXPECT_NEAR(timeOf(stops[0]) - timeOf(plays[0]), 1.0, 2 * kFrame);
+    // The stop names the id the play got.
+    const std::string id = plays[0].substr(plays[0].find("\"id\":"), plays[0].find(",\"file\"") - plays[0].find("\"id\":"));
+    EXPECT_TRUE(gametest::contains(stops[0], id)) << stops[0];
+    EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(SoundActionTest, StoppingTheTargetCutsTheSoundAtOnce) {
+    Sprite* s = Sprite::create("btn_setting.png");
+    stage_->addChild(s);
+    s->runAction(SoundAction::create(2.6f, "sparkle.mp3"));
+    run(0.5);
+    EXPECT_EQ(lines({"\"sfx\"", "\"stop\""}).size(), 0u);
+    s->stopAllActions();
+    auto stops = lines({"\"sfx\"", "\"stop\""});
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_NEAR(timeOf(stops[0]), 0.5, 2 * kFrame);
+    run(3.0);
+    EXPECT_EQ(lines({"\"sfx\"", "\"stop\""}).size(), 1u);
+}
+
+TEST_F(SoundActionTest, StepsInARowEachEndWithTheirOwnStep) {
+    Sprite* s = Sprite::create("btn_setting.png");
+    stage_->addChild(s);
+    s->runAction(Sequence::create(SoundAction::create(0.5f, "sparkle.mp3"), SoundAction::create(0.75f, "particle 2.mp3"),
+                                  nullptr));
+    run(2.0);
+    auto first = lines({"\"play\"", "sparkle.mp3"});
+    auto second = lines({"\"play\"", "particle 2.mp3"});
+    auto stops = lines({"\"sfx\"", "\"stop\""});
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(stops.size(), 2u);
+    // The first is cut as the second starts, the second when its own time is over.
+    EXPECT_NEAR(timeOf(stops[0]), timeOf(second[0]), 1e-9);
+    EXPECT_NEAR(timeOf(second[0]) - timeOf(first[0]), 0.5, 2 * kFrame);
+    EXPECT_NEAR(timeOf(stops[1]) - timeOf(second[0]), 0.75, 2 * kFrame);
+}
+
+TEST_F(SoundActionTest, ReverseAndCloneAreNewActionsWithTheSameSoundAndTime) {
+    SoundAction* a = SoundAction::create(2.6f, "sparkle.mp3");
+    for (SoundAction* b : {a->reverse(), a->clone()}) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_NE(b, a);
+        EXPECT_EQ(b->getFileName(), "sparkle.mp3");
+        EXPECT_FLOAT_EQ(b->duration(), 2.6f);
+        EXPECT_EQ(b->getID(), 0u);
+    }
+}
+
+TEST_F(SoundActionTest, MutedEffectsStillRunTheirFullTime) {
+    audio().setEffectsVolume(0);
+    Sprite* s = Sprite::create("btn_setting.png");
+    stage_->addChild(s);
+    s->runAction(SoundAction::create(1.0f, "sparkle.mp3"));
+    run(0.9);
+    EXPECT_EQ(s->getNumberOfRunningActions(), 1u);
+    run(0.2);
+    EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
+}
+
+// ---------------------------------------------------------------- hint pointer
+
+class HintTest : public ComponentTest {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        hint_ = HintAnimation::create();
+        stage_->addChild(hint_, 1000);
+    }
+    // Seen on screen: visible, scaled and not transparent.
+    static bool shows(const Node* n) { return n->isVisible() && n->getScaleX() > 0 && n->getOpacity() > 0; }
+    HintAnimation* hint_ = nullptr;
+};
+
+TEST_F(HintTest, StartsParkedAndTransparent) {
+    for (Sprite* s : {hint_->hand(), hint_->circle()}) {
+        EXPECT_EQ(s->getPosition(), Vec2(1000000, 1000000));
+        EXPECT_EQ(s->getOpacity(), 0);
+    }
+}
+
+TEST_F(HintTest, ABlinkIsInvisibleUntilItsDelayThenInStepWithACycleStartedAtTheCall) {
+    hint_->BlinkHint(Vec2(300, 200), 2.0f);
+    Sprite* hand = hint_->hand();
+    EXPECT_EQ(hand->getPosition(), Vec2(300, 200));
+    // Cycle of 1.5 s: fade in 0.5 s, stay 0.5 s, fade out 0.3 s, wait 0.2 s.
+    struct Sample {
+        double at;    // seconds since the call
+        int opacity;  // expected, give or take a frame of fading
+    };
+    const Sample samples[] = {{0.25, -1}, {0.75, -1}, {1.9, -1}, {2.25, 255}, {2.65, 127}, {2.95, 0}, {3.25, 127}, {3.75, 255}};
+    double now = 0;
+    for (const Sample& s : samples) {
+        run(s.at - now);
+        now = s.at;
+        if (s.opacity < 0) {
+            EXPECT_FALSE(shows(hand)) << "at " << s.at;
+            continue;
+        }
+        EXPECT_FLOAT_EQ(hand->getScaleX(), 1.0f) << "at " << s.at;
+        EXPECT_NEAR(hand->getOpacity(), s.opacity, 16) << "at " << s.at;
+    }
+}
+
+TEST_F(HintTest, AOneWayHintWithRepeatOneEndsStillAndVisibleAtItsStart) {
+    hint_->OneWayHintAnimation(0.5f, 100, 100, 400, 300, 1, 1);
+    EXPECT_EQ(count({"\"log\"", "hay ooooooooooooooooooooooooooooooooooooooooooooooooooooo"}), 1u);
+    Sprite* hand = hint_->hand();
+    run(0.4);
+    EXPECT_EQ(hand->getPosition(), Vec2(150, 100));
+    run(0.6);  // halfway along the path
+    EXPECT_TRUE(shows(hand));
+    EXPECT_NEAR(hand->getPositionX(), 300, 10);
+    EXPECT_NEAR(hand->getPositionY(), 200, 10);
+    run(0.6);  // slid, hidden, back at the start, waiting
+    EXPECT_FALSE(hand->isVisible());
+    EXPECT_EQ(hand->getPosition(), Vec2(150, 100));
+    run(1.0);
+    EXPECT_TRUE(shows(hand));
+    EXPECT_EQ(hand->getOpacity(), 255);
+    EXPECT_EQ(hand->getPosition(), Vec2(150, 100));
+    EXPECT_EQ(hand->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(HintTest, RepeatMinusOneKeepsSlidingUntilHidden) {
+    hint_->OneWayHintAnimation(0, 100, 100, 400, 300, -1, 1);
+    // Runs of 1.2 s (1 s sliding, 0.2 s waiting at the start): 0.6 s into the eleventh.
+    run(12.6);
+    EXPECT_GT(hint_->hand()->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(hint_->hand()->getPositionX(), 150 + 300 * 0.6, 10);
+    hint_->HideHint();
+    EXPECT_EQ(hint_->hand()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(hint_->hand()->getOpacity(), 0);
+}
+
+TEST_F(HintTest, EachPictureReplacesOnlyItsOwnHint) {
+    hint_->OneWayHintAnimation(0, 100, 100, 400, 300, -1, 1);
+    hint_->RoundHint(Vec2(600, 500), 0.5f);
+    run(0.3);
+    EXPECT_EQ(hint_->circle()->getOpacity(), 0);
+    run(0.5);
+    EXPECT_TRUE(shows(hint_->circle()));
+    EXPECT_EQ(hint_->circle()->getLocalZOrder(), 100000);
+    // A blink replaces the slide at once, at its own point.
+    hint_->BlinkHint(Vec2(700, 200), 0);
+    EXPECT_EQ(hint_->hand()->getPosition(), Vec2(700, 200));
+    run(0.6);
+    EXPECT_EQ(hint_->hand()->getPosition(), Vec2(700, 200));
+    hint_->HideHint();
+    EXPECT_GT(hint_->circle()->getNumberOfRunningActions(), 0u);
+    hint_->BlinkHint(Vec2(700, 200), 0);
+    hint_->HideRoundHint();
+    EXPECT_EQ(hint_->circle()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(hint_->circle()->getOpacity(), 0);
+    EXPECT_GT(hint_->hand()->getNumberOfRunningActions(), 0u);
+}
+
+// ---------------------------------------------------------------- celebrations
+
+class CelebrationTest : public ComponentTest {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        party_ = ParticleSetup::create();
+        stage_->addChild(party_, 10000);
+    }
+    std::vector<ParticleSystem*> bursts() {
+        std::vector<ParticleSystem*> out;
+        for (Node* c : party_->getChildren())
+            if (auto* p = dynamic_cast<ParticleSystem*>(c)) out.push_back(p);
+        return out;
+    }
+    ParticleSetup* party_ = nullptr;
+};
+
+TEST_F(CelebrationTest, AToolCompleteBurstComesAfterItsDelayAtThePointReadWhenItFires) {
+    party_->ResetParticle(false, Vec2(100, 100), 0.1f);
+    party_->ResetParticle(false, Vec2(420, 300), 0.1f);  // booked again before it fired
+    run(0.05);
+    EXPECT_TRUE(bursts().empty());
+    run(0.1);
+    auto b = bursts();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0]->getPosition(), Vec2(420, 300));
+    EXPECT_EQ(b[0]->getLocalZOrder(), 10000);
+    EXPECT_TRUE(b[0]->isActive());
+    EXPECT_EQ(count({"\"sfx\"", "\"play\"", "sparkle.mp3"}), 1u);
+    EXPECT_EQ(count({"\"sfx\"", "stopAll"}), 0u);
+}
+
+TEST_F(CelebrationTest, APhaseCompleteBurstSilencesEveryEffectFirst) {
+    audio().playEffect("sparkle.mp3", true);
+    forget();
+    party_->ResetParticle(true, Vec2(100, 100), 0.1f);
+    run(0.2);
+    collect();
+    auto sfx = gametest::matching(seen_, {"\"sfx\""});
+    ASSERT_EQ(sfx.size(), 2u);
+    EXPECT_TRUE(gametest::contains(sfx[0], "stopAll"));
+    EXPECT_TRUE(gametest::contains(sfx[1], "particle 2.mp3"));
+    auto b = bursts();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0]->getLocalZOrder(), 100000);
+    // It keeps the place its property list gives it.
+    EXPECT_EQ(b[0]->getPosition(), b[0]->config().sourcePosition);
+}
+
+TEST_F(CelebrationTest, FinishedBurstsStayButCostNothingAndMutedEffectsStillShowThem) {
+    audio().setEffectsVolume(0);
+    party_->ResetParticle(false, Vec2(300, 300), 0.1f);
+    run(0.3);
+    ASSERT_EQ(bursts().size(), 1u);
+    EXPECT_GT(bursts()[0]->getParticleCount(), 0u);
+    party_->ResetParticle(true, Vec2(0, 0), 0.1f);
+    run(15.0);
+    auto b = bursts();
+    ASSERT_EQ(b.size(), 2u);
+    for (ParticleSystem* p : b) EXPECT_TRUE(p->isFinished());
+}
