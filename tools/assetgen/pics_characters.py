@@ -171,7 +171,31 @@ def m_lids(scene, state):
 
 def m_hair_front(scene, style_no):
     rig = MOTHER_RIGS[scene]
-    return head(rig, lambda c: D.mother_hair_front(c, rig, style_no))
+    draw = head(rig, lambda c: D.mother_hair_front(c, rig, style_no))
+    # In the spa and the make-up the mother's front hair is drawn over both
+    # characters: her locks pass behind the baby's head, never across her face.
+    return behind_baby(scene, draw) if scene in BABY_IN_FRONT else draw
+
+
+# Scenes whose mother's front hair is drawn after the baby.
+BABY_IN_FRONT = ("spa",)
+
+
+def behind_baby(scene, draw):
+    rig = BABY_RIGS[scene]
+
+    def fn(ctx):
+        ctx.push_group()
+        draw(ctx)
+        ctx.save()
+        rig.head(ctx)
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        D.baby_silhouette(ctx, rig, D.BABY)
+        ctx.fill()
+        ctx.restore()
+        ctx.pop_group_to_source()
+        ctx.paint()
+    return fn
 
 
 def m_hair_back(scene, style_no):

@@ -28,10 +28,10 @@ class Geo:
 
 MOTHER = Geo(kind="mother", head_c=(0.0, 0.3), head_rx=2.12, top=2.75, chin=-2.3, taper=0.2,
              eye_rx=0.66, eye_ry=0.52, iris=0.42, skin=S.SKIN_MOTHER, lips=V.LIPS[1]["color"],
-             mouth_w=0.62, brow_in=0.45, brow_out=1.55, brow_w=0.14, nose=(0.02, -0.85))
+             mouth_w=0.62, brow_in=0.45, brow_out=1.55, brow_w=0.14, brow_y=0.95, nose=(0.02, -0.85))
 BABY = Geo(kind="baby", head_c=(-0.42, 0.62), head_rx=2.85, top=3.3, chin=-2.05, taper=0.12,
            eye_rx=0.66, eye_ry=0.6, iris=0.44, skin=S.SKIN_BABY, lips=(240, 120, 140),
-           mouth_w=0.42, brow_in=0.5, brow_out=1.35, brow_w=0.16, nose=(0.12, -0.72))
+           mouth_w=0.42, brow_in=0.5, brow_out=1.35, brow_w=0.16, brow_y=0.98, nose=(0.12, -0.72))
 
 SKIN_LINE = {"mother": S.darker(S.SKIN_MOTHER, 0.3), "baby": S.darker(S.SKIN_BABY, 0.3)}
 LID_LINE = (92, 56, 52)
@@ -175,6 +175,15 @@ def face(ctx, rig, g, holes=True, ears=True, cheeks=True):
         stroke(ctx, line, lw(rig, 2))
 
 
+def baby_silhouette(ctx, rig, g, margin=4.0):
+    """The baby's head with her ears and outline, grown by `margin` points (a path)."""
+    grow = lw(rig, margin)
+    head_path(ctx, g, grow=grow)
+    cx, _cy = g.head_c
+    for ex, rx in ((cx - g.head_rx + 0.05, 0.5), (cx + g.head_rx - 0.12, 0.36)):
+        S.ellipse_path(ctx, ex, 0.05, rx + grow, 0.62 + grow)
+
+
 def skin_shading(ctx, g, cheeks=True):
     """The face's soft sheen and cheeks (also painted on the eyelids so they match)."""
     cx, cy = g.head_c
@@ -225,8 +234,11 @@ BROW_EXPR = {
 
 
 def brows(ctx, rig, g, anchor, colour, weight=1.0, arch=0.22, expr="normal"):
+    # The brows sit at the character's own brow height in every scene (`brow_y`,
+    # a lid's height above the eye, with room for the eye shadow between);
+    # the scene's point only decides the picture's canvas and the brows' x.
     up, tilt, more = BROW_EXPR[expr]
-    ax, ay = anchor
+    ax, ay = anchor[0], g.brow_y
     for side in (-1, 1):
         x_in = ax + side * g.brow_in
         x_out = ax + side * g.brow_out
@@ -369,26 +381,33 @@ def liner(ctx, rig, g, sides, colour, width=1.0, wing=0.0):
 
 
 def eye_shadow(ctx, rig, g, colour):
+    """A lid crescent: from the lash line up to below the brow, strongest on the
+    lid, fading upwards; nothing below the lash line (no bruised look)."""
+    lid_top = g.eye_ry + (g.brow_y - g.brow_w * 0.6 - g.eye_ry) * 0.94   # just under the brows
     for side in (-1, 1):
         ex, ey = eye_centre(g, side)
+        lid = upper_lid_points(g, side, lift=0.0, n=20)          # inner corner to outer corner
         ctx.save()
-        # keep the shadow off the eye opening
-        ctx.rectangle(-10, -10, 20, 20)
-        eye_path(ctx, g, side, grow=0.02)
-        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+        # The lower edge runs along the lash line; the upper edge arches to just
+        # under the brow and meets the lash line again at both corners.
+        ctx.move_to(*lid[0])
+        for p in lid[1:]:
+            ctx.line_to(*p)
+        ox, oy = lid[-1]
+        ix, iy = lid[0]
+        ctx.curve_to(ox + side * 0.12, oy + 0.12, ex + side * g.eye_rx * 0.7, ey + lid_top,
+                     ex, ey + lid_top)
+        ctx.curve_to(ex - side * g.eye_rx * 0.7, ey + lid_top, ix - side * 0.02, iy + 0.16, ix, iy)
+        ctx.close_path()
         ctx.clip()
-        ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
-        ctx.rectangle(ex - 3, ey + g.eye_ry * 0.1, 6, 4)
-        ctx.clip()
-        S.ellipse_path(ctx, ex + side * 0.06, ey + g.eye_ry * 0.55, g.eye_rx * 1.3, g.eye_ry * 0.55 + 0.5)
-        gr = cairo.LinearGradient(ex, ey + g.eye_ry * 0.8, ex, ey + g.eye_ry + 0.55)
+        gr = cairo.LinearGradient(ex, ey + g.eye_ry * 0.75, ex, ey + lid_top)
         gr.add_color_stop_rgba(0, *(v / 255 for v in colour), 0.95)
-        gr.add_color_stop_rgba(0.55, *(v / 255 for v in colour), 0.6)
-        gr.add_color_stop_rgba(1, *(v / 255 for v in colour), 0.0)
+        gr.add_color_stop_rgba(0.7, *(v / 255 for v in colour), 0.85)
+        gr.add_color_stop_rgba(1, *(v / 255 for v in colour), 0.3)
         ctx.set_source(gr)
-        ctx.fill()
-        # a little shimmer dot
-        S.soft_highlight(ctx, ex - side * 0.15, ey + g.eye_ry + 0.1, 0.16, 0.08, 0.8)
+        ctx.paint()
+        # a little shimmer on the lid
+        S.soft_highlight(ctx, ex - side * 0.15, ey + g.eye_ry + 0.08, 0.16, 0.06, 0.8)
         ctx.restore()
 
 
@@ -541,9 +560,10 @@ def mother_hair_front(ctx, rig, style_no):
                    shine=(-0.6, 2.5, 1.2, 0.3))
     elif style_no == 2:
         _closed(ctx, [(-2.5, -2.35), (-2.65, -0.5), (-2.45, 1.5), (-1.6, 2.8), (0, 3.2), (1.6, 2.8), (2.45, 1.5),
-                      (2.65, -0.5), (2.5, -2.35), (2.1, -2.6), (1.85, -2.0), (1.85, 0.2), (1.7, 1.05),
-                      (0.9, 1.2), (0, 1.12), (-0.9, 1.2), (-1.7, 1.05), (-1.85, 0.2), (-1.85, -2.0), (-2.1, -2.6)])
-        _hair_fill(ctx, rig, col, strands=[[(-0.9, 1.3), (-1.0, 2.4)], [(0.0, 1.25), (0.0, 2.6)], [(0.9, 1.3), (1.0, 2.4)],
+                      (2.65, -0.5), (2.5, -2.35), (2.1, -2.6), (1.85, -2.0), (1.85, 0.2), (1.72, 1.3),
+                      (0.9, 1.5), (0, 1.42), (-0.9, 1.5), (-1.72, 1.3), (-1.85, 0.2), (-1.85, -2.0), (-2.1, -2.6)])
+        # the fringe ends above the brows
+        _hair_fill(ctx, rig, col, strands=[[(-0.9, 1.6), (-1.0, 2.5)], [(0.0, 1.55), (0.0, 2.7)], [(0.9, 1.6), (1.0, 2.5)],
                                            [(-2.2, 1.0), (-2.25, -2.2)], [(2.2, 1.0), (2.25, -2.2)]],
                    shine=(-0.5, 2.6, 1.2, 0.3))
     elif style_no == 3:
@@ -566,13 +586,15 @@ def mother_hair_front(ctx, rig, style_no):
                       (2.05, 0.7), (1.6, 1.6), (0.5, 1.85), (-0.6, 1.85), (-1.65, 1.55), (-2.05, 0.6)])
         _hair_fill(ctx, rig, col, strands=[[(-1.5, 1.9), (-1.0, 2.5), (-0.2, 2.4)], [(0.4, 2.1), (1.0, 2.7), (1.8, 2.1)]],
                    shine=(-0.5, 2.7, 1.1, 0.3))
-        _curl_blobs(ctx, rig, col, [(-1.78, 1.2, 0.34), (-1.2, 1.5, 0.36), (-0.5, 1.62, 0.36), (0.2, 1.64, 0.36),
-                                    (0.9, 1.58, 0.36), (1.55, 1.34, 0.34), (2.0, 0.9, 0.3)])
+        # a fringe of little curls that ends above the brows
+        _curl_blobs(ctx, rig, col, [(-1.85, 1.45, 0.32), (-1.25, 1.78, 0.34), (-0.55, 1.92, 0.34), (0.15, 1.95, 0.34),
+                                    (0.85, 1.9, 0.34), (1.5, 1.66, 0.32), (2.0, 1.2, 0.28)])
     elif style_no == 5:
         _closed(ctx, [(-2.3, -0.3), (-2.3, 1.4), (-1.6, 2.7), (0, 3.15), (1.6, 2.75), (2.3, 1.5), (2.35, -0.3),
-                      (2.0, -0.5), (1.95, 0.9), (1.6, 1.5), (0.8, 1.6), (0.0, 1.4), (-0.8, 1.2), (-1.5, 1.05),
-                      (-1.9, 0.5), (-2.0, -0.5)])
-        _hair_fill(ctx, rig, col, strands=[[(-1.6, 1.3), (-0.5, 2.4), (1.2, 2.9)], [(-0.4, 1.5), (0.6, 2.4), (1.6, 2.7)]],
+                      (2.0, -0.5), (1.95, 0.9), (1.6, 1.6), (0.8, 1.75), (0.0, 1.62), (-0.8, 1.45), (-1.5, 1.32),
+                      (-1.95, 0.85), (-2.0, -0.5)])
+        # a side-swept fringe that ends above the brows
+        _hair_fill(ctx, rig, col, strands=[[(-1.6, 1.5), (-0.5, 2.4), (1.2, 2.9)], [(-0.4, 1.7), (0.6, 2.4), (1.6, 2.7)]],
                    shine=(-0.6, 2.6, 1.0, 0.28))
         S.ellipse_path(ctx, 1.35, 2.95, 0.32, 0.38, 0.6)
         fo(ctx, rig, (255, 110, 150), 2.5)
