@@ -1,3 +1,569 @@
+// The dress-up scene.
+//
+// [SECTION] Tables: the characters' parts, the wardrobe, the flights, the lines
+// [SECTION] Building the scene
+// [SECTION] Timed starts and the done pulse
+// [SECTION] Touches: done button, item taps, eyes
+// [SECTION] Looks and flights
+// [SECTION] Landing
+// [SECTION] Compliments
+// [SECTION] The done show
+// [SECTION] Leaving
 #include "dressup/ph3_dressup.h"
 
-bool ph3_dressup::init() { return initActivity({4, 0, "phase3_i-pad_bg.png", "DZDU_dressUpView"}); }
+#include <cstdio>
+#include <string>
+
+#include "app/Globals.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Sound.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "makeup/Ph2_MakeUpView.h"
+
+using namespace eng;
+
+// ---------------------------------------------------------------- [SECTION] Tables
+namespace {
+
+std::string picture(const char* pattern, int n) {
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+// When a part of a character shows.
+enum class Shows {
+    Always,
+    WhenWorn,          // look value 6 is "nothing worn": picture 1, hidden
+    MummyStyleBack,    // mother's back hair: styles 1, 4 and 5 only
+    BabyStyleBack,     // baby's back hair: styles 1, 3 and 4 only
+    WithDress2,        // the dress-2 arm overlay
+    WithDress5,        // the dress-5 arm overlay
+};
+
+bool mummyHairHasBack(int style) { return style == 1 || style == 4 || style == 5; }
+bool babyHairHasBack(int style) { return style == 1 || style == 3 || style == 4; }
+
+struct PartSpec {
+    const char* pattern;  // picture, "%d" taking the look value
+    int* look;            // look variable read for the picture and the condition; null: a fixed picture
+    Vec2 position;        // design points
+    Shows shows = Shows::Always;
+};
+
+bool partShows(Shows s, int value) {
+    switch (s) {
+    case Shows::Always: return true;
+    case Shows::WhenWorn: return value != ph3_dressup::kNothingWorn;
+    case Shows::MummyStyleBack: return mummyHairHasBack(value);
+    case Shows::BabyStyleBack: return babyHairHasBack(value);
+    case Shows::WithDress2: return value == 2;
+    case Shows::WithDress5: return value == 5;
+    }
+    return true;
+}
+
+// The mother, in drawing order (the order of ph3_dressup::Mummy). The front
+// hair is added to the scene layer itself, over the whole mother.
+const PartSpec kMummyParts[] = {
+    {"ph3_hair_mummy-back_%d.png", &ph3_mummy_hair, {559, 532}, Shows::MummyStyleBack},
+    {"ph3_cloth_back_use_%d.png", &ph3_mummy_cloth_up, {604, 222}, Shows::WhenWorn},
+    {"ph3_mummy_body.png", nullptr, {566, 240}},
+    {"ph3_mummy_Eye_white_bg.png", nullptr, {564, 568}},
+    {"ph3_mummy_eyecolor_%d.png", &var_eyeBall, {521, 572}},
+    {"ph3_mummy_eyecolor_%d.png", &var_eyeBall, {607, 562}},
+    {"ph3_dress_ues_mummy_%d.png", &ph3_mummy_dress, {573, 218}},
+    {"ph3_mummyhand.png", nullptr, {561, 236}},
+    {"dress02_uphand.png", &ph3_mummy_dress, {573, 218}, Shows::WithDress2},
+    {"dress05_handup_part5.png", &ph3_mummy_dress, {573, 218}, Shows::WithDress5},
+    {"ph3_mummy_face.png", nullptr, {564, 577}},
+    {"ph3_eyebrow_mummy_%d.png", &var_eyeBraow, {565, 597}},
+    {"ph3_lips_mummy_%d.png", &var_lips, {558, 500}},
+    {"ph3_mummy_blush_%d.png", &var_faceBlush, {564, 524}, Shows::WhenWorn},
+    {"ph3_mummy_eyeshadoo_%d.png", &var_eyeShadow, {563, 580}, Shows::WhenWorn},
+    {"ph3_mummy_eyelansh_%d.png", &var_eyeLance, {565, 578}},
+    {"ph3_mummy_eyelinear_%d.png", &var_eyeLiner, {565, 569}},
+    {"ph3_necklace_use_%d.png", &ph3_muumy_neckless, {545, 429}, Shows::WhenWorn},
+    {"ph3_cloth_up_use_%d.png", &ph3_mummy_cloth_up, {605, 204}, Shows::WhenWorn},
+    {"ph3_hair_mummy_use_%d.png", &ph3_mummy_hair, {562, 534}},
+};
+static_assert(std::size(kMummyParts) == static_cast<size_t>(ph3_dressup::Mummy::kCount));
+
+// The baby, in drawing order (the order of ph3_dressup::Baby).
+const PartSpec kBabyParts[] = {
+    {"ph3_hair_back_%d.png", &ph3_baby_hair, {361, 342}, Shows::BabyStyleBack},
+    {"ph3_body.png", nullptr, {353, 151}},
+    {"ph3_white_bg.png", nullptr, {377, 377}},
+    {"ph3_eyeclor_baby_%d.png", &var_eyeBall, {343, 374}},
+    {"ph3_eyeclor_baby_%d.png", &var_eyeBall, {409, 379}},
+    {"ph3_face.png", nullptr, {360, 397}},
+    {"ph3_lips_1.png", nullptr, {388, 332}},
+    {"ph3_eyebrow_baby_%d.png", &var_eyeBraow, {375, 402}},
+    {"Eyelash_left.png", nullptr, {345, 376}},
+    {"Eyelash_right.png", nullptr, {413, 381}},
+    {"Eyeliner_left.png", nullptr, {345, 373}},
+    {"Eyeliner_right.png", nullptr, {414, 378}},
+    {"ph3_dress_ues_%d.png", &ph3_baby_dress, {362, 124}},
+    {"ph3_hair_use_%d.png", &ph3_baby_hair, {362, 344}},
+    {"ph3_face_design_use_%d.png", &ph3_muumy_neckless, {380, 338}, Shows::WhenWorn},
+};
+static_assert(std::size(kBabyParts) == static_cast<size_t>(ph3_dressup::Baby::kCount));
+
+Sprite* makePart(const PartSpec& p, Node* parent) {
+    const int value = p.look ? *p.look : 1;
+    const bool shows = partShows(p.shows, value);
+    // A part that does not show keeps picture 1, ready to be put on.
+    Sprite* s = Sprite::create(p.look && shows ? picture(p.pattern, value) : picture(p.pattern, 1));
+    s->setPosition(p.position);
+    s->setVisible(shows);
+    parent->addChild(s);
+    return s;
+}
+
+// A flying picture: the new piece, from the finger to its place on the character.
+struct FlightSpec {
+    const char* pattern;  // "%d" takes the new look value
+    Vec2 target;          // design points
+};
+
+struct ItemSpec {
+    const char* shelfPattern;  // preview picture, "%d" taking the shelf counter
+    Vec2 preview;              // preview position in its wardrobe
+    bool right;                // in the right wardrobe
+    int firstPreview;          // picture shown on arrival
+    int* look;                 // look variable the item changes
+    FlightSpec flights[2];     // the second only for pieces in two parts (see flightCount)
+};
+
+const ItemSpec kItemSpecs[ph3_dressup::kItems] = {
+    {"ph3_hair_mummy_%d.png", {50, 602}, false, 2, &ph3_mummy_hair,
+     {{"ph3_hair_mummy_use_%d.png", {562, 534}}, {"ph3_hair_mummy-back_%d.png", {559, 532}}}},
+    {"ph3_hair_%d.png", {56, 372}, false, 2, &ph3_baby_hair,
+     {{"ph3_hair_use_%d.png", {362, 344}}, {"ph3_hair_back_%d.png", {361, 342}}}},
+    {"ph3_dress_mummy_%d.png", {54, 139}, false, 2, &ph3_mummy_dress, {{"ph3_dress_ues_mummy_%d.png", {573, 218}}, {}}},
+    {"ph3_dress_%d.png", {967, 578}, true, 2, &ph3_baby_dress, {{"ph3_dress_ues_%d.png", {362, 124}}, {}}},
+    {"ph3_nakelace_%d.png", {965, 369}, true, 1, &ph3_muumy_neckless,
+     {{"ph3_necklace_use_%d.png", {545, 429}}, {"ph3_face_design_use_%d.png", {380, 338}}}},
+    {"ph3_cloth_%d.png", {961, 147}, true, 1, &ph3_mummy_cloth_up,
+     {{"ph3_cloth_up_use_%d.png", {605, 204}}, {"ph3_cloth_back_use_%d.png", {604, 222}}}},
+};
+
+int flightCount(int item, int look) {
+    switch (item) {
+    case ph3_dressup::MummyHair: return mummyHairHasBack(look) ? 2 : 1;
+    case ph3_dressup::BabyHair: return babyHairHasBack(look) ? 2 : 1;
+    case ph3_dressup::MummyDress:
+    case ph3_dressup::BabyDress: return 1;
+    default: return 2;
+    }
+}
+
+// Wardrobe plates, under the items: left ones as drawn, right ones mirrored.
+const Vec2 kLeftPlates[] = {{77, 500}, {77, 273}, {77, 51}};
+const Vec2 kRightPlates[] = {{946, 500}, {946, 273}, {946, 51}};
+
+// Shelf counters and looks of items 1 to 4 run 1 → 2 → 3 → 4 → 5 → 1.
+int nextOfFive(int n) { return n >= 5 ? 1 : n + 1; }
+
+// Where the sparkles of a landing burst: celebration layers 1 and 2 (x < 0: none).
+struct LandingSparkle {
+    Vec2 first;
+    Vec2 second;
+};
+const LandingSparkle kSparkles[ph3_dressup::kItems] = {
+    {{570, 684}, {-1, -1}}, {{371, 476}, {-1, -1}}, {{559, 260}, {-1, -1}},
+    {{365, 164}, {-1, -1}}, {{556, 432}, {383, 339}}, {{544, 430}, {-1, -1}},
+};
+
+// The general compliments (a random number mod 20; 17 to 19 say nothing).
+const char* const kCompliments[] = {
+    "WONDERFUL .mp3", "FANTASTIC .mp3", "TOO GOOD .mp3",   "CUTE .mp3",         "ADORABLE .mp3",
+    "GORGEOUS .mp3",  "SO STYLISH .mp3", "BEAUTIFUL .mp3", "PERECT .mp3",       "LOVELY .mp3",
+    "SPARKLING .mp3", "VERY STYLISH .mp3", "GREAT .mp3",   "SMART .mp3",        "SUPERB .mp3",
+    "GREAT CHOICE .mp3", "PERFECT .mp3",
+};
+constexpr unsigned kComplimentDraw = 20;
+constexpr const char* kHairLine = "THIS HAIR STYLE SUITS YOU .mp3";
+constexpr const char* kDressLine = "THE DRESS LOOKS LOVELY ON YOU .mp3";
+constexpr const char* kIntroVoice = "TIME TO GET READY.mp3";
+constexpr const char* kStunningLine = "THAT'S MAKE ME LOOK STUNNING NOW .mp3";
+constexpr const char* kPartyLine = "WE ARE READY FOR THE PARTY .mp3";
+
+constexpr float kComplimentGate = 1.5f;  // seconds between two compliments
+constexpr float kTapLock = 0.7f;         // touches off after an item tap, seconds
+constexpr float kFlightTime = 0.5f;      // seconds from the finger to the character
+// The eyes glance by the finger's offset from a point a little above the
+// screen centre, scaled down to a few points.
+const Vec2 kGlanceCentre{512, 404};
+constexpr float kGlanceFactor = 0.0165f;
+
+}  // namespace
+
+// ---------------------------------------------------------------- [SECTION] Building the scene
+
+ph3_dressup::~ph3_dressup() = default;
+
+bool ph3_dressup::init() {
+    shelfCounters_.fill(2);
+    itemDone_.fill(false);
+    necklaceCounter_ = clothCounter_ = 1;
+    complimentAllowed_ = true;
+    donePulseStarted_ = false;
+    isDone_ = false;
+    if (!initActivity({4, 0, "phase3_i-pad_bg.png", "DZDU_dressUpView"})) return false;
+
+    buildMummy();
+    buildBaby();
+    buildWardrobes();
+    buildButtons();
+
+    scheduleOnce(&ph3_dressup::sound_Delay, 0.5f);
+    chack_done_method();
+    schedule(&ph3_dressup::chack_done_method, 0);
+    scheduleOnce(&ph3_dressup::show_hint, 1.0f);
+    return true;
+}
+
+void ph3_dressup::buildMummy() {
+    mummyLayer_ = Layer::create();
+    addChild(mummyLayer_);
+    for (size_t i = 0; i < mummy_.size(); ++i) {
+        const bool front = i == static_cast<size_t>(Mummy::FrontHair);
+        mummy_[i] = makePart(kMummyParts[i], front ? static_cast<Node*>(this) : mummyLayer_);
+    }
+    eyeRest_[2] = mummy(Mummy::RightEye)->getPosition();
+    eyeRest_[3] = mummy(Mummy::LeftEye)->getPosition();
+}
+
+void ph3_dressup::buildBaby() {
+    babyLayer_ = Layer::create();
+    addChild(babyLayer_);
+    for (size_t i = 0; i < baby_.size(); ++i) baby_[i] = makePart(kBabyParts[i], babyLayer_);
+    eyeRest_[0] = baby(Baby::LeftEye)->getPosition();
+    eyeRest_[1] = baby(Baby::RightEye)->getPosition();
+}
+
+void ph3_dressup::buildWardrobes() {
+    auto slideIn = [] { return EaseElasticIn::create(MoveTo::create(1.0f, Vec2(0, 0)), 10.0f); };
+    leftShelf_ = Layer::create();
+    addChild(leftShelf_);
+    leftShelf_->setPositionX(-200);
+    leftShelf_->runAction(slideIn());
+    rightShelf_ = Layer::create();
+    addChild(rightShelf_);
+    rightShelf_->setPositionX(1224);
+    rightShelf_->runAction(slideIn());
+
+    for (int i = 0; i < 3; ++i) {
+        plates_[i] = Sprite::create("ph3_panel.png");
+        plates_[i]->setPosition(kLeftPlates[i]);
+        leftShelf_->addChild(plates_[i]);
+        plates_[3 + i] = Sprite::create("ph3_panel.png");
+        plates_[3 + i]->setPosition(kRightPlates[i]);
+        plates_[3 + i]->setScale(-1.0f, 1.0f);
+        rightShelf_->addChild(plates_[3 + i]);
+    }
+    for (int item = 1; item <= kItems; ++item) {
+        const ItemSpec& spec = kItemSpecs[item - 1];
+        Sprite* p = Sprite::create(picture(spec.shelfPattern, spec.firstPreview));
+        p->setPosition(spec.preview);
+        (spec.right ? rightShelf_ : leftShelf_)->addChild(p, 10);
+        previews_[item - 1] = p;
+    }
+}
+
+void ph3_dressup::buildButtons() {
+    done_ = Sprite::create("btn_done.png");
+    done_->setPosition(979, 710);
+    addChild(done_, 10);
+
+    prevButton_ = MenuItemImage::create("btn_pre.png", "", [this](Node*) { Mth_prev(); });
+    prevButton_->setPosition(0, 0);
+    prevMenu_ = Menu::create(prevButton_, nullptr);
+    prevMenu_->setPosition(172, 710);
+    addChild(prevMenu_, 100);
+    prevMenu_->setPositionX(prevMenu_->getPositionX() - 104);
+    prevMenu_->setScaleX(0.85f);
+}
+
+// ---------------------------------------------------------------- [SECTION] Timed starts and the done pulse
+
+void ph3_dressup::sound_Delay(float) { introVoice_ = audio().playEffect(kIntroVoice); }
+
+void ph3_dressup::show_hint(float) {
+    // The hint blinks over the first item.
+}
+
+void ph3_dressup::setTrueAppritiationSound(float) { complimentAllowed_ = true; }
+
+void ph3_dressup::chack_done_method(float) {
+    if (donePulseStarted_ || isDone_) return;
+    for (bool d : itemDone_)
+        if (!d) return;
+    audio().stopAllEffects();
+    if ((random32() & 1u) == 0) audio().playEffect(kStunningLine);
+    done_->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
+    donePulseStarted_ = true;
+}
+
+// ---------------------------------------------------------------- [SECTION] Touches: done button, item taps, eyes
+
+void ph3_dressup::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    const Vec2 world = touches.front()->getLocation();
+    location_ = convertToNodeSpace(world);
+    // Once the look is done the wardrobes are gone: nothing is left to tap.
+    if (isDone_) return;
+    if (done_->boundingBox().containsPoint(location_)) {
+        doneShow();
+        return;
+    }
+    for (int item = 1; item <= kItems; ++item) {
+        if (previews_[item - 1]->worldBoundingBox().containsPoint(world)) {
+            tapItem(item);
+            return;
+        }
+    }
+}
+
+void ph3_dressup::onTouchesMoved(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    location_ = convertToNodeSpace(touches.front()->getLocation());
+    DoEyeRotation(location_);
+}
+
+void ph3_dressup::onTouchesEnded(const std::vector<Touch*>& touches) {
+    StopEyeRotation();
+    if (!touches.empty()) location_ = convertToNodeSpace(touches.front()->getLocation());
+    log("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
+}
+
+void ph3_dressup::DoEyeRotation(const Vec2& location) {
+    const Vec2 glance = (location - kGlanceCentre) * kGlanceFactor;
+    baby(Baby::LeftEye)->setPosition(eyeRest_[0] + glance);
+    baby(Baby::RightEye)->setPosition(eyeRest_[1] + glance);
+    mummy(Mummy::RightEye)->setPosition(eyeRest_[2] + glance);
+    mummy(Mummy::LeftEye)->setPosition(eyeRest_[3] + glance);
+}
+
+void ph3_dressup::StopEyeRotation() {
+    baby(Baby::LeftEye)->setPosition(eyeRest_[0]);
+    baby(Baby::RightEye)->setPosition(eyeRest_[1]);
+    mummy(Mummy::RightEye)->setPosition(eyeRest_[2]);
+    mummy(Mummy::LeftEye)->setPosition(eyeRest_[3]);
+}
+
+void ph3_dressup::tapItem(int item) {
+    audio().playEffect("tap button.mp3");
+    unschedule(&ph3_dressup::show_hint);
+    itemDone_[item - 1] = true;
+    log("item done %d is %d", item, 1);
+    setTouchEnabled(false);
+    scheduleOnce(&GameLayer::touch_true, kTapLock);
+
+    const int look = advanceLook(item);
+    if (look) launchFlights(item, look);
+}
+
+// ---------------------------------------------------------------- [SECTION] Looks and flights
+
+int ph3_dressup::advanceLook(int item) {
+    const ItemSpec& spec = kItemSpecs[item - 1];
+    int& shelf = shelfCounters_[item - 1];
+    Sprite* preview = previews_[item - 1];
+    if (item <= BabyDress) {
+        shelf = nextOfFive(shelf);
+        preview->setTexture(picture(spec.shelfPattern, shelf));
+        *spec.look = nextOfFive(*spec.look);
+        return *spec.look;
+    }
+    // Necklace and over-garment: the shelf shows the piece after the one
+    // applied, and "nothing" after piece 5.
+    if (shelf == 7) shelf = 1;
+    preview->setTexture(picture(spec.shelfPattern, shelf));
+    ++shelf;
+    int& counter = item == Necklace ? necklaceCounter_ : clothCounter_;
+    if (counter == kNothingWorn) {
+        // The sixth tap takes the piece off at once: no flight.
+        if (item == Necklace) {
+            mummy(Mummy::Necklace)->setVisible(false);
+            baby(Baby::FaceDesign)->setVisible(false);
+        } else {
+            mummy(Mummy::ClothUp)->setVisible(false);
+            mummy(Mummy::ClothBack)->setVisible(false);
+        }
+        *spec.look = kNothingWorn;
+        counter = 7;
+        return 0;
+    }
+    if (counter == 7) counter = 1;
+    *spec.look = counter;
+    return counter;
+}
+
+void ph3_dressup::launchFlights(int item, int look) {
+    const ItemSpec& spec = kItemSpecs[item - 1];
+    const int flights = flightCount(item, look);
+    for (int f = 0; f < flights; ++f) {
+        Sprite* s = Sprite::create(picture(spec.flights[f].pattern, look));
+        s->setPosition(location_);
+        s->setScale(0);
+        addChild(s, 0, kFlightTag);
+        // The pieces of one tap land together: the last one puts them on, so
+        // a tap changes, sparkles, speaks and counts once.
+        const bool last = f == flights - 1;
+        s->runAction(Sequence::create(
+            Spawn::create(MoveTo::create(kFlightTime, spec.flights[f].target), ScaleTo::create(kFlightTime, 1.0f)),
+            Hide::create(), CallFuncN::create([this, item, last](Node* flight) {
+                if (last) land(item);
+                flight->removeFromParent();
+            })));
+    }
+}
+
+// ---------------------------------------------------------------- [SECTION] Landing
+
+void ph3_dressup::land(int item) {
+    switch (item) {
+    case MummyHair: delay_action_apply(); break;
+    case BabyHair: delay_action_apply1(); break;
+    case MummyDress: delay_action_apply2(); break;
+    case BabyDress: delay_action_apply3(); break;
+    case Necklace: delay_action_apply4(); break;
+    case OverGarment: delay_action_apply5(); break;
+    default: return;
+    }
+    scheduleOnce("landing compliment", [this, item](float) { complimentAfterLanding(item); }, 0.1f);
+}
+
+void ph3_dressup::showHairBack(Sprite* back, const char* pattern, int style, bool hasBack) {
+    if (hasBack) back->setTexture(picture(pattern, style));
+    back->setVisible(hasBack);
+}
+
+void ph3_dressup::delay_action_apply() {
+    mummy(Mummy::FrontHair)->setTexture(picture("ph3_hair_mummy_use_%d.png", ph3_mummy_hair));
+    showHairBack(mummy(Mummy::BackHair), "ph3_hair_mummy-back_%d.png", ph3_mummy_hair,
+                 mummyHairHasBack(ph3_mummy_hair));
+}
+
+void ph3_dressup::delay_action_apply1() {
+    baby(Baby::FrontHair)->setTexture(picture("ph3_hair_use_%d.png", ph3_baby_hair));
+    showHairBack(baby(Baby::BackHair), "ph3_hair_back_%d.png", ph3_baby_hair, babyHairHasBack(ph3_baby_hair));
+}
+
+void ph3_dressup::delay_action_apply2() {
+    mummy(Mummy::Dress)->setTexture(picture("ph3_dress_ues_mummy_%d.png", ph3_mummy_dress));
+    mummy(Mummy::Dress5Arm)->setVisible(ph3_mummy_dress == 5);
+    mummy(Mummy::Dress2Arm)->setVisible(ph3_mummy_dress == 2);
+}
+
+void ph3_dressup::delay_action_apply3() {
+    baby(Baby::Dress)->setTexture(picture("ph3_dress_ues_%d.png", ph3_baby_dress));
+}
+
+void ph3_dressup::delay_action_apply4() {
+    mummy(Mummy::Necklace)->setTexture(picture("ph3_necklace_use_%d.png", ph3_muumy_neckless));
+    baby(Baby::FaceDesign)->setTexture(picture("ph3_face_design_use_%d.png", ph3_muumy_neckless));
+    scheduleOnce(&ph3_dressup::manage_var, 0);
+}
+
+void ph3_dressup::delay_action_apply5() {
+    mummy(Mummy::ClothUp)->setTexture(picture("ph3_cloth_up_use_%d.png", ph3_mummy_cloth_up));
+    mummy(Mummy::ClothBack)->setTexture(picture("ph3_cloth_back_use_%d.png", ph3_mummy_cloth_up));
+    scheduleOnce(&ph3_dressup::move_var_1, 0);
+}
+
+void ph3_dressup::manage_var(float) {
+    mummy(Mummy::Necklace)->setVisible(true);
+    baby(Baby::FaceDesign)->setVisible(true);
+    ++necklaceCounter_;
+}
+
+void ph3_dressup::move_var_1(float) {
+    mummy(Mummy::ClothUp)->setVisible(true);
+    mummy(Mummy::ClothBack)->setVisible(true);
+    ++clothCounter_;
+}
+
+// ---------------------------------------------------------------- [SECTION] Compliments
+
+void ph3_dressup::complimentAfterLanding(int item) {
+    const uint32_t r = random32();
+    switch (item) {
+    case MummyHair: (r & 3u) == 2 ? special_appriation() : AppritiationSound(); break;
+    case BabyHair: r % 3 == 1 ? AppritiationSound() : special_appriation(); break;
+    case MummyDress: r % 3 == 0 ? AppritiationSound() : special_appriation_1(); break;
+    case BabyDress: r % 3 == 1 ? special_appriation_1() : AppritiationSound(); break;
+    default: AppritiationSound(); break;
+    }
+}
+
+void ph3_dressup::sayCompliment(const char* file) {
+    if (!complimentAllowed_) return;
+    complimentAllowed_ = false;
+    audio().playEffect(file);
+    scheduleOnce(&ph3_dressup::setTrueAppritiationSound, kComplimentGate);
+}
+
+void ph3_dressup::AppritiationSound() {
+    const uint32_t index = random32() % kComplimentDraw;
+    if (index < std::size(kCompliments)) sayCompliment(kCompliments[index]);
+}
+
+void ph3_dressup::special_appriation() { sayCompliment(kHairLine); }
+
+void ph3_dressup::special_appriation_1() { sayCompliment(kDressLine); }
+
+// ---------------------------------------------------------------- [SECTION] The done show
+
+void ph3_dressup::doneShow() {
+    audio().playEffect(kButtonSound);
+    if (random32() % 3 == 1) audio().playEffect(kPartyLine);
+    unschedule(&ph3_dressup::show_hint);
+    done_->stopAllActions();
+    done_->setScale(0);
+
+    audio().playEffect("particle 2.mp3");
+    ParticleSystem* confetti = ParticleSystem::create("PhaseCompleteParticle.plist");
+    if (confetti) {
+        confetti->setPosition(100, 100);
+        addChild(confetti, 100000);
+    }
+
+    auto flyAway = [](float x) { return EaseElasticIn::create(MoveTo::create(1.0f, Vec2(x, 0)), 10.0f); };
+    leftShelf_->runAction(flyAway(-150));
+    rightShelf_->runAction(flyAway(1300));
+    for (Sprite* p : previews_) p->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0, 0)));
+
+    prevMenu_->setPosition(173, 710);
+    isDone_ = true;
+}
+
+// ---------------------------------------------------------------- [SECTION] Leaving
+
+void ph3_dressup::dropPendingPlay() {
+    // Pieces still in the air and compliments still to come belong to this
+    // visit: they must not speak over the next scene during the transition.
+    for (Node* c : getChildren())
+        if (c->getTag() == kFlightTag) c->stopAllActions();
+    unschedule("landing compliment");
+    unschedule(&ph3_dressup::manage_var);
+    unschedule(&ph3_dressup::move_var_1);
+}
+
+void ph3_dressup::Mth_prev() {
+    dropPendingPlay();
+    changeActivity(prevButton_, prevMenu_, &Ph2_MakeUpView::scene, false);
+}
+
+void ph3_dressup::keyBackClicked() {
+    dropPendingPlay();
+    ActivityLayer::keyBackClicked();
+}
