@@ -23,7 +23,9 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "makeup/Ph2_MakeUpView.h"
+#include "app/SceneRouter.h"
+#include "common/HintAnimation.h"
+#include "common/ParticleSetup.h"
 
 using namespace eng;
 
@@ -206,7 +208,11 @@ constexpr float kGlanceFactor = 0.0165f;
 
 // ---------------------------------------------------------------- [SECTION] Building the scene
 
-ph3_dressup::~ph3_dressup() = default;
+ph3_dressup::~ph3_dressup() {
+    // The celebration layers go with this scene.
+    for (int i = 1; i <= 2; ++i)
+        if (ph3_partical[i] == sparkles_[i - 1]) ph3_partical[i] = nullptr;
+}
 
 bool ph3_dressup::init() {
     shelfCounters_.fill(2);
@@ -216,6 +222,13 @@ bool ph3_dressup::init() {
     donePulseStarted_ = false;
     isDone_ = false;
     if (!initActivity({4, 0, "phase3_i-pad_bg.png", "DZDU_dressUpView"})) return false;
+    for (int i = 1; i <= 2; ++i) {
+        sparkles_[i - 1] = ParticleSetup::create();
+        addChild(sparkles_[i - 1], 10000);
+        ph3_partical[i] = sparkles_[i - 1];
+    }
+    hint_ = HintAnimation::create();
+    addChild(hint_, 1000);
 
     buildMummy();
     buildBaby();
@@ -295,9 +308,7 @@ void ph3_dressup::buildButtons() {
 
 void ph3_dressup::sound_Delay(float) { introVoice_ = audio().playEffect(kIntroVoice); }
 
-void ph3_dressup::show_hint(float) {
-    // The hint blinks over the first item.
-}
+void ph3_dressup::show_hint(float) { hint_->BlinkHint(Vec2(164, 512), 1.0f); }
 
 void ph3_dressup::setTrueAppritiationSound(float) { complimentAllowed_ = true; }
 
@@ -310,6 +321,12 @@ void ph3_dressup::chack_done_method(float) {
     done_->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
     donePulseStarted_ = true;
+}
+
+void ph3_dressup::hideHint() {
+    // A hint still to come would show after the player has found the items.
+    unschedule(&ph3_dressup::show_hint);
+    hint_->HideHint();
 }
 
 // ---------------------------------------------------------------- [SECTION] Touches: done button, item taps, eyes
@@ -361,7 +378,7 @@ void ph3_dressup::StopEyeRotation() {
 
 void ph3_dressup::tapItem(int item) {
     audio().playEffect("tap button.mp3");
-    unschedule(&ph3_dressup::show_hint);
+    hideHint();
     itemDone_[item - 1] = true;
     log("item done %d is %d", item, 1);
     setTouchEnabled(false);
@@ -439,6 +456,9 @@ void ph3_dressup::land(int item) {
     case OverGarment: delay_action_apply5(); break;
     default: return;
     }
+    const LandingSparkle& sp = kSparkles[item - 1];
+    sparkles_[0]->ResetParticle(false, sp.first, 0.2f);
+    if (sp.second.x >= 0) sparkles_[1]->ResetParticle(false, sp.second, 0.2f);
     scheduleOnce("landing compliment", [this, item](float) { complimentAfterLanding(item); }, 0.1f);
 }
 
@@ -526,7 +546,7 @@ void ph3_dressup::special_appriation_1() { sayCompliment(kDressLine); }
 void ph3_dressup::doneShow() {
     audio().playEffect(kButtonSound);
     if (random32() % 3 == 1) audio().playEffect(kPartyLine);
-    unschedule(&ph3_dressup::show_hint);
+    hideHint();
     done_->stopAllActions();
     done_->setScale(0);
 
@@ -560,7 +580,7 @@ void ph3_dressup::dropPendingPlay() {
 
 void ph3_dressup::Mth_prev() {
     dropPendingPlay();
-    changeActivity(prevButton_, prevMenu_, &Ph2_MakeUpView::scene, false);
+    changeActivity(prevButton_, prevMenu_, SceneId::MakeUp, false);
 }
 
 void ph3_dressup::keyBackClicked() {

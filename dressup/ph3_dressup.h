@@ -31,6 +31,7 @@ class MenuItem;
 class Sprite;
 }  // namespace eng
 class HintAnimation;
+class ParticleSetup;
 
 class ph3_dressup : public SceneFrame<ph3_dressup, ActivityLayer> {
 public:
@@ -123,6 +124,7 @@ private:
     // Says `file` when the compliment gate is open, and closes it for 1.5 s.
     void sayCompliment(const char* file);
     void dropPendingPlay();
+    void hideHint();
     void showHairBack(eng::Sprite* back, const char* pattern, int style, bool hasBack);
 
     std::array<eng::Sprite*, static_cast<size_t>(Mummy::kCount)> mummy_{};
@@ -137,6 +139,8 @@ private:
     eng::MenuItem* prevButton_ = nullptr;
     eng::Menu* prevMenu_ = nullptr;
     HintAnimation* hint_ = nullptr;
+    // Celebration layers 1 and 2 (ph3_partical entries 1 and 2) for the landings.
+    std::array<ParticleSetup*, 2> sparkles_{};
     // Rest positions of the eye colours: baby left, baby right, mother right, mother left.
     std::array<eng::Vec2, 4> eyeRest_{};
 

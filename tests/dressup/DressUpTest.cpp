@@ -7,6 +7,7 @@
 
 #include "../game/GameTestUtil.h"
 #include "app/Globals.h"
+#include "common/HintAnimation.h"
 #include "dressup/ph3_dressup.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Layer.h"
@@ -255,6 +256,9 @@ TEST_F(DressUpTest, TwoFlightsLandingInOneFrameSpeakCountAndFinishOnce) {
         run(0.8);
         const size_t said = voicesSaid();
         EXPECT_LE(said, 1u) << "tap " << tapNo;
+        // One burst per celebration layer the landing uses; none for a removal.
+        const size_t bursts = item == ph3_dressup::MummyHair ? 1 : ph3_muumy_neckless == 6 ? 0 : 2;
+        EXPECT_EQ(count({"\"sfx\"", "sparkle.mp3"}), bursts) << "tap " << tapNo;
         spoken += said;
         run(1.0);  // the compliment gate opens again
     }
@@ -292,9 +296,12 @@ TEST_F(DressUpTest, DonePulsesOnceEveryItemWasTapped) {
 
 TEST_F(DressUpTest, DoneBeforeAnyItemEndsTheDressUpForGood) {
     ph3_dressup* d = open();
+    run(1.0);
+    EXPECT_EQ(d->hint()->hand()->getPosition(), eng::Vec2(164, 512));
     forget();
     tapNode(d->doneButton());
     EXPECT_TRUE(d->isDone());
+    EXPECT_EQ(d->hint()->hand()->getOpacity(), 0);
     EXPECT_EQ(count({"\"sfx\"", "particle 2.mp3"}), 1u);
     EXPECT_EQ(d->doneButton()->getScale(), 0.0f);
     EXPECT_EQ(d->previousMenu()->getPosition(), eng::Vec2(173, 710));
