@@ -70,6 +70,18 @@ public:
     // blend function, to be filled by the caller before the next call on the
     // renderer. n must not exceed kMaxQuads.
     Quad* allocQuads(Texture* tex, const BlendFunc& blend, size_t n);
+    // One quad: the common case of a sprite following a sprite of the same
+    // picture only bumps the last run (no lookups, no upload checks).
+    Quad* allocQuad(Texture* tex, const BlendFunc& blend) {
+        if (runCount_ != 0 && batchCount_ < kMaxQuads) {
+            Run& last = runs_[runCount_ - 1];
+            if (last.texture.get() == tex && tex && last.blend == blend) {
+                ++last.count;
+                return &batch_[batchCount_++];
+            }
+        }
+        return allocQuads(tex, blend, 1);
+    }
     void drawQuads(Texture* tex, const BlendFunc& blend, const Quad* quads, size_t n);
     // A plain coloured rectangle of a node's own space.
     void drawColorRect(const AffineTransform& m, const Rect& r, const Color3B& c, uint8_t opacity,

@@ -131,12 +131,28 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore
 // --- transforms
 
 AffineTransform Node::nodeToParentTransform() const {
-    Vec2 a = getAnchorPointInPoints();
-    Vec2 p = ignoreAnchor_ ? position_ + a : position_;
-    AffineTransform t = AffineTransform::translation(p.x, p.y);
-    if (rotation_ != 0) t = t * AffineTransform::rotation(rotation_);
-    if (scaleX_ != 1 || scaleY_ != 1) t = t * AffineTransform::scaling(scaleX_, scaleY_);
-    if (a.x != 0 || a.y != 0) t = t * AffineTransform::translation(-a.x, -a.y);
+    // T(P) · R · S · T(−A) written out, with the same products and sums as
+    // the four-matrix form (so positions come out bit for bit the same) but
+    // without building and multiplying the matrices: this runs for every
+    // node in every frame.
+    const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
+    float px = position_.x, py = position_.y;
+    if (ignoreAnchor_) {
+        px += ax;
+        py += ay;
+    }
+    AffineTransform t{scaleX_, 0, 0, scaleY_, px, py};
+    if (rotation_ != 0) {
+        const float r = degToRad(rotation_), cs = std::cos(r), sn = std::sin(r);
+        t.a = cs * scaleX_;
+        t.b = -sn * scaleX_;
+        t.c = sn * scaleY_;
+        t.d = cs * scaleY_;
+    }
+    if (ax != 0 || ay != 0) {
+        t.tx = t.a * -ax + t.c * -ay + px;
+        t.ty = t.b * -ax + t.d * -ay + py;
+    }
     return t;
 }
 
@@ -264,6 +280,10 @@ void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 void Node::visit(Renderer& r, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     AffineTransform world = parentToWorld * nodeToParentTransform();
+    if (children_.empty()) {  // most nodes are leaves: nothing to sort or walk
+        draw(r, world);
+        return;
+    }
     sortAllChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(r, world);

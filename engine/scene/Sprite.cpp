@@ -86,7 +86,7 @@ bool Sprite::fillQuad(Quad& q, const AffineTransform& m) const {
 void Sprite::draw(Renderer& r, const AffineTransform& nodeToWorld) {
     Texture* tex = texture_.get();
     if (!tex || contentSize_.width <= 0 || contentSize_.height <= 0) return;
-    if (Quad* q = r.allocQuads(tex, blend_, 1)) fillQuad(*q, nodeToWorld);
+    if (Quad* q = r.allocQuad(tex, blend_)) fillQuad(*q, nodeToWorld);
 }
 
 }  // namespace eng

@@ -439,7 +439,7 @@ void runScenario(eng::GLContext& ctx, int pictureSize, int frames) {
     row(rEngine, std::to_string(rEngine.drawCalls));
     if (haveSdl) row(rSdl, "n/a");
     double vsHand = rEngine.msPerFrame / rHand.msPerFrame;
-    std::printf("  engine / hand-written frame time: %.3f (goal <= 1.10: %s)\n", vsHand, vsHand <= 1.10 ? "met" : "NOT met");
+    std::printf("  engine / hand-written frame time: %.3f (goal <= 1.05: %s)\n", vsHand, vsHand <= 1.05 ? "met" : "NOT met");
     if (haveSdl) {
         double vsSdl = rEngine.msPerFrame / rSdl.msPerFrame;
         std::printf("  engine / SDL_Renderer frame time: %.3f (goal < 1: %s)\n", vsSdl, vsSdl < 1 ? "met" : "NOT met");
