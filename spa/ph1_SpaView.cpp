@@ -25,7 +25,6 @@
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
-#include "common/SettingPanal.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,8 +34,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "makeup/Ph2_MakeUpView.h"
-#include "menus/charcater_selection.h"
 
 using namespace eng;
 using namespace spa;
@@ -346,12 +343,6 @@ void ph1_SpaView::celebrateBothFaces() {
 
 // The settings panel and both arrows: hidden while a tool is dragged.
 void ph1_SpaView::setControlsShown(bool shown) {
-    if (ph1_settingPanel) {
-        if (shown)
-            ph1_settingPanel->showSettingPanal();
-        else
-            ph1_settingPanel->hideSettingPanal();
-    }
     nextMenu_->setVisible(shown);
     prevMenu_->setVisible(shown);
 }
@@ -556,6 +547,6 @@ void ph1_SpaView::releaseTool() {
 
 // ---------------------------------------------------------------- [SECTION] leaving
 
-void ph1_SpaView::Mth_next(Node*) { changeActivity(nextItem_, nextMenu_, &Ph2_MakeUpView::scene, true); }
+void ph1_SpaView::Mth_next(Node*) { changeActivity(nextItem_, nextMenu_, SceneId::MakeUp, true); }
 
-void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, &charcater_selection::scene, false); }
+void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, SceneId::CharacterSelection, false); }
