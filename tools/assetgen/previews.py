@@ -153,27 +153,19 @@ def preview_menus(res, out):
 
 
 # ---------------------------------------------------------------- salon ----
-def strand_fan(count, xr, yr, rot_left, rot_right, side_split):
-    """Approximate default-style roots: an arc over the head inside the ranges."""
-    out = []
-    for i in range(count):
-        t = i / max(1, count - 1)
-        x = xr[0] + (xr[1] - xr[0]) * t
-        y = yr[0] + (yr[1] - yr[0]) * math.sin(math.pi * t)
-        rot = rot_left[0] + (rot_left[1] - rot_left[0]) * (t / side_split) if t < side_split else \
-            rot_right[0] + (rot_right[1] - rot_right[0]) * ((t - side_split) / (1 - side_split))
-        out.append(((x, y), rot))
-    return out
+def put_strands(s, who, kind, hair=None):
+    """The strands of one set in the game's default style (salon/StrandTables.csv)."""
+    import pics_salon_spa_hair as HAIR
+    for p, rot, k, state in (hair or HAIR.strand_table(who))[kind]:
+        s.put(HAIR.STATE_PICTURE[state], p, anchor=HAIR.ANCHOR[kind], rotation=rot, tint=HAIR.HAIR_TINT,
+              scale=(1.0, k))
 
 
 def salon_scene(res, who, expr="normal", lids=1, glance=(0, 0)):
     s = Scene(res, "ph4_i-pad_bg.png")
     if who == "mother":
-        back = strand_fan(89, (411.16, 647.7), (300, 617.55), (-176, -130), (130, 173), 0.5)
-        front = strand_fan(172, (417.16, 651.75), (496.76, 617.55), (-176, -130), (141, 170), 0.55)
         eyes = [((461.09, 440.83)), ((590.79, 425.83))]
-        for (p, r) in back:
-            s.put("Straight_Hair_1.png", p, anchor=(0.5, 0.04), rotation=r, tint=(236, 188, 147))
+        put_strands(s, who, "back")
         s.put("ph4_Eye_white_bg.png", (524.97, 434.83))
         for e in eyes:
             s.put("ph4_eyeball.png", (e[0] + glance[0], e[1] + glance[1]))
@@ -184,15 +176,10 @@ def salon_scene(res, who, expr="normal", lids=1, glance=(0, 0)):
         s.put("mummy_eyebrow_%s.png" % br, (531.94, 471.79))
         s.put("mummy_%s.png" % mo, (517.03, 330.98))
         s.put("mummy_eyeani_%d.png" % lids, (526.92, 439.83))
-        for (p, r) in front:
-            s.put("Straight_Hair_1.png", p, anchor=(0.5, 0.05), rotation=r, tint=(236, 188, 147),
-                  scale=(1.0, 0.5 if abs(r) < 150 else 0.9))
+        put_strands(s, who, "front")
     else:
-        back = strand_fan(55, (433.04, 656.78), (300, 564.61), (-157, -152), (108, 124), 0.5)
-        front = strand_fan(78, (433.04, 658.73), (441.8, 562.58), (-157, -157), (109, 124), 0.35)
         eyes = [(514.92, 390.89), (615.76, 397.86)]
-        for (p, r) in back:
-            s.put("Curl_Hair_1.png", p, anchor=(0.5, 0.04), rotation=r, tint=(236, 188, 147), scale=(1.0, 0.6))
+        put_strands(s, who, "back")
         s.put("ph4_baby_white_bg.png", (567.93, 394.86))
         for e in eyes:
             s.put("ph4_baby_eyeball.png", (e[0] + glance[0], e[1] + glance[1]))
@@ -203,8 +190,7 @@ def salon_scene(res, who, expr="normal", lids=1, glance=(0, 0)):
         s.put("baby_%s.png" % mo, (581.88, 320.04))
         s.put("baby_eyeani_L_%d.png" % lids, (520.92, 389.92))
         s.put("baby_eyeani_R_%d.png" % lids, (626.79, 402.89))
-        for (p, r) in front:
-            s.put("Soft_Curl_Hair_1.png", p, anchor=(0.5, 0.05), rotation=r, tint=(236, 188, 147), scale=(1.0, 0.55))
+        put_strands(s, who, "front")
     s.put("ph4_panel.png", (512, 45))
     return s
 
@@ -213,7 +199,7 @@ def preview_salon(res, out):
     tiles, missing = [], []
     for who in ("mother", "baby"):
         s = salon_scene(res, who)
-        tiles.append(("%s's salon (strands approximate)" % who, s.img))
+        tiles.append(("%s's salon" % who, s.img))
         missing += s.missing
         box = (330, 200, 730, 620) if who == "mother" else (360, 180, 760, 600)
         for expr, lids in (("normal", 1), ("happy", 1), ("angry", 1), ("sad", 1), ("blow", 3), ("blow", 4),
