@@ -1,11 +1,10 @@
 #pragma once
-// The baby's hair salon. For now the scene shows its room, marks itself as the
-// current activity, posts its analytics hit and takes the back key (to the
-// activity selection); the activity itself is built on this frame.
-#include "app/SceneFrame.h"
+// The baby's hair salon: the shared salon (salon/SalonLayer.h) with the baby's
+// record (short, mostly curly hair; salon/SalonCharacter.h).
+#include "salon/SalonLayer.h"
 
-class HairSalon : public SceneFrame<HairSalon, ActivityLayer> {
+class HairSalon : public SceneFrame<HairSalon, SalonLayer> {
 public:
-    bool init() override;
+    bool init() override { return initSalon(kBabySalon); }
     const char* className() const override { return "HairSalon"; }
 };

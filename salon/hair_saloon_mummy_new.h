@@ -1,11 +1,10 @@
 #pragma once
-// The mother's hair salon. For now the scene shows its room, marks itself as the
-// current activity, posts its analytics hit and takes the back key (to the
-// activity selection); the activity itself is built on this frame.
-#include "app/SceneFrame.h"
+// The mother's hair salon: the shared salon (salon/SalonLayer.h) with the
+// mother's record (long hair hanging down both sides; salon/SalonCharacter.h).
+#include "salon/SalonLayer.h"
 
-class hair_saloon_mummy_new : public SceneFrame<hair_saloon_mummy_new, ActivityLayer> {
+class hair_saloon_mummy_new : public SceneFrame<hair_saloon_mummy_new, SalonLayer> {
 public:
-    bool init() override;
+    bool init() override { return initSalon(kMotherSalon); }
     const char* className() const override { return "hair_saloon_mummy_new"; }
 };

@@ -246,6 +246,7 @@ TEST_F(ActivitySceneTest, ShowTheirRoomPostTheirHitAndGoBackToTheActivitySelecti
         frame();
         EXPECT_EQ(runningName(), c.name) << "the back key waits 3 s";
         run(0.2);
+        forget();  // the salons' shelf also stops every effect when it opens
         back();
         frame();
         EXPECT_TRUE(inTransition());

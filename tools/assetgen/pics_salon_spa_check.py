@@ -166,14 +166,16 @@ class Strands(unittest.TestCase):
         self.assertEqual(len(self.NAMES), 6)
         self.assertEqual(len({G.SIZES[n] for n in self.NAMES}), 1)
 
-    def test_lock_runs_from_the_root_to_the_top_edge(self):
+    def test_lock_runs_from_the_root_to_near_the_top_edge(self):
         for name in self.NAMES:
             with self.subTest(name=name):
                 a = rgba(name)[..., 3]
                 h, w = a.shape
                 rows = np.nonzero(a.max(axis=1) > 64)[0]
-                # the tip reaches the top edge: the picture height is the length unit
-                self.assertLessEqual(rows.min(), 0.03 * h)
+                # the tip ends just inside the top edge, with transparent room
+                # above it: the picture height is the length unit
+                self.assertLessEqual(rows.min(), 0.06 * h)
+                self.assertGreaterEqual(rows.min(), 1)
                 # the lock starts at the root (anchor 4-5 % up), not far below it
                 root_y = h * (1 - G.STRAND_ROOT_FRACTION)
                 self.assertGreaterEqual(rows.max(), root_y)

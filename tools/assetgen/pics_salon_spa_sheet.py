@@ -133,44 +133,13 @@ BABY = [("ph4_baby_white_bg.png", 567.93, 394.86), ("ph4_baby_eyeball.png", 514.
 
 
 def sample_strands(who: str):
-    """A stand-in for the salon's default style, from the ranges the game's
-    tables follow: (root, rotation, length, kind, front)."""
-    out = []
-    if who == "mother":
-        for i in range(172):
-            t = i / 171
-            x = 417.16 + (651.75 - 417.16) * t
-            y = 497 + 120 * math.sin(math.pi * min(1.0, t * 1.1))
-            rot = -141.576 - 20 * (0.5 - t) if x < 534 else 149.312 + 18 * (t - 0.5)
-            short = i in range(45, 52) or i in range(96, 104) or i in range(138, 146)
-            out.append(((x, y), rot, 0.5 if short else 1.05, "Soft_Curl_Hair" if i % 12 == 1 else "Straight_Hair",
-                        True))
-        for i in range(89):
-            side = i < 45
-            t = (i % 45) / 44
-            x = (411.16 if side else 647.7) + (10 if side else -10) * t
-            y = 496 - 218 * t
-            rot = (-150 - 20 * t) if side else (155 + 15 * t)
-            kind = ("Straight_Hair", "Curl_Hair", "Soft_Curl_Hair")[i % 3]
-            out.append(((x, y), rot, 1.05, kind, False))
-    else:
-        for i in range(78):
-            t = i / 77
-            x = 433.04 + (658.73 - 433.04) * t
-            y = 442 + 120 * math.sin(math.pi * min(1.0, t * 1.05))
-            if i < 9:
-                out.append(((x, y), -156.975, 1.0, "Straight_Hair", True))
-            else:
-                out.append(((x, y), 109.528 if i % 2 else 124.284, 0.9 - 0.5 * ((i * 7) % 10) / 10,
-                            "Soft_Curl_Hair", True))
-        for i in range(55):
-            side = i < 28
-            t = (i % 28) / 27
-            x = (443.1 if side else 650) + (14 if side else -10) * t
-            y = 430 - 134 * t
-            rot = -156.975 if side else 160 - 10 * t
-            out.append(((x, y), rot, 0.6 + 0.4 * (i % 2), ("Straight_Hair", "Curl_Hair")[i % 2], False))
-    return out
+    """The salon's default style, from the game's own strand tables:
+    (root, rotation, length, kind, front)."""
+    import pics_salon_spa_hair as HAIR
+    kinds = {1: "Straight_Hair", 2: "Curl_Hair", 3: "Soft_Curl_Hair"}
+    table = HAIR.strand_table(who)
+    return [(p, rot, k, kinds[state], kind == "front") for kind in ("front", "back")
+            for p, rot, k, state in table[kind]]
 
 
 def salon_preview(res: pathlib.Path, out: pathlib.Path, page: int, who: str = "mother") -> None:
