@@ -4,9 +4,17 @@
 // thread queue). The request keeps its completion target alive until the
 // completion has run, so a scene that ends before the answer comes is safe.
 //
-// Connect timeout 5 s, total 15 s. Closing the program never waits for a
-// request: workers are detached and own their state, and shutdown() simply
-// abandons whatever is still in flight.
+// Connect timeout 5 s, total 15 s. One worker thread runs every transfer
+// (at most kMaxTransfers at once) through libcurl's multi interface; it waits
+// in a poll that send() and shutdown() wake. shutdown() aborts whatever is in
+// flight and joins the worker, so it returns at once however a server
+// behaves, and nothing of libcurl or its TLS library runs once the program's
+// exit handlers start tearing them down.
+//
+// Bounds: a reply body past kMaxReplyBytes aborts its transfer (the response
+// reports the failure, with the status if one came); at most kMaxWaiting
+// requests wait for a transfer slot, and a send beyond that drops the oldest
+// waiting one (logged once per process; its completion never runs).
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -84,6 +92,10 @@ private:
 
 class HttpClient {
 public:
+    static constexpr size_t kMaxTransfers = 4;
+    static constexpr size_t kMaxWaiting = 64;
+    static constexpr size_t kMaxReplyBytes = 1 << 20;
+
     static HttpClient& instance();
     // Sends `request` (retained until its completion has run). Game thread.
     void send(HttpRequest* request);
@@ -95,12 +107,13 @@ public:
     // Requests sent whose completion has not run yet.
     size_t pendingCount() const { return pending_.size(); }
 
-    // Abandons every request in flight (their completions never run) and
-    // releases them. Later sends work again. Game thread.
+    // Aborts every request in flight and joins the worker (their completions
+    // never run) and releases them. Later sends work again. Game thread.
     void shutdown();
-    // At program exit: abandons the requests without releasing them, so no
-    // completion target is destroyed while the program's statics are being
-    // torn down (they stay reachable, and the process ends right after).
+    // At program exit (also run by the client's static destructor): aborts
+    // and joins like shutdown(), then cleans libcurl up; the requests are not
+    // released, so no completion target is destroyed while the program's
+    // statics are being torn down. Later sends are dropped.
     void abandonAtExit();
 
     struct Shared;  // state shared with the workers
@@ -109,8 +122,10 @@ private:
     HttpClient();
     ~HttpClient();
     void deliver(uint64_t id, long code, bool transferOk, std::vector<char> body, std::string error);
+    void stopWorker();
 
-    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<Shared> shared_;
+    bool exited_ = false;
     std::map<uint64_t, RefPtr<HttpRequest>> pending_;
     uint64_t lastId_ = 0;
     double connectTimeout_ = 5;

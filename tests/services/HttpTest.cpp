@@ -224,26 +224,89 @@ TEST_F(HttpTest, ShutdownDoesNotWaitForAHangingRequest) {
     next->release();
 }
 
+TEST_F(HttpTest, AStreamingReplyIsCutAtTheBound) {
+    LocalHttpServer server(0, "", LocalHttpServer::Mode::Stream);
+    server.streamLimit = 64u << 20;  // far past the bound, then the server holds the line
+    client().setTimeouts(5, 20);
+    Target* t = send(server.url("/collect"));
+    t->retain();
+    ASSERT_TRUE(pump(t));
+    EXPECT_EQ(t->code, 200);
+    EXPECT_FALSE(t->succeed);
+    EXPECT_LE(t->body.size(), eng::HttpClient::kMaxReplyBytes);
+    EXPECT_NE(t->error.find("longer than"), std::string::npos) << t->error;
+    // Aborted at the bound, not read to the end nor to the time limit.
+    EXPECT_LT(server.streamed(), size_t(32) << 20);
+    t->release();
+}
+
+TEST_F(HttpTest, WaitingRequestsAreBoundedDroppingTheOldest) {
+    LocalHttpServer server(0, "", LocalHttpServer::Mode::Silent);
+    client().setTimeouts(5, 60);
+    svctest::TraceCapture trace;
+    int before = Target::alive;
+    const size_t extra = 10;
+    const size_t total = eng::HttpClient::kMaxTransfers + eng::HttpClient::kMaxWaiting + extra;
+    std::vector<Target*> targets;
+    for (size_t i = 0; i < eng::HttpClient::kMaxTransfers; ++i) targets.push_back(send(server.url("/busy")));
+    // The first ones hold every transfer slot before the rest wait.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.accepted() < static_cast<int>(eng::HttpClient::kMaxTransfers) &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (size_t i = eng::HttpClient::kMaxTransfers; i < total; ++i) targets.push_back(send(server.url("/w")));
+    EXPECT_EQ(client().pendingCount(), total - extra);
+    EXPECT_EQ(Target::alive, before + static_cast<int>(total - extra));  // the dropped ones are released
+    EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"log\"", "dropping the oldest"}).size(), 1u);
+}
+
+// Exits the process (status 3) with a request to `url` in flight on a server
+// that accepts and never answers; a watchdog ends it with 6 if the exit hangs.
+void exitWithRequestInFlight(const std::string& url, const LocalHttpServer& server) {
+    auto* request = new eng::HttpRequest();
+    request->setUrl(url);
+    // The target's destructor must not run while statics are torn down.
+    struct ExitTarget : eng::Ref {
+        ~ExitTarget() override { std::_Exit(4); }
+    };
+    auto* target = new ExitTarget();
+    request->setResponseCallback(target, [](eng::HttpClient*, eng::HttpResponse*) { std::_Exit(5); });
+    target->release();
+    eng::HttpClient::instance().send(request);
+    request->release();
+    while (server.accepted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Let the client get well into its (TLS) exchange.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::_Exit(6);
+    }).detach();
+    std::exit(3);  // runs the exit handlers with the request in flight
+}
+
 TEST(HttpExit, TheProgramExitsWhileARequestHangs) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             LocalHttpServer server(0, "", LocalHttpServer::Mode::Silent);
-            auto* request = new eng::HttpRequest();
-            request->setUrl(server.url("/hang"));
-            // The target's destructor must not run while statics are torn down.
-            struct ExitTarget : eng::Ref {
-                ~ExitTarget() override { std::_Exit(4); }
-            };
-            auto* target = new ExitTarget();
-            request->setResponseCallback(target, [](eng::HttpClient*, eng::HttpResponse*) { std::_Exit(5); });
-            target->release();
-            eng::HttpClient::instance().send(request);
-            request->release();
-            while (server.accepted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            std::exit(3);  // runs the static destructors with the request in flight
+            exitWithRequestInFlight(server.url("/hang"), server);
         },
         ::testing::ExitedWithCode(3), "");
+}
+
+// TLS is where an abandoned transfer crashed: the TLS library's exit handlers
+// freed its locks under a worker still inside it. Several runs, as it raced.
+TEST(HttpExit, TheProgramExitsCleanlyWhileAnHttpsHandshakeHangs) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int run = 0; run < 6; ++run) {
+        EXPECT_EXIT(
+            {
+                LocalHttpServer server(0, "", LocalHttpServer::Mode::Silent);
+                exitWithRequestInFlight(server.httpsUrl("/collect"), server);
+            },
+            ::testing::ExitedWithCode(3), "")
+            << "run " << run;
+    }
 }
 
 }  // namespace

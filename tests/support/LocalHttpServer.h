@@ -1,7 +1,9 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 and a free port, for tests that talk HTTP.
 // It records each request line and either answers every request with one
-// status and body, or accepts and never answers (a server that hangs).
+// status and body, accepts and never answers (a server that hangs; also a
+// TLS server that never finishes its handshake), or streams an endless body
+// (200, no length) until the client goes away or `streamLimit` bytes are out.
 // Tests never send traffic anywhere but this machine.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,7 +21,7 @@ namespace testsupport {
 
 class LocalHttpServer {
 public:
-    enum class Mode { Answer, Silent };
+    enum class Mode { Answer, Silent, Stream };
 
     explicit LocalHttpServer(int status = 200, std::string body = "GIF89a", Mode mode = Mode::Answer)
         : mode_(mode), status_(status), body_(std::move(body)) {
@@ -48,6 +50,10 @@ public:
 
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string url(const std::string& path) const { return baseUrl() + path; }
+    std::string httpsUrl(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    // Stream mode: bytes of body sent so far.
+    size_t streamed() const { return streamed_; }
+    std::atomic<size_t> streamLimit{size_t(256) << 20};
     std::vector<std::string> requestLines() {
         std::lock_guard lock(mu_);
         return requests_;
@@ -71,6 +77,10 @@ private:
                 std::lock_guard lock(mu_);
                 requests_.push_back(head.substr(0, head.find("\r\n")));
             }
+            if (mode_ == Mode::Stream) {
+                stream(c);
+                continue;
+            }
             if (mode_ == Mode::Silent) {
                 std::lock_guard lock(mu_);
                 held_.push_back(c);
@@ -83,10 +93,24 @@ private:
             ::close(c);
         }
     }
+    void stream(int c) {
+        std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+        ::send(c, head.data(), head.size(), MSG_NOSIGNAL);
+        std::string chunk(64 * 1024, 'x');
+        while (!stop_ && streamed_ < streamLimit) {
+            pollfd q{c, POLLOUT, 0};
+            if (::poll(&q, 1, 20) <= 0) continue;
+            ssize_t n = ::send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (n <= 0) break;  // the client closed the connection
+            streamed_ += static_cast<size_t>(n);
+        }
+        ::close(c);
+    }
     static std::string readHead(int c) {
         std::string s;
         char buf[1024];
-        while (s.find("\r\n\r\n") == std::string::npos) {
+        // A TLS client sends a binary hello and waits: stop at the first read then.
+        while (s.find("\r\n\r\n") == std::string::npos && (s.empty() || s[0] != '\x16')) {
             pollfd q{c, POLLIN, 0};
             if (::poll(&q, 1, 2000) <= 0) break;
             ssize_t n = ::recv(c, buf, sizeof buf, 0);
@@ -103,6 +127,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> accepted_{0};
+    std::atomic<size_t> streamed_{0};
     std::mutex mu_;
     std::vector<std::string> requests_;
     std::vector<int> held_;
