@@ -1,4 +1,5 @@
 // The desktop program: a window for playing, or the headless driver.
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,23 @@
 #include "engine/driver/Runner.h"
 #include "game/GameScenes.h"
 
+namespace {
+// SIGTERM and SIGINT end the run after the current frame: the trace is
+// flushed, the settings stay whole, the status is 128 + the signal.
+void onStopSignal(int sig) { eng::requestStop(sig); }
+
+void installStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART | SA_RESETHAND;  // a second signal ends the program at once
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    installStopSignals();
     registerGameScenes();
     eng::HostHooks hooks;
     hooks.makeApplication = [] { return std::unique_ptr<eng::Application>(new AppDelegate()); };

@@ -46,6 +46,7 @@ void Trace::emit(std::string_view ev, const JsonObject& fields) {
     std::lock_guard lock(mu_);
     if (FILE* f = sink_.load()) std::fwrite(line.data(), 1, line.size(), f);
     if (capture_) captured_ += line;
+    flushIfDueLocked();
 }
 
 void Trace::startCapture() {
@@ -70,6 +71,21 @@ void Trace::stopCapture() {
 void Trace::flush() {
     std::lock_guard lock(mu_);
     if (FILE* f = sink_.load()) std::fflush(f);
+    lastFlush_ = std::chrono::steady_clock::now();
+}
+
+void Trace::flushIfDue() {
+    std::lock_guard lock(mu_);
+    flushIfDueLocked();
+}
+
+void Trace::flushIfDueLocked() {
+    FILE* f = sink_.load();
+    if (!f) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastFlush_ < std::chrono::seconds(1)) return;
+    std::fflush(f);
+    lastFlush_ = now;
 }
 
 }  // namespace eng

@@ -1,8 +1,10 @@
 #pragma once
 // The event trace: one JSON object a line, each with the game time `t` and
 // the event kind `ev`. Disabled (and nearly free) unless a sink is opened.
-// Safe to call from any thread.
+// Safe to call from any thread. Written lines reach the file at least once a
+// second (a run that is killed leaves a trace up to its last second or so).
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -38,8 +40,12 @@ public:
     void stopCapture();
 
     void flush();
+    // Flushes when the last flush is a second old or more.
+    void flushIfDue();
 
 private:
+    void flushIfDueLocked();
+
     std::mutex mu_;
     // Written under mu_, read without it by enabled().
     std::atomic<FILE*> sink_{nullptr};
@@ -47,6 +53,7 @@ private:
     std::atomic<bool> capture_{false};
     std::string captured_;
     double time_ = 0;
+    std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };
 
 // Convenience: Trace::instance().emit(...) only if the trace is on.

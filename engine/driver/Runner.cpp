@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,10 @@ namespace eng {
 namespace {
 
 constexpr double kFps = 60.0;
+
+// Set by requestStop() from a signal handler, read by the frame loops.
+volatile std::sig_atomic_t gStopSignal = 0;
+bool stopRequested() { return gStopSignal != 0; }
 constexpr float kFrameDt = 1.0f / 60.0f;
 
 std::string readFile(const std::string& path, bool& ok) {
@@ -247,6 +252,7 @@ void Session::frame(float dt) {
     Trace::instance().setTime(frameTime);
     takeScreenshots();
     Trace::instance().setTime(d.getTotalTime());
+    Trace::instance().flushIfDue();
 }
 
 int Session::runHeadless() {
@@ -258,9 +264,9 @@ int Session::runHeadless() {
     for (int64_t f = 0; f < endFrame; ++f) {
         Trace::instance().setTime(static_cast<double>(f) / kFps);
         while (next < events_.size() && events_[next].frame <= f && !quit_) dispatch(events_[next++]);
-        if (quit_ || Director::instance().isEnding()) break;
+        if (quit_ || Director::instance().isEnding() || stopRequested()) break;
         frame(kFrameDt);
-        if (Director::instance().isEnding()) break;
+        if (Director::instance().isEnding() || stopRequested()) break;
     }
     return 0;
 }
@@ -271,7 +277,7 @@ int Session::runDesktop() {
     double clock = 0;
     bool mouseDown = false;
     auto last = std::chrono::steady_clock::now();
-    while (!quit_ && !d.isEnding()) {
+    while (!quit_ && !d.isEnding() && !stopRequested()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
@@ -349,6 +355,7 @@ int Session::run() {
     }
     int rc = opt_.headless ? runHeadless() : runDesktop();
     tearDown();
+    if (int sig = gStopSignal) rc = 128 + sig;
     return rc;
 }
 
@@ -366,6 +373,8 @@ std::string localeLanguage() {
     if (out.empty() || out == "C" || out == "POSIX") out = "en";
     return out;
 }
+
+void requestStop(int signal) { gStopSignal = signal > 0 ? signal : SIGTERM; }
 
 int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
     std::string err;
@@ -387,6 +396,9 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
         std::fprintf(stderr, "dazzle-duo: cannot write trace %s\n", opt->traceFile.c_str());
         return 2;
     }
+    // The program's own handlers stop the loop (requestStop); SDL's would
+    // only queue a quit event that a headless run never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "dazzle-duo: SDL_Init failed: %s\n", SDL_GetError());
         return 1;

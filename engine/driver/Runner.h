@@ -20,7 +20,14 @@ struct HostHooks {
     std::string appFolderName = "DazzleDuo";  // per-user data folder name
 };
 
+// Runs the program; returns its exit status (128 + the signal when
+// requestStop() ended it).
 int runProgram(int argc, const char* const* argv, const HostHooks& hooks);
+
+// Asks the frame loop to end after the current frame, as the program's
+// reaction to `signal` (SIGTERM, SIGINT). Async-signal-safe: the program's
+// signal handler calls it.
+void requestStop(int signal);
 
 // The language part of the environment's locale, as a desktop program would
 // read it ("fr", "pt-BR", ...); "en" when nothing is set.
