@@ -67,8 +67,9 @@ def mother_front(rng):
             x = M_CX + ax * math.cos(th)
             y = y_end + (top - y_end) * math.sin(th)
             rows.append([x, y])
-    # the right end of the outer row is the lowest root
+    # the right end of the outer row is the lowest root, its middle the highest
     rows[31] = [651.75, 496.76]
+    rows[15][1] = 617.55
     out = []
     for i, (x, y) in enumerate(rows):
         if x < M_CX:
@@ -206,6 +207,8 @@ def baby_front(rng):
     for j in range(10):
         out[12 + j][2:5] = [124.284, k140(0.857143 - (0.857143 - 0.364286) * j / 9), SOFT]
     out[71][0:2] = [658.73, 470.0]
+    top = max(range(9, len(out)), key=lambda i: out[i][1])
+    out[top][1] = 562.58
     out[-1][0:2] = [656.0, 441.8]
     for i, row in enumerate(out):
         if i >= 9 and row[2] > 0:
@@ -239,7 +242,7 @@ def baby_back(rng):
         x = 640.0 - 40.0 * u
         y = 520.0 - 150.0 * u
         rot = 108.769 + (124.284 - 108.769) * u
-        soft = j % 3 != 1 and j < 20
+        soft = j % 3 != 1
         k = k140(0.25 + 0.5 * rng.random()) if soft else k140(0.6 + 0.3 * rng.random())
         out.append([x, y, round(rot, 3), min(k, B_FIT(x, y, rot)), SOFT if soft else STRAIGHT])
     out[25][0], out[25][3] = 656.78, 0.25
