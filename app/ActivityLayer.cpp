@@ -2,6 +2,7 @@
 #include "app/GoogleAnalytics.h"
 #include "app/SceneFrame.h"
 #include "bridge/demoClass.h"
+#include "common/SettingPanal.h"
 #include "engine/scene/Sprite.h"
 
 bool ActivityLayer::initActivity(const ActivitySetup& setup) {
@@ -19,6 +20,11 @@ bool ActivityLayer::initActivity(const ActivitySetup& setup) {
     background_ = eng::Sprite::create(setup.background);
     background_->setPosition(512, 384);
     addChild(background_, 0);
+
+    if (SettingPanal* panel = SettingPanal::create()) {
+        addChild(panel, setup.panelZ);
+        if (setup.panel) panel_.set(*setup.panel, panel);
+    }
 
     scheduleViewSqueeze();
     ScaleMyView_Init();

@@ -54,9 +54,13 @@ void GameLayer::stopPendingInput() {
     unschedule(&GameLayer::touch_true);
 }
 
-void GameLayer::goToScene(SceneId target, float duration) {
+void GameLayer::stopInput() {
     setKeypadEnabled(false);
     stopPendingInput();
+}
+
+void GameLayer::goToScene(SceneId target, float duration) {
+    stopInput();
     eng::audio().stopAllEffects();
     replaceWithRoundFade(target, duration);
 }
@@ -69,8 +73,7 @@ void GameLayer::changeActivity(eng::Node* pressed, eng::Menu* menu, SceneId targ
     if (menu) menu->setTouchEnabled(false);
     // The outgoing layer stays on stage during the transition, where the back
     // key still reaches it: it must not start a second scene change.
-    setKeypadEnabled(false);
-    stopPendingInput();
+    stopInput();
     if (pressed) pressed->runAction(buttonSquash());
     replaceWithRoundFade(target);
 }

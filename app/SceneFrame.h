@@ -6,7 +6,10 @@
 //
 //   class MainScreen : public SceneFrame<MainScreen> { bool init() override; ... };
 //   MainScreen::scene()   // a new scene holding a new MainScreen
+#include "app/Globals.h"
+#include "app/SceneGlobal.h"
 #include "app/SceneRouter.h"
+#include "common/PanelHost.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -33,6 +36,10 @@ public:
     // ScaleMyView (every frame) animates a value the host has just sent.
     void ScaleMyView_Init();
     void ScaleMyView(float dt = 0);
+
+    // Back key off and the pending input switches dropped: the layer is on
+    // its way out (a back key during the transition must not change scene again).
+    void stopInput();
 
     // Five 0.15 s scale-to steps: (0.95, 1), (1, 0.95), (0.95, 1), (1, 0.95), (1, 1).
     static eng::FiniteTimeAction* buttonSquash();
@@ -65,21 +72,28 @@ struct ActivitySetup {
     int salon;               // hay_hair_sallon: 0 none, 1 mother's, 2 baby's
     const char* background;  // the room, centred on the screen
     const char* screenName;  // the analytics screen name
+    SettingPanal** panel;    // the global that points at the scene's settings panel
+    int panelZ;              // the panel's z-order in the scene
 };
 
 // The common frame of the activity scenes: the opening (activity globals,
-// touches on, the room, the view squeeze, the back key after 3 s, the
-// analytics hit) and the back key to the activity selection.
-class ActivityLayer : public GameLayer {
+// touches on, the room, the settings panel, the view squeeze, the back key
+// after 3 s, the analytics hit) and the back key to the activity selection.
+// It is the panel's host: a scene overrides the PanelHost calls to hand the
+// panel its previous-button menu and its controls for the share picture.
+// The panel's global is cleared when the scene goes.
+class ActivityLayer : public GameLayer, public PanelHost {
 public:
     void keyBackClicked() override;
     eng::Sprite* background() const { return background_; }
+    SettingPanal* settingPanel() const { return panel_.get(); }
 
 protected:
     bool initActivity(const ActivitySetup& setup);
 
 private:
     eng::Sprite* background_ = nullptr;
+    SceneGlobal<SettingPanal> panel_;
 };
 
 template <class T, class Base = GameLayer>

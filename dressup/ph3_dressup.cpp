@@ -221,7 +221,7 @@ bool ph3_dressup::init() {
     complimentAllowed_ = true;
     donePulseStarted_ = false;
     isDone_ = false;
-    if (!initActivity({4, 0, "phase3_i-pad_bg.png", "DZDU_dressUpView"})) return false;
+    if (!initActivity({4, 0, "phase3_i-pad_bg.png", "DZDU_dressUpView", &ph3_setting, 1000})) return false;
     for (int i = 1; i <= 2; ++i) {
         sparkles_[i - 1] = ParticleSetup::create();
         addChild(sparkles_[i - 1], 10000);

@@ -151,7 +151,7 @@ Ph2_MakeUpView::~Ph2_MakeUpView() {
 // ---------------------------------------------------------------------------
 
 bool Ph2_MakeUpView::init() {
-    if (!initActivity({3, 0, "ph2_i_pad_bg.png", "DZDU_makeUpView"})) return false;
+    if (!initActivity({3, 0, "ph2_i_pad_bg.png", "DZDU_makeUpView", &ph2_settingPanel, 10000})) return false;
     complimentAllowed_ = true;
     for (int i = 1; i <= kItems; ++i) counters_[slot(i)] = firstColour(i);
 

@@ -90,7 +90,7 @@ SalonLayer::~SalonLayer() {
 
 bool SalonLayer::initSalon(const SalonCharacter& who) {
     who_ = &who;
-    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.screenName})) return false;
+    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.screenName, who.panelSlot, 1000000})) return false;
     POSX = My_ScreenSize.width / 768.0f;
     POSY = My_ScreenSize.height / 1024.0f;
 
