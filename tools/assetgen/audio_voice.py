@@ -6,7 +6,9 @@ import pathlib
 import subprocess
 import tempfile
 
-from audio_common import SR, VOICE_RMS_DB, encode_mp3, fade, level, pad_end, read_float
+import numpy as np
+
+from audio_common import SR, VOICE_RMS_DB, encode_mp3, fade, level, pad_end, read_float, write_wav
 
 VOICE = "(voice_cmu_us_slt_arctic_hts)"
 KBPS = 96
@@ -84,6 +86,27 @@ LINES: dict[str, str] = {
     "Vocal_Hair_Salon11.mp3": "I feel like a princess!",
 }
 
+# What the voice is given where the written line says a word unclearly. After
+# "wow!" the voice stops as at a sentence's end, and the clipped word that is
+# left sounds like "well"; run on into the rest of the line it is said whole.
+SPOKEN: dict[str, str] = {
+    "OH WOW WONDERFUL .mp3": "Oh wow, wonderful!",
+    "WOW I LOVE THE SHADE .mp3": "Wow, I love the shade!",
+    "Vocal_Hair_Salon8.mp3": "Wow, what a great haircut!",
+    # A short "so" under the lift is taken for "very".
+    "SO STYLISH .mp3": "Sooo stylish!",
+}
+
+# Lines that tell the child what to do next, and lines that are neither praise
+# nor instruction. Every other line is praise and gets the lift below.
+INSTRUCTIONS = {
+    "CLEAN THE MASK .mp3", "REMOVE THE UNWANTED HAIR CAREFULLY .mp3", "SHOWER TIME .mp3",
+    "TIME TO DO SOME MAKE UP NOW .mp3", "TIME TO FOR THE SPA TREATMENT.mp3", "TIME TO GET READY.mp3",
+    "TIME TO REMOVE THE PIMPLE .mp3", "TIME TO VISIT THE SALON.mp3", "WAIT FOR SOMETIME .mp3",
+}
+NEITHER = {"AW IT HURTS .mp3", "DAZZLE DUO.mp3"}
+PRAISE = set(LINES) - INSTRUCTIONS - NEITHER
+
 # Lines the spa plays inside a timed sound step: the step's length in seconds.
 # The line must be over before its step ends, or the step cuts it off.
 TIMED: dict[str, float] = {
@@ -103,11 +126,28 @@ TIMED_MARGIN = 0.12
 
 # The voice speaks a little slower than its usual pace: clearer for a young
 # child. (The voice's own speaking rate: lengths scale by 1 / rate.)
-BASE_RATE = 0.92
+BASE_RATE = 0.86
 
 # Trimming the silence at both ends. The thresholds are low: the soft start of an
 # "s" or "sh" and the fading end of a word are part of the line.
 TRIM = ["silence", "1", "0.01", "-58d", "reverse", "silence", "1", "0.01", "-55d", "reverse"]
+# The lift of praise: the voice's own pitch options do nothing in Festival's
+# HTS module (it reads only the voice file and the speaking rate), so the
+# melody of someone delighted talking to a small child is bent in afterwards:
+# up LIFT_UP cents from LIFT_AT to LIFT_TOP of the line, then down LIFT_DOWN
+# cents until LIFT_END (fractions of the trimmed line; its length is kept).
+# The voice's own contour falls, so an early rise and a long fall widen it;
+# more than this and short words blur for a listener.
+LIFT_AT, LIFT_TOP, LIFT_END = 0.02, 0.25, 0.9
+LIFT_UP, LIFT_DOWN = 150, 650
+
+
+def lift(seconds: float) -> list[str]:
+    """The sox effect that bends a praise line of this length."""
+    t = [round(seconds * f, 4) for f in (LIFT_AT, LIFT_TOP - LIFT_AT, LIFT_END - LIFT_TOP)]
+    return ["bend", "-f", "50", "-o", "16", f"{t[0]},{LIFT_UP},{t[1]}", f"0,-{LIFT_DOWN},{t[2]}"]
+
+
 # A touch of brightness and no rumble: the voice should sound clear on a phone speaker.
 COLOUR = ["highpass", "90", "treble", "+2", "3500"]
 
@@ -122,19 +162,27 @@ def synthesize(text: str, work: pathlib.Path, rate: float) -> pathlib.Path:
     return raw
 
 
+def speak(name: str, work: pathlib.Path, rate: float) -> np.ndarray:
+    """The line spoken at `rate`, trimmed, praise lifted, coloured."""
+    text = SPOKEN.get(name, LINES[name])
+    trimmed = work / "trimmed.wav"
+    write_wav(read_float(synthesize(text, work, rate), SR, TRIM), SR, trimmed)
+    melody = lift(len(read_float(trimmed, SR)) / SR) if name in PRAISE else []
+    return read_float(trimmed, SR, melody + COLOUR)
+
+
 def make_line(name: str, out: pathlib.Path) -> tuple[str, float]:
     """Speaks, trims, fits, levels and encodes one line; returns its name and length in seconds."""
     with tempfile.TemporaryDirectory(prefix="dzvoice-") as tmp:
-        effects = TRIM + COLOUR
-        x = read_float(synthesize(LINES[name], pathlib.Path(tmp), BASE_RATE), SR, effects)
+        work = pathlib.Path(tmp)
+        x = speak(name, work, BASE_RATE)
         limit = TIMED.get(name)
         if limit is not None:
             budget = limit - TIMED_MARGIN
             length = len(x) / SR
             if length > budget:
                 # Speak just fast enough to end inside the step (the voice's own rate keeps it natural).
-                rate = BASE_RATE * length / budget * 1.02
-                x = read_float(synthesize(LINES[name], pathlib.Path(tmp), rate), SR, effects)
+                x = speak(name, work, BASE_RATE * length / budget * 1.02)
     x = pad_end(fade(level(x, SR, VOICE_RMS_DB), SR, 0.005, 0.02), SR)
     encode_mp3(x, SR, out / name, KBPS)
     return name, len(x) / SR
@@ -150,6 +198,7 @@ def lengths_report(results: list[tuple[str, float]]) -> str:
 
 def _selfcheck() -> None:
     assert set(TIMED) <= set(LINES)
+    assert set(SPOKEN) <= set(LINES) and INSTRUCTIONS <= set(LINES) and NEITHER <= set(LINES)
     assert len(LINES) == len(set(LINES))
 
 
