@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
+#include "common/SettingPanal.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -117,13 +118,6 @@ std::string panelPicture(int item, int colour) {
     return name;
 }
 
-// Keeps a process-wide component pointer for as long as this scene holds the
-// component, so nothing reaches it after the scene has gone.
-template <class T>
-void releaseSlot(T*& slot, T* mine) {
-    if (slot == mine) slot = nullptr;
-}
-
 Sprite* addPart(Node* parent, const std::string& picture, Vec2 at) {
     Sprite* s = Sprite::create(picture);
     s->setPosition(at);
@@ -140,12 +134,6 @@ int Ph2_MakeUpView::nextColour(int item, int colour) {
     return colour >= 1 && colour <= 5 ? kNext[colour] : firstColour(item);
 }
 
-Ph2_MakeUpView::~Ph2_MakeUpView() {
-    releaseSlot(ph2_part1, sparkle1_);
-    releaseSlot(ph2_part2, sparkle2_);
-    releaseSlot(ph2_part_full, fullBurst_);
-}
-
 // ---------------------------------------------------------------------------
 // [BUILD]
 // ---------------------------------------------------------------------------
@@ -155,16 +143,17 @@ bool Ph2_MakeUpView::init() {
     complimentAllowed_ = true;
     for (int i = 1; i <= kItems; ++i) counters_[slot(i)] = firstColour(i);
 
-    sparkle1_ = ParticleSetup::create();
-    sparkle2_ = ParticleSetup::create();
-    fullBurst_ = ParticleSetup::create();
+    for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_, &fullBurst_}) {
+        slot->set(ParticleSetup::create());
+        if (slot->get()) addChild(slot->get(), 10000);
+    }
     hint_ = HintAnimation::create();
-    for (Node* n : std::initializer_list<Node*>{sparkle1_, sparkle2_, fullBurst_, hint_})
-        if (n) addChild(n, 10000);
-    ph2_part1 = sparkle1_;
-    ph2_part2 = sparkle2_;
-    ph2_part_full = fullBurst_;
-    if (hint_) hint_->BlinkHint(Vec2(150, 590), 1);
+    if (hint_) {
+        addChild(hint_, 10000);
+        hint_->BlinkHint(Vec2(150, 590), 1);
+    }
+    // The panel sits over the celebrations and the hint.
+    if (settingPanel()) reorderChild(settingPanel(), 10000);
 
     scheduleOnce(&Ph2_MakeUpView::Start_Sound, 1.0f);
 

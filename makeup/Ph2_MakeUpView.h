@@ -25,7 +25,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/Globals.h"
 #include "app/SceneFrame.h"
+#include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -52,7 +54,6 @@ public:
     // The colour that puts nothing new on the face (no sparkle, no compliment).
     static int plainColour(int item) { return isRemovable(item) ? 6 : 1; }
 
-    ~Ph2_MakeUpView() override;
     bool init() override;
     const char* className() const override { return "Ph2_MakeUpView"; }
 
@@ -78,9 +79,9 @@ public:
 
     // The settings panel's share picture leaves out the shelves, both
     // buttons and the hint; opening the panel moves the previous button.
-    eng::Node* previousButtonMenu();
-    void hideForCapture();
-    void restoreAfterCapture();
+    eng::Node* previousButtonMenu() override;
+    void hideForCapture() override;
+    void restoreAfterCapture() override;
 
     // The characters' pictures.
     struct Mother {
@@ -161,9 +162,9 @@ private:
     eng::Vec2 location_;         // last touch, in this layer's space
 
     HintAnimation* hint_ = nullptr;
-    ParticleSetup* sparkle1_ = nullptr;   // ph2_part1
-    ParticleSetup* sparkle2_ = nullptr;   // ph2_part2
-    ParticleSetup* fullBurst_ = nullptr;  // ph2_part_full
+    SceneGlobal<ParticleSetup> sparkle1_{ph2_part1};    // a burst where a colour lands
+    SceneGlobal<ParticleSetup> sparkle2_{ph2_part2};    // the baby's, for brows and eyes
+    SceneGlobal<ParticleSetup> fullBurst_{ph2_part_full};  // the phase's confetti
 
     eng::Layer* leftShelf_ = nullptr;
     eng::Layer* rightShelf_ = nullptr;

@@ -1,6 +1,6 @@
 // The program played headless through the make-up by a script
 // (data/makeup.script): from the main screen into the make-up, every item,
-// the completion, the dress-up and back, with a picture before and after each
+// the completion, a share through the settings panel, the dress-up and back, with a picture before and after each
 // item and no error line in the log.
 #include <gtest/gtest.h>
 
@@ -58,7 +58,11 @@ TEST(MakeUpPlayTest, EveryItemLandsTheSceneCompletesOnceAndTheLookTravels) {
     EXPECT_EQ(matching(lines, {"\"sfx\"", "\"play\"", "I LOOK SO DIFFERENT AFTER THE MAKE UP .mp3"}).size(), 1u)
         << "the first visit completes once; the second taps nothing";
     for (const auto& l : matching(lines, {"\"ev\":\"screenshot\""})) EXPECT_TRUE(gametest::contains(l, "\"ok\":true")) << l;
-    EXPECT_EQ(matching(lines, {"\"ev\":\"screenshot\""}).size(), 18u);
+    EXPECT_EQ(matching(lines, {"\"ev\":\"screenshot\""}).size(), 20u);
+
+    // The panel's share picture of the finished make-up.
+    EXPECT_EQ(matching(lines, {"\"log\"", "Image Captured Successfully"}).size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(work.file("data") + "/Image_Save.png"));
 
     const std::regex error("cannot|error|fail|missing|no scene|not a particle|no picture|broken", std::regex::icase);
     for (const auto& l : matching(lines, {"\"ev\":\"log\""})) EXPECT_FALSE(std::regex_search(l, error)) << l;

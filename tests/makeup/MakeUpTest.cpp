@@ -9,6 +9,7 @@
 #include "../game/GameTestUtil.h"
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
+#include "common/SettingPanal.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -307,6 +308,20 @@ TEST_F(MakeUpTest, TheSharePictureLeavesOutTheControlsAndPutsThemBack) {
     EXPECT_EQ(m->previousButtonMenu(), m->previousMenu());
 }
 
+TEST_F(MakeUpTest, ThePanelMovesThePreviousButtonOutOfItsRowAndBack) {
+    Ph2_MakeUpView* m = visit();
+    SettingPanal* panel = m->settingPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ph2_settingPanel, panel);
+    panel->Setting();
+    run(1.1);
+    EXPECT_EQ(m->previousMenu()->getPosition(), SettingPanal::kPreviousMenuOpen);
+    EXPECT_TRUE(m->previousMenu()->isVisible());
+    panel->Setting();
+    run(1.1);
+    EXPECT_EQ(m->previousMenu()->getPosition(), SettingPanal::kPreviousMenuClosed);
+}
+
 TEST_F(MakeUpTest, NextLeadsToTheDressUpAndPreviousToTheSpa) {
     for (const char* target : {"ph3_dressup", "ph1_SpaView"}) {
         Ph2_MakeUpView* m = visit();
@@ -316,6 +331,8 @@ TEST_F(MakeUpTest, NextLeadsToTheDressUpAndPreviousToTheSpa) {
         EXPECT_EQ(count({"\"scene\"", target}), 1u);
         run(2.0);
         EXPECT_EQ(runningName(), target);
-        EXPECT_EQ(ph2_part1, nullptr) << "the globals forget a scene that has gone";
+        for (void* global : {static_cast<void*>(ph2_part1), static_cast<void*>(ph2_part2),
+                             static_cast<void*>(ph2_part_full), static_cast<void*>(ph2_settingPanel)})
+            EXPECT_EQ(global, nullptr) << "the globals forget a scene that has gone";
     }
 }
