@@ -1,12 +1,11 @@
 // The spa scene: building it, the step machine, picking and releasing tools,
 // the eyes and leaving the scene.
 //
-// [SECTION] globals     the component pointers other code reaches the spa by
 // [SECTION] building    init and the pieces it builds
 // [SECTION] shelf       offering items, hints, celebrations, input locks
 // [SECTION] eyes        closing, opening, the idle blink
 // [SECTION] touches     the step machine: pick, drag, release
-// [SECTION] leaving     next, previous
+// [SECTION] leaving     next, previous, the share picture
 //
 // The step machine (odd = offered, even = in hand):
 //   1 purple brush  2 painting        -> 3 when the mask is done
@@ -25,6 +24,7 @@
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
+#include "common/SettingPanal.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -38,16 +38,7 @@
 using namespace eng;
 using namespace spa;
 
-// ---------------------------------------------------------------- [SECTION] globals
-
 namespace {
-// A process-wide pointer is cleared by the scene that set it, and only while
-// it still points at that scene's component (the next scene may have set it).
-template <class T>
-void clearIfMine(T*& slot, T* mine) {
-    if (mine && slot == mine) slot = nullptr;
-}
-
 Sprite* addSprite(Node* parent, const char* file, const Vec2& at, int z = 0) {
     Sprite* s = Sprite::create(file);
     s->setPosition(at);
@@ -61,13 +52,6 @@ FiniteTimeAction* itemSquash() {
 }
 }  // namespace
 
-ph1_SpaView::~ph1_SpaView() {
-    for (size_t i = 0; i < roundHints_.size(); ++i) clearIfMine(ph1_hint_pimples[i + 1], roundHints_[i]);
-    clearIfMine(ph1_part1, babyParticles_);
-    clearIfMine(ph1_part2, motherParticles_);
-    clearIfMine(ph1_part_compl, phaseParticles_);
-}
-
 // ---------------------------------------------------------------- [SECTION] building
 
 bool ph1_SpaView::init() {
@@ -78,7 +62,7 @@ bool ph1_SpaView::init() {
     for (size_t i = 0; i < roundHints_.size(); ++i) {
         roundHints_[i] = HintAnimation::create();
         if (roundHints_[i]) addChild(roundHints_[i], kZHint);
-        ph1_hint_pimples[i + 1] = roundHints_[i];
+        roundHintSlots_[i].set(ph1_hint_pimples[i + 1], roundHints_[i]);
     }
     step_ = 1;
     hint_ = HintAnimation::create();
@@ -88,9 +72,9 @@ bool ph1_SpaView::init() {
         *slot = ParticleSetup::create();
         if (*slot) addChild(*slot, kZParticles);
     }
-    ph1_part1 = babyParticles_;
-    ph1_part2 = motherParticles_;
-    ph1_part_compl = phaseParticles_;
+    babyParticlesSlot_.set(babyParticles_);
+    motherParticlesSlot_.set(motherParticles_);
+    phaseParticlesSlot_.set(phaseParticles_);
 
     scheduleOnce(&ph1_SpaView::Start_Sound, 1.0f);
     buildShelves();
@@ -343,6 +327,12 @@ void ph1_SpaView::celebrateBothFaces() {
 
 // The settings panel and both arrows: hidden while a tool is dragged.
 void ph1_SpaView::setControlsShown(bool shown) {
+    if (SettingPanal* panel = settingPanel()) {
+        if (shown)
+            panel->showSettingPanal();
+        else
+            panel->hideSettingPanal();
+    }
     nextMenu_->setVisible(shown);
     prevMenu_->setVisible(shown);
 }
@@ -550,3 +540,19 @@ void ph1_SpaView::releaseTool() {
 void ph1_SpaView::Mth_next(Node*) { changeActivity(nextItem_, nextMenu_, SceneId::MakeUp, true); }
 
 void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, SceneId::CharacterSelection, false); }
+
+Node* ph1_SpaView::previousButtonMenu() { return prevMenu_; }
+
+void ph1_SpaView::hideForCapture() {
+    hiddenForCapture_.clear();
+    for (Node* n : std::initializer_list<Node*>{leftShelf_, rightShelf_, nextMenu_, prevMenu_, hint_}) {
+        if (!n || !n->isVisible()) continue;
+        n->setVisible(false);
+        hiddenForCapture_.push_back(n);
+    }
+}
+
+void ph1_SpaView::restoreAfterCapture() {
+    for (Node* n : hiddenForCapture_) n->setVisible(true);
+    hiddenForCapture_.clear();
+}

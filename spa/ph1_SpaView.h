@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/Globals.h"
 #include "app/SceneFrame.h"
+#include "app/SceneGlobal.h"
 #include "spa/SpaLayout.h"
 
 namespace eng {
@@ -36,7 +38,6 @@ class ParticleSetup;
 
 class ph1_SpaView : public SceneFrame<ph1_SpaView, ActivityLayer> {
 public:
-    ~ph1_SpaView() override;
     bool init() override;
     const char* className() const override { return "ph1_SpaView"; }
 
@@ -73,6 +74,12 @@ public:
     void Mth_prev(eng::Node* sender = nullptr);
 
     int step() const { return step_; }
+
+    // The settings panel's hooks: it moves the previous arrow, and hides the
+    // shelves, the arrows and the hint hand for the share picture.
+    eng::Node* previousButtonMenu() override;
+    void hideForCapture() override;
+    void restoreAfterCapture() override;
 
 private:
     friend class SpaTestAccess;
@@ -155,6 +162,12 @@ private:
     ParticleSetup* babyParticles_ = nullptr;      // ph1_part1
     ParticleSetup* motherParticles_ = nullptr;    // ph1_part2
     ParticleSetup* phaseParticles_ = nullptr;     // ph1_part_compl
+    // The globals above point at these while the scene lives.
+    std::array<SceneGlobal<HintAnimation>, 6> roundHintSlots_{};
+    SceneGlobal<ParticleSetup> babyParticlesSlot_{ph1_part1};
+    SceneGlobal<ParticleSetup> motherParticlesSlot_{ph1_part2};
+    SceneGlobal<ParticleSetup> phaseParticlesSlot_{ph1_part_compl};
+    std::vector<eng::Node*> hiddenForCapture_;
 
     // --- pictures
     eng::Sprite* chair_ = nullptr;
