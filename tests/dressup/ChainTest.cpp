@@ -49,17 +49,36 @@ TEST(ChainTest, PlaysFromTheMainScreenToTheDoneShowAndBackWithoutAnError) {
     const auto lines = readLines(trace);
 
     std::vector<std::string> scenes;
-    for (const auto& l : gametest::matching(lines, {"\"ev\":\"scene\""})) scenes.push_back(field(l, "name"));
-    EXPECT_EQ(scenes, (std::vector<std::string>{"SplashScreen", "MainScreen", "level_screen", "ph3_dressup",
-                                                 "level_screen"}));
+    double dressUpAt = 0;
+    for (const auto& l : gametest::matching(lines, {"\"ev\":\"scene\""})) {
+        scenes.push_back(field(l, "name"));
+        if (scenes.back() == "ph3_dressup") dressUpAt = std::stod(l.substr(l.find("\"t\":") + 4));
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"SplashScreen", "MainScreen", "level_screen", "charcater_selection",
+                                                 "hair_saloon_mummy_new", "ph1_SpaView", "Ph2_MakeUpView",
+                                                 "ph3_dressup", "level_screen"}));
+
+    // The make-up was played to its end, and what it put on shows in the
+    // dress-up: the first tap of lips, lashes, liner, brows and eye colour
+    // applies colour 5, of eye shadow and blush colour 1.
+    EXPECT_EQ(gametest::matching(lines, {"\"sfx\"", "I LOOK SO DIFFERENT AFTER THE MAKE UP"}).size(), 1u);
+    const auto dumps = gametest::matching(lines, {"\"ev\":\"dump\""});
+    ASSERT_EQ(dumps.size(), 1u);
+    for (const char* worn : {"ph3_lips_mummy_5.png", "ph3_mummy_eyecolor_5.png", "ph3_eyeclor_baby_5.png",
+                             "ph3_eyebrow_mummy_5.png", "ph3_eyebrow_baby_5.png", "ph3_mummy_eyelansh_5.png",
+                             "ph3_mummy_eyelinear_5.png", "ph3_mummy_eyeshadoo_1.png", "ph3_mummy_blush_1.png"})
+        EXPECT_TRUE(gametest::contains(dumps[0], worn)) << worn;
 
     // Every item was tapped, and the done show played.
     for (int item = 1; item <= 6; ++item)
         EXPECT_EQ(gametest::matching(lines, {"\"log\"", "item done " + std::to_string(item) + " is 1"}).size(), 1u)
             << "item " << item;
-    EXPECT_EQ(gametest::matching(lines, {"\"sfx\"", "\"play\"", "particle 2.mp3"}).size(), 3u)
-        << "play, the dress-up's picture, the done show";
-    for (const char* shot : {"dressup-before.png", "dressup-dressed.png", "dressup-done.png"})
+    size_t cheers = 0;
+    for (const auto& l : gametest::matching(lines, {"\"sfx\"", "\"play\"", "particle 2.mp3"}))
+        if (std::stod(l.substr(l.find("\"t\":") + 4)) > dressUpAt) ++cheers;
+    EXPECT_EQ(cheers, 1u) << "the done show's cheer";
+    for (const char* shot : {"salon.png", "spa.png", "makeup.png", "dressup-before.png", "dressup-dressed.png",
+                             "dressup-done.png"})
         EXPECT_EQ(gametest::matching(lines, {"\"screenshot\"", shot, "\"ok\":true"}).size(), 1u) << shot;
 
     // No error line: no missing picture, sound or particle file, no scene

@@ -14,6 +14,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "makeup/Ph2_MakeUpView.h"
 #include "menus/MainScreen.h"
 
 using gametest::GameTest;
@@ -353,4 +354,34 @@ TEST_F(DressUpTest, PreviousGoesBackToTheMakeUpAndNothingSpeaksOnTheWay) {
     EXPECT_EQ(voicesSaid(), 0u);
     // The look changed at the tap and stays for the make-up.
     EXPECT_EQ(ph3_muumy_neckless, 1);
+}
+
+TEST_F(DressUpTest, MakeUpChosenJustBeforeShowsHereAndTheMainScreenTakesItAllOff) {
+    start(Ph2_MakeUpView::scene());
+    run(1.2);
+    Ph2_MakeUpView* m = running<Ph2_MakeUpView>();
+    ASSERT_NE(m, nullptr);
+    // Lips (first tap: colour 5) and eye shadow (first tap: colour 1).
+    tapNode(m->preview(1));
+    run(0.8);
+    tapNode(m->preview(2));
+    run(0.8);
+    tapNode(m->nextButton());
+    run(2.0);
+    ASSERT_EQ(runningName(), "ph3_dressup");
+    ph3_dressup* d = running<ph3_dressup>();
+    EXPECT_EQ(d->mummy(Mummy::Lips)->getFileName(), "ph3_lips_mummy_5.png");
+    EXPECT_EQ(d->mummy(Mummy::EyeShadow)->getFileName(), "ph3_mummy_eyeshadoo_1.png");
+    EXPECT_TRUE(d->mummy(Mummy::EyeShadow)->isVisible());
+    run(0.5);
+    tapItem(d, ph3_dressup::Necklace);
+    EXPECT_EQ(ph3_muumy_neckless, 1);
+
+    // The main screen puts every choice back; the next dress-up starts plain.
+    start(MainScreen::scene());
+    d = open();
+    EXPECT_EQ(d->mummy(Mummy::Lips)->getFileName(), "ph3_lips_mummy_1.png");
+    EXPECT_FALSE(d->mummy(Mummy::EyeShadow)->isVisible());
+    EXPECT_FALSE(d->mummy(Mummy::Necklace)->isVisible());
+    EXPECT_FALSE(d->baby(Baby::FaceDesign)->isVisible());
 }
