@@ -2,7 +2,8 @@
 # One-stop set-up on a fresh Debian machine.
 #   tools/setup.sh play   install what is missing, build, start the game
 #   tools/setup.sh test   install what is missing, build, run every test
-#                         (warnings as errors, then again with ASan + UBSan)
+#                         (warnings as errors, then again with ASan + UBSan,
+#                         and the HTTP client's tests under ThreadSanitizer)
 #   tools/setup.sh deps   only install the Debian packages
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,9 +26,13 @@ install_deps() {
 }
 
 configure_build() {  # dir, extra cmake args...
-    local dir=$1; shift
+    configure_build_target "$1" all "${@:2}"
+}
+
+configure_build_target() {  # dir, target, extra cmake args...
+    local dir=$1 target=$2; shift 2
     cmake -S . -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
 case "$mode" in
@@ -53,6 +58,10 @@ test)
     export LSAN_OPTIONS=suppressions=$PWD/tools/sanitizers/lsan.supp
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
     ./tools/smoke.sh build-asan
+    echo "== ThreadSanitizer: the HTTP client's tests"
+    configure_build_target build-tsan services_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAZZLE_WERROR=ON \
+        -DDAZZLE_TSAN=ON -DDAZZLE_GENERATE_RESOURCES=OFF -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources"
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/services_tests --gtest_filter='Http*'
     ;;
 *)
     echo "usage: $0 play|test|deps" >&2
