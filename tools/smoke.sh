@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program headless for two seconds and checks that it exits 0 and
-# prints one JSON object a line; then a short monkey run.
+# prints one JSON object a line; then a monkey run that must deliver all of
+# its gestures.
 set -euo pipefail
 dir=${1:-build}
 out=$(mktemp -d)
@@ -17,6 +18,6 @@ for l in lines:
     assert "t" in o and "ev" in o, l
 print(f"smoke: {len(lines)} trace lines, all JSON")
 PY
-"$dir/dazzle-duo" --headless --until 30 --monkey 200 --seed 3 --data-dir "$out/data" \
-    --analytics-endpoint $local_ep --trace "$out/monkey.jsonl"
-echo "smoke: monkey run of 200 gestures exited 0"
+# The monkey plays every gesture it was asked for (it sends no back key where
+# the back key ends the program) and writes one "monkey" event for each.
+python3 "$(dirname "$0")/../tests/driver/check_monkey.py" "$(realpath "$dir/dazzle-duo")" "$out/monkey" 150 3

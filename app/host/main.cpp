@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     installStopSignals();
     registerGameScenes();
     eng::HostHooks hooks;
+    hooks.monkeyNoBackOn = {"MainScreen"};  // its back key hands the program's end to the host
     hooks.makeApplication = [] { return std::unique_ptr<eng::Application>(new AppDelegate()); };
     hooks.hostCallback = [](const std::string& name, const std::string& arg, bool hasArg) {
         if (name == "ScaleMyView") bridge::onScaleMyView(arg);

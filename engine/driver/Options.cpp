@@ -1,16 +1,22 @@
 #include "engine/driver/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/driver/Script.h"
 
 namespace eng {
 
 namespace {
+// Largest window side: beyond, one frame is gigabytes and seconds.
+constexpr int kMaxWindowSide = 8192;
+
 bool parseDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 template <class T>
 bool parseInt(const std::string& s, T& out) {
@@ -57,8 +63,8 @@ std::optional<DriverOptions> parseDriverOptions(int argc, const char* const* arg
         } else if (a == "--until") {
             double d;
             if (!value(v)) return std::nullopt;
-            if (!parseDouble(v, d) || d < 0) {
-                error = "--until needs a number of seconds";
+            if (!parseDouble(v, d) || d < 0 || d > kMaxScriptSeconds) {
+                error = "--until needs a number of seconds from 0 to " + std::to_string(static_cast<int64_t>(kMaxScriptSeconds));
                 return std::nullopt;
             }
             o.until = d;
@@ -93,8 +99,12 @@ std::optional<DriverOptions> parseDriverOptions(int argc, const char* const* arg
             auto x = v.find_first_of("xX");
             int w = 0, h = 0;
             if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w <= 0 ||
-                h <= 0 || w > 16384 || h > 16384) {
+                h <= 0) {
                 error = "--window needs WxH, for example 1024x768";
+                return std::nullopt;
+            }
+            if (w > kMaxWindowSide || h > kMaxWindowSide) {
+                error = "--window: at most " + std::to_string(kMaxWindowSide) + " pixels a side";
                 return std::nullopt;
             }
             o.windowW = w;

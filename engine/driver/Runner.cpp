@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -37,12 +39,16 @@ volatile std::sig_atomic_t gStopSignal = 0;
 bool stopRequested() { return gStopSignal != 0; }
 constexpr float kFrameDt = 1.0f / 60.0f;
 
-std::string readFile(const std::string& path, bool& ok) {
+// A script is a regular file (a folder opens, and reads as empty).
+bool readScript(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
+    if (!in) return false;
     std::ostringstream ss;
     ss << in.rdbuf();
-    return ss.str();
+    text = ss.str();
+    return !in.bad();
 }
 
 std::string defaultResourcesDir() {
@@ -66,13 +72,15 @@ std::string defaultDataDir(const std::string& app) {
 
 class Session {
 public:
-    Session(const DriverOptions& o, const HostHooks& h) : opt_(o), hooks_(h) {}
+    Session(const DriverOptions& o, const HostHooks& h, ScriptParseResult script)
+        : opt_(o), hooks_(h), script_(std::move(script)) {}
     int run();
 
 private:
     bool setUp();
     void tearDown();
     void dispatch(const ScriptEvent& e);
+    void dispatchDue(int64_t frame);
     void takeScreenshots();
     int runHeadless();
     int runDesktop();
@@ -83,10 +91,11 @@ private:
 
     const DriverOptions& opt_;
     const HostHooks& hooks_;
+    ScriptParseResult script_;
     std::unique_ptr<GLContext> gl_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Application> app_;
-    std::vector<ScriptEvent> events_;
+    EventFeed feed_;
     std::vector<std::string> pendingShots_;
     bool quit_ = false;
 };
@@ -107,36 +116,17 @@ bool Session::setUp() {
                                                     std::chrono::steady_clock::now().time_since_epoch().count());
     Random::instance().seed(seed);
 
-    if (!opt_.scriptFile.empty()) {
-        bool ok = false;
-        std::string text = readFile(opt_.scriptFile, ok);
-        if (!ok) {
-            std::fprintf(stderr, "dazzle-duo: cannot read script %s\n", opt_.scriptFile.c_str());
-            return false;
-        }
-        ScriptParseResult r = parseScript(text, kFps);
-        for (auto& err : r.errors) log("script %s", err.c_str());
-        events_ = std::move(r.events);
-    }
+    for (auto& err : script_.errors) log("script %s", err.c_str());
+    std::vector<ScriptEvent> commands = std::move(script_.events);
+    feed_ = EventFeed(std::move(commands));
     if (opt_.monkey > 0) {
-        int64_t start = events_.empty() ? 0 : events_.back().frame + 1;
-        auto m = makeMonkeyEvents(opt_.monkey, start, opt_.seed.value_or(0));
-        // Keep a scripted quit after the monkey has played.
-        auto quitIt = std::stable_partition(events_.begin(), events_.end(),
-                                            [](const ScriptEvent& e) { return e.op != ScriptOp::Quit; });
-        std::vector<ScriptEvent> quits(quitIt, events_.end());
-        events_.erase(quitIt, events_.end());
-        size_t order = events_.size();
-        for (auto& e : m) {
-            e.order = order++;
-            events_.push_back(e);
-        }
-        int64_t after = events_.empty() ? 0 : events_.back().frame + 1;
-        for (auto& q : quits) {
-            q.frame = std::max(q.frame, after);
-            q.order = order++;
-            events_.push_back(q);
-        }
+        // No back key where it would end the program: the run plays all it was asked for.
+        auto backAllowed = [this] {
+            const std::string name = Director::sceneName(Director::instance().getRunningScene());
+            return std::find(hooks_.monkeyNoBackOn.begin(), hooks_.monkeyNoBackOn.end(), name) ==
+                   hooks_.monkeyNoBackOn.end();
+        };
+        feed_.addMonkey(opt_.monkey, opt_.seed.value_or(0), backAllowed);
     }
 
     GLContext::Options go;
@@ -221,6 +211,8 @@ void Session::dispatch(const ScriptEvent& e) {
         }
         case ScriptOp::Screenshot: pendingShots_.push_back(e.name); break;
         case ScriptOp::Quit: quit_ = true; break;
+        case ScriptOp::Tap:
+        case ScriptOp::Drag: assert(false && "the feed expands compound commands"); break;
     }
 }
 
@@ -255,15 +247,25 @@ void Session::frame(float dt) {
     Trace::instance().flushIfDue();
 }
 
+void Session::dispatchDue(int64_t frame) {
+    while (!quit_) {
+        std::optional<ScriptEvent> e = feed_.next(frame);
+        if (!e) break;
+        dispatch(*e);
+    }
+}
+
 int Session::runHeadless() {
-    int64_t endFrame;
-    if (opt_.until) endFrame = static_cast<int64_t>(std::ceil(*opt_.until * kFps - 1e-6));
-    else if (!events_.empty()) endFrame = events_.back().frame + static_cast<int64_t>(kFps);
-    else endFrame = static_cast<int64_t>(10 * kFps);
-    size_t next = 0;
-    for (int64_t f = 0; f < endFrame; ++f) {
+    // Without --until: the script (and monkey) plus one second, or 10 s.
+    const int64_t untilFrame = opt_.until ? frameForTime(*opt_.until, kFps) : -1;
+    const bool scripted = !feed_.empty();
+    for (int64_t f = 0;; ++f) {
+        if (untilFrame >= 0 ? f >= untilFrame
+                            : scripted ? feed_.finished() && f >= feed_.lastFrame() + static_cast<int64_t>(kFps)
+                                       : f >= static_cast<int64_t>(10 * kFps))
+            break;
         Trace::instance().setTime(static_cast<double>(f) / kFps);
-        while (next < events_.size() && events_[next].frame <= f && !quit_) dispatch(events_[next++]);
+        dispatchDue(f);
         if (quit_ || Director::instance().isEnding() || stopRequested()) break;
         frame(kFrameDt);
         if (Director::instance().isEnding() || stopRequested()) break;
@@ -273,7 +275,6 @@ int Session::runHeadless() {
 
 int Session::runDesktop() {
     Director& d = Director::instance();
-    size_t next = 0;
     double clock = 0;
     bool mouseDown = false;
     auto last = std::chrono::steady_clock::now();
@@ -337,8 +338,7 @@ int Session::runDesktop() {
         last = now;
         dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (debugger, drag of the window) is not a jump in time
         Trace::instance().setTime(clock);
-        while (next < events_.size() && static_cast<double>(events_[next].frame) / kFps <= clock && !quit_)
-            dispatch(events_[next++]);
+        dispatchDue(static_cast<int64_t>(std::floor(clock * kFps + 1e-6)));
         if (quit_) break;
         frame(dt);
         gl_->swap();
@@ -387,6 +387,19 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
         std::fputs(driverUsage(), stdout);
         return 0;
     }
+    ScriptParseResult script;
+    if (!opt->scriptFile.empty()) {
+        std::string text;
+        if (!readScript(opt->scriptFile, text)) {
+            std::fprintf(stderr, "dazzle-duo: cannot read script %s (not a readable file)\n", opt->scriptFile.c_str());
+            return 2;
+        }
+        script = parseScript(text, kFps);
+        if (!script.fatal.empty()) {
+            std::fprintf(stderr, "dazzle-duo: script %s %s\n", opt->scriptFile.c_str(), script.fatal.c_str());
+            return 2;
+        }
+    }
     if (opt->headless) {
         // Offscreen video on software GL, and no audio device.
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -405,7 +418,7 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
     }
     int rc;
     {
-        Session s(*opt, hooks);
+        Session s(*opt, hooks, std::move(script));
         rc = s.run();
     }
     Trace::instance().close();

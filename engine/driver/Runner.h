@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -18,6 +19,9 @@ struct HostHooks {
     std::function<void(const std::string& name, const std::string& arg, bool hasArg)> hostCallback;
     std::string windowTitle = "Dazzle Duo";
     std::string appFolderName = "DazzleDuo";  // per-user data folder name
+    // Scenes (trace names) on which the back key ends the program: the monkey
+    // sends none there, so a run delivers every gesture it was asked for.
+    std::vector<std::string> monkeyNoBackOn;
 };
 
 // Runs the program; returns its exit status (128 + the signal when
