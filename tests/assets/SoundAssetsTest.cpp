@@ -265,4 +265,52 @@ TEST_F(SoundAssets, EffectsAreShort) {
     }
 }
 
+// Level in dBFS of each 10 ms window.
+std::vector<double> windowLevels(const std::vector<float>& x) {
+    const size_t w = kRate / 100;
+    std::vector<double> out;
+    for (size_t i = 0; i + w <= x.size(); i += w) out.push_back(rmsDb(x, i, i + w));
+    return out;
+}
+
+// The celebration chime rings out: just before its end fade it has already
+// died away by itself, instead of being cut off while still ringing.
+TEST_F(SoundAssets, TheSparkleChimeRingsOut) {
+    const Decoded& d = decode("sparkle.mp3");
+    ASSERT_TRUE(d.ok);
+    const std::vector<double> level = windowLevels(d.samples);
+    size_t last = level.size() - 1;
+    while (last > 0 && level[last] <= -59.0) --last;  // the silence after the sound
+    ASSERT_GT(last, 3u);
+    const double loudest = *std::max_element(level.begin(), level.end());
+    EXPECT_LT(level[last - 2] - loudest, -40.0) << "still ringing " << (last * 10) << " ms in, where it ends";
+}
+
+// The shower is water: separate drops that ping above a soft bed, not an even
+// hiss. Hiss is loud in the highs (large sample-to-sample curvature) and has a
+// flat envelope; drops make the 2 ms envelope peak well above its median.
+TEST_F(SoundAssets, TheShowerIsDropsNotHiss) {
+    const Decoded& d = decode("shower.mp3");
+    ASSERT_TRUE(d.ok);
+    const auto& x = d.samples;
+    double e = 0, curve = 0;
+    for (size_t i = 2; i < x.size(); ++i) {
+        const double c = double(x[i]) - 2.0 * x[i - 1] + x[i - 2];
+        e += double(x[i]) * x[i];
+        curve += c * c;
+    }
+    EXPECT_LT(std::sqrt(curve / e), 0.25) << "bright as hiss";
+    const size_t w = kRate / 500;
+    std::vector<double> env;
+    for (size_t i = 0; i + w <= x.size(); i += w) {
+        double s = 0;
+        for (size_t k = i; k < i + w; ++k) s += double(x[k]) * x[k];
+        env.push_back(std::sqrt(s / w));
+    }
+    std::vector<double> sorted = env;
+    std::sort(sorted.begin(), sorted.end());
+    const double p99 = sorted[sorted.size() * 99 / 100], median = sorted[sorted.size() / 2];
+    EXPECT_GT(p99 / median, 2.2) << "no drops stand out of the noise";
+}
+
 }  // namespace

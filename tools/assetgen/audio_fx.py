@@ -79,16 +79,25 @@ def tap_blip(name: str):
 
 
 def sparkle(name: str):
-    # A chime: a rising run of bell tones with a shimmer on top.
-    buf = np.zeros(int(SR * 1.1))
+    # A chime: a rising run of bell tones with a shimmer on top, every tone
+    # left to ring out to silence (a celebration is not cut short).
+    seconds = SPARKLE_SECONDS
+    buf = np.zeros(int(SR * seconds))
     notes = [1568, 1976, 2349, 3136, 3951]
     for i, f in enumerate(notes):
-        place(buf, 0.6 * tone(f, 0.8, 0.25, (1.0, 0.0, 0.18, 0.0, 0.06)), 0.06 * i)
+        at = 0.06 * i
+        place(buf, 0.6 * tone(f, seconds - at, 0.24, (1.0, 0.0, 0.18, 0.0, 0.06)), at)
     r = rng(name)
     for k in range(14):
         f = r.uniform(3000, 6500)
-        place(buf, 0.18 * tone(f, 0.2, 0.05), r.uniform(0.0, 0.7))
+        at = r.uniform(0.0, 0.7)
+        place(buf, 0.18 * tone(f, seconds - at, 0.05), at)
     return buf, False
+
+
+# Long enough for the last bell tone (0.24 s in, 0.24 s decay) to fall by 60 dB
+# (within the 2 s a one-shot effect may last).
+SPARKLE_SECONDS = 1.9
 
 
 def cheer(name: str):
@@ -166,15 +175,29 @@ def razor_swipe(name: str):
 # ---- looping sounds --------------------------------------------------------
 # Built over a whole number of periods of every modulation, then cross-faded.
 
+def droplet(f0: float, seconds: float, decay: float) -> np.ndarray:
+    """One drop: the ping of a small bubble, its pitch rising as it rings."""
+    t = t_axis(seconds)
+    f = f0 * (1.0 + 0.9 * t / seconds)
+    return np.sin(2 * np.pi * np.cumsum(f) / SR) * env_ad(len(t), 0.0008, decay)
+
+
 def water(name: str):
-    # The shower: broadband rushing water with many small droplets.
+    # The shower: drops pinging and splashing on skin and tiles over a soft,
+    # low patter; the bed stays below the drops and has no hiss on top.
     seconds = 2.0
     n = int(SR * seconds)
-    x = 0.8 * band(periodic_noise(name, seconds), 400, 7000)
+    x = 0.22 * band(periodic_noise(name, seconds), 250, 2200)
     r = rng(name + "drops")
-    for k in range(90):
-        f = r.uniform(900, 3200)
-        place(x, 0.25 * tone(f, 0.03, 0.006), r.uniform(0, seconds), circular=True)
+    for k in range(160):
+        f0 = r.uniform(700, 2600)
+        place(x, r.uniform(0.12, 0.4) * droplet(f0, 0.05, r.uniform(0.006, 0.016)), r.uniform(0, seconds),
+              circular=True)
+    # Splashes: a few heavier drops bursting on the floor, a short spray of low noise.
+    noise = periodic_noise(name + "splash", 0.12)
+    for k in range(12):
+        burst = band(noise * r.uniform(0.5, 1.0), 300, r.uniform(1800, 3200)) * env_ad(len(noise), 0.002, 0.03)
+        place(x, 0.5 * burst, r.uniform(0, seconds), circular=True)
     t = np.arange(n) / SR
     x *= 1 + 0.08 * np.sin(2 * np.pi * 2 * t)
     return seamless(x, SR), True
