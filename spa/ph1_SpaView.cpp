@@ -302,8 +302,9 @@ void ph1_SpaView::squashItem(int number) {
 void ph1_SpaView::blinkHint(const Vec2& point, float delay, bool mirrored) {
     if (!hint_) return;
     hint_->BlinkHint(point, delay);
-    // The hand points towards the right shelf for its items.
-    if (mirrored) hint_->hand()->setFlippedX(true);
+    // The hand points towards the right shelf for its items (and, whatever
+    // the last hint left, away from it for the left shelf's).
+    if (eng::Sprite* hand = hint_->hand()) hand->setFlippedX(mirrored);
 }
 
 void ph1_SpaView::blinkHintAt(int number, float delay) {

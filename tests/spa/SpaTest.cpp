@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
+#include "common/SettingPanal.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -32,6 +33,11 @@ public:
     static eng::Sprite* drop(ph1_SpaView* s, int i) { return s->drops_[static_cast<size_t>(i)]; }
     static eng::Sprite* pimple(ph1_SpaView* s, int i) { return s->pimples_[static_cast<size_t>(i)]; }
     static eng::Sprite* item(ph1_SpaView* s, int n) { return s->item(n); }
+    static eng::Node* prevMenu(ph1_SpaView* s) { return s->prevMenu_; }
+    static eng::Node* nextMenu(ph1_SpaView* s) { return s->nextMenu_; }
+    static std::vector<eng::Node*> captureControls(ph1_SpaView* s) {
+        return {s->leftShelf_, s->rightShelf_, s->nextMenu_, s->prevMenu_, s->hint_};
+    }
     static bool arrowsShown(ph1_SpaView* s) { return s->nextMenu_->isVisible() && s->prevMenu_->isVisible(); }
     static eng::RenderTexture* snapshot(ph1_SpaView* s) { return s->snapshot_; }
     static eng::Vec2 previousPaintPoint(ph1_SpaView* s) { return s->previousPaintPoint_; }
@@ -343,6 +349,25 @@ TEST_F(SpaTest, TheEyeMaskShowKeepsTouchesOffUntilTheMasksAreGone) {
     pick(kShowerItem);
     EXPECT_EQ(spa_->step(), 4);
     lift();
+}
+
+TEST_F(SpaTest, TheSharePictureLeavesOutTheShelvesArrowsAndHintAndPutsBackOnlyThose) {
+    EXPECT_EQ(spa_->previousButtonMenu(), A::prevMenu(spa_));
+    std::vector<eng::Node*> controls = A::captureControls(spa_);
+    A::nextMenu(spa_)->setVisible(false);  // as while a tool is dragged
+    spa_->hideForCapture();
+    for (eng::Node* n : controls) EXPECT_FALSE(n->isVisible());
+    spa_->restoreAfterCapture();
+    for (eng::Node* n : controls) EXPECT_EQ(n->isVisible(), n != A::nextMenu(spa_));
+}
+
+TEST_F(SpaDrawTest, ThePanelsShareButtonSavesThePictureAndTheSpaLooksAsBefore) {
+    std::vector<eng::Node*> controls = A::captureControls(spa_);
+    ASSERT_NE(ph1_settingPanel, nullptr);
+    ph1_settingPanel->Share();
+    EXPECT_EQ(count({"Image Captured Successfully"}), 1u);
+    EXPECT_TRUE(std::filesystem::exists(data_.file("Image_Save.png")));
+    for (eng::Node* n : controls) EXPECT_TRUE(n->isVisible());
 }
 
 TEST_F(SpaTest, TheComponentPointersAreClearedWithTheScene) {

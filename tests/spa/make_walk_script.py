@@ -71,7 +71,10 @@ def shower(s, n):
     s.comment(f"shower {n}: held over the faces; rinsing starts a second after the first move")
     s.at(f"down {ITEMS[8][0]} {ITEMS[8][1]}", 0.0)
     s.moves([(900, 300), (800, 450), (700, 560)])
-    s.wait(6.0)
+    s.wait(2.0)
+    if n == 1:
+        s.at("screenshot spa_shower.png")
+    s.wait(4.0)
     s.at("up 700 560")
     s.wait(1.3)
 
@@ -79,7 +82,11 @@ def shower(s, n):
 def towel(s, n):
     s.comment(f"towel {n}: every drop, then one more move")
     s.at(f"down {ITEMS[4][0]} {ITEMS[4][1]}", 0.0)
-    s.moves([(x, y - 80) for x, y in MARKERS] + [(500, 300)])
+    path = [(x, y - 80) for x, y in MARKERS]
+    s.moves(path[:10])
+    if n == 1:
+        s.at("screenshot spa_towel.png", FRAME)
+    s.moves(path[10:] + [(500, 300)])
     s.at("up 500 300", FRAME)
     s.wait(1.3)
 
