@@ -167,6 +167,18 @@ TEST_F(MakeUpTest, CompletionNeedsEverySevenItemsOncePerVisit) {
     EXPECT_EQ(plays(kClosingLine), 1u);
 }
 
+TEST_F(MakeUpTest, LeavingRightAfterTheLastItemCheersNothingInTheNextScene) {
+    Ph2_MakeUpView* m = visit();
+    for (int i = 1; i <= 6; ++i) tapItem(m, i);
+    tapNode(m->preview(7));
+    tapNode(m->nextButton());  // the button is not held by the items' touch rest
+    run(2.0);
+    EXPECT_EQ(runningName(), "ph3_dressup");
+    EXPECT_EQ(plays(kClosingLine), 0u);
+    EXPECT_EQ(plays("particle 2.mp3"), 0u);
+    EXPECT_EQ(plays("sparkle.mp3"), 7u) << "six items (the brows on both faces), not the pending seventh";
+}
+
 TEST_F(MakeUpTest, TwoComplimentsAtOnceSayOneLine) {
     Ph2_MakeUpView* m = visit();
     m->AppritiationSound();
