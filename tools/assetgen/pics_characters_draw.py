@@ -651,16 +651,27 @@ def baby_hair_front(ctx, rig, style_no):
         ctx.curve_to(cx + 0.5, g.top + 0.05, cx + 0.3, g.top + 0.35, cx + 0.5, g.top + 0.45)
         stroke(ctx, col, lw(rig, 3))
     elif style_no == 2:
-        S.ellipse_path(ctx, cx, g.top - 0.35, rx * 0.72, 0.75)
-        _hair_fill(ctx, rig, col, shine=(cx - 0.5, g.top, 0.7, 0.2))
-        for k in (-0.4, 0.0, 0.4):
-            ctx.move_to(cx + k, g.top + 0.1)
-            ctx.curve_to(cx + k - 0.2, g.top + 0.7, cx + k + 0.5, g.top + 0.9, cx + k + 0.3, g.top + 0.5)
-            stroke(ctx, S.darker(col, 0.3), lw(rig, 5))
-            ctx.move_to(cx + k, g.top + 0.1)
-            ctx.curve_to(cx + k - 0.2, g.top + 0.7, cx + k + 0.5, g.top + 0.9, cx + k + 0.3, g.top + 0.5)
-            stroke(ctx, col, lw(rig, 2.5))
-        bow(ctx, rig, cx + 1.3, g.top - 0.05, 0.5, v["accent"])
+        # short, soft baby hair over the whole crown with a swept fringe, and a
+        # curly tuft on top tied with a bow (the shelf's "top tuft with bow")
+        pts = []
+        for i in range(13):
+            a = math.pi * (0.04 + 0.92 * i / 12)
+            pts.append((cx + (rx + 0.1) * math.cos(a), cy + (g.top - cy + 0.1) * math.sin(a)))
+        edge = [(cx + rx * 0.9, 1.2), (cx + rx * 0.62, 1.9), (cx + 0.9, 2.05), (cx + 0.2, 1.85), (cx - 0.5, 2.0),
+                (cx - 1.2, 1.8), (cx - rx * 0.62, 1.75), (cx - rx * 0.9, 1.15)]
+        _closed(ctx, pts + edge[::-1])
+        _hair_fill(ctx, rig, col, strands=[[(cx - 1.6, 2.1), (cx - 0.9, 2.8), (cx - 0.2, g.top - 0.1)],
+                                           [(cx + 1.5, 2.15), (cx + 0.9, 2.8), (cx + 0.3, g.top - 0.1)],
+                                           [(cx - 0.3, 2.0), (cx - 0.1, 2.6)]],
+                   shine=(cx - 0.8, 2.9, 1.0, 0.24))
+        # the tuft: a full little curl that springs from the crown
+        tuft = [(cx - 0.35, g.top - 0.05), (cx - 0.55, g.top + 0.55), (cx - 0.1, g.top + 1.05), (cx + 0.6, g.top + 0.95),
+                (cx + 0.75, g.top + 0.45), (cx + 0.35, g.top + 0.3), (cx + 0.2, g.top + 0.6), (cx + 0.05, g.top + 0.45),
+                (cx + 0.3, g.top - 0.05)]
+        _closed(ctx, tuft)
+        _hair_fill(ctx, rig, col, strands=[[(cx - 0.3, g.top + 0.2), (cx - 0.2, g.top + 0.75), (cx + 0.35, g.top + 0.8)]],
+                   shine=(cx - 0.15, g.top + 0.7, 0.2, 0.1))
+        bow(ctx, rig, cx + 0.55, g.top + 0.02, 0.45, v["accent"])
     elif style_no == 3:
         pts = []
         for i in range(11):
@@ -1203,9 +1214,13 @@ def over_garment_front(ctx, rig, nx, value):
                 ctx.move_to(x, -6.4)
                 ctx.line_to(x, -6.8)
                 stroke(ctx, trim, lw(rig, 2.5))
-            ctx.move_to(nx + side * 2.0, -5.0)
-            ctx.line_to(nx + side * 2.8, -5.0)
-            stroke(ctx, trim, lw(rig, 3))
+            # the flowers of the shelf's shawl, on both hanging ends
+            for fx, fy, r in ((1.45, -3.35, 0.2), (2.35, -3.75, 0.22), (2.4, -4.9, 0.24), (2.3, -5.95, 0.2)):
+                S.flower_path(ctx, nx + side * fx, fy, r)
+                fo(ctx, rig, trim, 1.5)
+                S.ellipse_path(ctx, nx + side * fx, fy, r * 0.32, r * 0.32)
+                S.set_color(ctx, (255, 200, 80))
+                ctx.fill()
 
 
 # ------------------------------------------------------------- spa bits ---

@@ -127,11 +127,13 @@ NECKLACES = {
 
 # Over-garments (6 = none).
 OVER_GARMENTS = {
-    1: {"name": "pink cardigan", "color": (255, 120, 160), "trim": (255, 230, 240), "kind": "cardigan"},
-    2: {"name": "lilac cape", "color": (150, 100, 220), "trim": (255, 228, 130), "kind": "cape"},
-    3: {"name": "mint jacket", "color": (70, 190, 150), "trim": (255, 255, 255), "kind": "jacket"},
-    4: {"name": "blue long coat", "color": (70, 130, 220), "trim": (255, 220, 120), "kind": "coat"},
-    5: {"name": "sunny shawl", "color": (255, 190, 60), "trim": (255, 130, 110), "kind": "shawl"},
+    # Deeper than every dress (the dresses are pastel), so each one stands out
+    # on each dress; the shelf icons are drawn from the same entries.
+    1: {"name": "berry cardigan", "color": (200, 40, 110), "trim": (255, 230, 240), "kind": "cardigan"},
+    2: {"name": "plum cape", "color": (96, 48, 150), "trim": (255, 228, 130), "kind": "cape"},
+    3: {"name": "teal jacket", "color": (0, 140, 130), "trim": (255, 255, 255), "kind": "jacket"},
+    4: {"name": "navy long coat", "color": (40, 70, 160), "trim": (255, 220, 120), "kind": "coat"},
+    5: {"name": "coral floral shawl", "color": (235, 85, 70), "trim": (255, 240, 215), "kind": "shawl"},
 }
 
 # How many values each item has, and the value that means "nothing worn".

@@ -359,6 +359,44 @@ def mean_colour(name):
     return a[m][:, :3].mean(axis=0), m
 
 
+def lab(rgb):
+    """CIE L*a*b* (D65) of 8-bit sRGB colours, for distances as the eye sees them."""
+    c = np.asarray(rgb, float) / 255.0
+    c = np.where(c > 0.04045, ((c + 0.055) / 1.055) ** 2.4, c / 12.92)
+    xyz = c @ np.array([[0.4124, 0.2126, 0.0193], [0.3576, 0.7152, 0.1192], [0.1805, 0.0722, 0.9505]])
+    xyz = xyz / np.array([0.95047, 1.0, 1.08883])
+    f = np.where(xyz > 0.008856, np.cbrt(xyz), 7.787 * xyz + 16 / 116)
+    return np.stack([116 * f[..., 1] - 16, 500 * (f[..., 0] - f[..., 1]), 200 * (f[..., 1] - f[..., 2])], -1)
+
+
+class GarmentsStandOut(unittest.TestCase):
+    STANDS_OUT = 25.0   # CIE76 distance of a garment's colour from the dress under it
+
+    def test_every_garment_stands_out_on_every_dress(self):
+        for g in range(1, 6):
+            cloth = np.asarray(load("ph3_cloth_up_use_%d.png" % g)).astype(float)
+            worn = lab(cloth[cloth[..., 3] > 250][:, :3].mean(axis=0))
+            for d in range(1, 6):
+                dress = np.asarray(load("ph3_dress_ues_mummy_%d.png" % d)).astype(float)
+                under = lab(dress[dress[..., 3] > 250][:, :3].mean(axis=0))
+                self.assertGreater(float(np.linalg.norm(worn - under)), self.STANDS_OUT,
+                                   "over-garment %d fades into dress %d" % (g, d))
+
+    def test_each_shelf_icon_shows_the_garment_it_puts_on(self):
+        # the icon is drawn in the worn garment's own colour, and the worn
+        # garment carries the icon's pattern colour (the shawl's flowers)
+        for g, entry in V.OVER_GARMENTS.items():
+            for name, share in (("ph3_cloth_%d.png" % g, 0.08), ("ph3_cloth_up_use_%d.png" % g, 0.3)):
+                a = np.asarray(load(name)).astype(float)
+                px = a[a[..., 3] > 250][:, :3]
+                d = np.linalg.norm(px - np.array(entry["color"], float), axis=1)
+                self.assertGreater((d < 40).mean(), share, "%s is not in the colour of %s" % (name, entry["name"]))
+        flowers = np.asarray(load("ph3_cloth_up_use_5.png")).astype(float)
+        px = flowers[flowers[..., 3] > 250][:, :3]
+        trim = np.array(V.OVER_GARMENTS[5]["trim"], float)
+        self.assertGreater((np.linalg.norm(px - trim, axis=1) < 30).mean(), 0.02, "the worn shawl has no flowers")
+
+
 class VariantsAreDistinct(unittest.TestCase):
     FAMILIES = [("ph2_use_item_1_%d.png", 5), ("ph2_use_item_2_%d.png", 5), ("ph2_use_item_3_%d.png", 5),
                 ("ph2_use_item_4_%d.png", 5), ("ph2_use_item_5_%d.png", 5), ("ph2_use_item_6_%d.png", 5),
