@@ -25,6 +25,7 @@ REPO = GEN.parent.parent
 sys.path.insert(0, str(GEN))
 
 import pics_characters as PC  # noqa: E402
+import pics_menus_ui_dressup as SHELF  # noqa: E402
 import variants as V  # noqa: E402
 
 RES: pathlib.Path | None = None
@@ -443,6 +444,10 @@ def main():
         tmp = tempfile.TemporaryDirectory(prefix="characters-")
         RES = pathlib.Path(tmp.name)
         PC.generate(RES, 2)
+        # The wardrobe's over-garment icons are drawn with the menus; their
+        # check looks at them beside the worn pictures.
+        for g in V.OVER_GARMENTS:
+            SHELF.cloth(RES / ("ph3_cloth_%d.png" % g), g)
     prog = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=1)
     if tmp:
         tmp.cleanup()
