@@ -42,19 +42,61 @@ Image imageFromSurface(SDL_Surface* loaded, std::string* error) {
 
 bool haveContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
-}  // namespace
+// Without a context: a limit every desktop and phone GPU of our targets meets.
+constexpr int kTextureSideWithoutGL = 8192;
 
-Image loadImageFile(const std::string& path, std::string* error) {
-    return imageFromSurface(IMG_Load(path.c_str()), error);
+uint32_t bigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
+// The size a PNG's header declares (signature, then the IHDR chunk); false
+// for other formats, which are decoded as they come.
+bool pngSize(SDL_RWops* rw, uint32_t& w, uint32_t& h) {
+    uint8_t head[24];
+    Sint64 at = SDL_RWtell(rw);
+    size_t got = SDL_RWread(rw, head, 1, sizeof head);
+    SDL_RWseek(rw, at, RW_SEEK_SET);
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got < sizeof head || std::memcmp(head, sig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    w = bigEndian32(head + 16);
+    h = bigEndian32(head + 20);
+    return true;
+}
+
+Image decode(SDL_RWops* rw, std::string* error) {
+    if (!rw) {
+        if (error) *error = SDL_GetError();
+        return {};
+    }
+    uint32_t w = 0, h = 0;
+    const uint32_t limit = static_cast<uint32_t>(maxTextureSide());
+    if (pngSize(rw, w, h) && (w > limit || h > limit)) {
+        SDL_RWclose(rw);
+        if (error)
+            *error = std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+                     std::to_string(limit) + " a side a texture can have";
+        return {};
+    }
+    return imageFromSurface(IMG_Load_RW(rw, 1), error);
+}
+
+}  // namespace
+
+int maxTextureSide() {
+    if (!haveContext()) return kTextureSideWithoutGL;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    return maxSize > 0 ? maxSize : kTextureSideWithoutGL;
+}
+
+Image loadImageFile(const std::string& path, std::string* error) { return decode(SDL_RWFromFile(path.c_str(), "rb"), error); }
+
 Image loadImageMemory(const uint8_t* bytes, size_t size, std::string* error) {
-    if (!bytes || size == 0) {
+    if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
         if (error) *error = "no data";
         return {};
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    return imageFromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, error);
+    return decode(SDL_RWFromConstMem(bytes, static_cast<int>(size)), error);
 }
 
 void premultiplyAlpha(Image& img) {

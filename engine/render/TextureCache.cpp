@@ -21,7 +21,8 @@ Texture* TextureCache::addImage(const std::string& file) {
     std::string error;
     Image img = loadImageFile(resourcePath(file), &error);
     if (img.empty()) {
-        log("Texture: cannot load \"%s\": %s", file.c_str(), error.c_str());
+        // Once a file: a scene that asks again every few seconds adds nothing.
+        if (failed_.insert(file).second) log("Texture: cannot load \"%s\": %s", file.c_str(), error.c_str());
         return nullptr;
     }
     Texture* t = Texture::createWithImage(std::move(img), file);
@@ -61,6 +62,7 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     std::unordered_map<std::string, Texture*> old;
     old.swap(textures_);
+    failed_.clear();  // a file that appeared since is tried (and logged) afresh
     for (auto& kv : old) kv.second->release();
 }
 

@@ -4,6 +4,7 @@
 // under a sprite.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/Texture.h"
 
@@ -30,6 +31,7 @@ private:
     TextureCache() = default;
     ~TextureCache();
     std::unordered_map<std::string, Texture*> textures_;
+    std::unordered_set<std::string> failed_;  // files already logged as unloadable
 };
 
 }  // namespace eng

@@ -95,10 +95,15 @@ std::string dirOf(const std::string& file) {
 ParticleConfig ParticleConfig::fromPlist(const PlistValue& d) {
     ParticleConfig c;
     auto f = [&](const char* key, float def) { return static_cast<float>(d[key].asDouble(def)); };
-    c.maxParticles = std::max(0, static_cast<int>(d["maxParticles"].asDouble(0)));
+    // Whole numbers clamped while still doubles: a cast of an out-of-range double is undefined.
+    auto whole = [&](const char* key, int lo, int hi) {
+        double v = d[key].asDouble(0);
+        return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    c.maxParticles = whole("maxParticles", 0, kMaxParticles);
     c.duration = f("duration", -1);
-    c.emitterType = static_cast<int>(d["emitterType"].asDouble(0));
-    c.positionType = static_cast<int>(d["positionType"].asDouble(0));
+    c.emitterType = whole("emitterType", -1000000, 1000000);
+    c.positionType = whole("positionType", -1000000, 1000000);
     c.angle = f("angle", 0);
     c.angleVariance = f("angleVariance", 0);
     c.life = f("particleLifespan", 0);
@@ -154,6 +159,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
         return ps;
     }
     ParticleConfig cfg = ParticleConfig::fromPlist(dict);
+    if (double asked = dict["maxParticles"].asDouble(0); !(asked <= ParticleConfig::kMaxParticles))
+        log("ParticleSystem: \"%s\" asks for %g particles; it gets %d", plistFile.c_str(), asked,
+            ParticleConfig::kMaxParticles);
 
     // The picture: a file beside the property list or among the resources,
     // else the picture embedded in the file (base64 of a PNG, maybe gzip'd).

@@ -21,6 +21,9 @@ namespace eng {
 class PlistValue;
 
 struct ParticleConfig {
+    // Most particles one system holds; a file asking for more gets this many
+    // (the game's own files ask for a few hundred).
+    static constexpr int kMaxParticles = 10000;
     int maxParticles = 0;
     float duration = -1;  // seconds of emission; -1 = forever
     int emitterType = 0;  // 0 gravity, 1 radius

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TempDir.h"
 
 #include "engine/core/Random.h"
 #include "engine/scene/ParticleSystem.h"
@@ -19,6 +24,13 @@ constexpr float kDt = 1.0f / 60.0f;
 void run(ParticleSystem* ps, float seconds) {
     int frames = static_cast<int>(std::lround(seconds / kDt));
     for (int i = 0; i < frames; ++i) ps->update(kDt);
+}
+
+std::string readTestFile(const std::string& name) {
+    std::ifstream in(std::string(DZ_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 }  // namespace
@@ -220,4 +232,32 @@ TEST_F(Particles, AFinishedSystemIsNeitherUpdatedNorDrawnUntilRestarted) {
     drawFrame(ps);
     EXPECT_EQ(renderer.drawCalls(), 1u);
     d.reset();
+}
+
+// A file's particle count is clamped (with a line naming the file), not
+// allocated as asked: two billion particles ended the game at its first screen.
+TEST_F(Particles, AnAbsurdParticleCountIsClampedAndLogged) {
+    testsupport::TempDir dir;
+    std::string text = readTestFile("burst.plist");
+    const std::string was = "<integer>50</integer>";
+    ASSERT_NE(text.find(was), std::string::npos);
+    for (const char* asked : {"<integer>2000000000</integer>", "<real>1e300</real>", "<integer>-5</integer>"}) {
+        std::string t = text;
+        t.replace(t.find(was), was.size(), asked);
+        dir.write("huge.plist", t);
+        std::filesystem::copy_file(std::string(DZ_TEST_DATA_DIR) + "/white.png", dir.file("white.png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        eng::platform().resourcesDir = dir.path();
+        takeLogLines();
+        ParticleSystem* ps = ParticleSystem::create("huge.plist");
+        eng::platform().resourcesDir = DZ_TEST_DATA_DIR;
+        const bool negative = std::string(asked).find('-') != std::string::npos;
+        EXPECT_EQ(ps->config().maxParticles, negative ? 0 : ParticleConfig::kMaxParticles) << asked;
+        auto lines = takeLogLines();
+        if (negative) continue;
+        ASSERT_EQ(lines.size(), 1u) << asked;
+        EXPECT_NE(lines[0].find("huge.plist"), std::string::npos) << lines[0];
+        run(ps, 0.5f);
+        EXPECT_LE(ps->getParticleCount(), static_cast<size_t>(ParticleConfig::kMaxParticles));
+    }
 }

@@ -1,6 +1,10 @@
 // Sprites on screen: placement, flips, tints, missing pictures, batching of
 // draw calls, sprite batches, nine-slice stretching, scissors and the cache.
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "TempDir.h"
+#include "engine/render/Texture.h"
 
 #include "engine/scene/NineSlice.h"
 #include "engine/scene/Sprite.h"
@@ -266,4 +270,58 @@ TEST_F(SpriteDraw, ColourRectanglesDrawUntexturedAndSplitBatches) {
     EXPECT_TRUE(near(f.at(390, 350), kBlack));
     EXPECT_TRUE(near(f.at(100, 100), kRed));
     EXPECT_TRUE(near(f.at(900, 100), kRed));
+}
+
+namespace {
+void put32(std::string& s, uint32_t v) {
+    for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void chunk(std::string& png, const char* type, const std::string& data) {
+    put32(png, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    png += body;
+    put32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+// A valid one-bit grey PNG of w × h pixels: a few hundred KB on disk for a
+// picture that decodes to gigabytes.
+std::string hugePng(uint32_t w, uint32_t h) {
+    std::string png("\x89PNG\r\n\x1a\n", 8), ihdr;
+    put32(ihdr, w);
+    put32(ihdr, h);
+    ihdr += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
+    chunk(png, "IHDR", ihdr);
+    std::string raw(static_cast<size_t>((w + 7) / 8 + 1) * h, '\0');
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", "");
+    return png;
+}
+}  // namespace
+
+// Refused from its header, before a byte is decoded, with a line naming it;
+// and a picture that cannot be loaded is logged once, not at every request.
+TEST_F(SpriteDraw, APictureLargerThanATextureIsRefusedUnreadAndLoggedOnce) {
+    testsupport::TempDir dir;
+    dir.write("huge.png", hugePng(20000, 20000));
+    eng::platform().resourcesDir = dir.path();
+    takeLogLines();
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::create("huge.png");
+        EXPECT_EQ(s->getTexture(), nullptr);
+    }
+    eng::platform().resourcesDir = DZ_TEST_DATA_DIR;
+    auto lines = takeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("huge.png"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("20000 x 20000"), std::string::npos) << lines[0];
+    // Within the limit the same kind of file loads.
+    std::string error;
+    dir.write("small.png", hugePng(64, 32));
+    Image small = loadImageFile(dir.file("small.png"), &error);
+    EXPECT_EQ(small.width, 64) << error;
+    EXPECT_EQ(small.height, 32);
 }
