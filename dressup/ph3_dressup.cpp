@@ -8,6 +8,7 @@
 // [SECTION] Landing
 // [SECTION] Compliments
 // [SECTION] The done show
+// [SECTION] The share picture
 // [SECTION] Leaving
 #include "dressup/ph3_dressup.h"
 
@@ -26,6 +27,7 @@
 #include "app/SceneRouter.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
+#include "common/SettingPanal.h"
 
 using namespace eng;
 
@@ -208,12 +210,6 @@ constexpr float kGlanceFactor = 0.0165f;
 
 // ---------------------------------------------------------------- [SECTION] Building the scene
 
-ph3_dressup::~ph3_dressup() {
-    // The celebration layers go with this scene.
-    for (int i = 1; i <= 2; ++i)
-        if (ph3_partical[i] == sparkles_[i - 1]) ph3_partical[i] = nullptr;
-}
-
 bool ph3_dressup::init() {
     shelfCounters_.fill(2);
     itemDone_.fill(false);
@@ -222,10 +218,9 @@ bool ph3_dressup::init() {
     donePulseStarted_ = false;
     isDone_ = false;
     if (!initActivity({4, 0, "phase3_i-pad_bg.png", "DZDU_dressUpView", &ph3_setting, 1000})) return false;
-    for (int i = 1; i <= 2; ++i) {
-        sparkles_[i - 1] = ParticleSetup::create();
-        addChild(sparkles_[i - 1], 10000);
-        ph3_partical[i] = sparkles_[i - 1];
+    for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_}) {
+        slot->set(ParticleSetup::create());
+        addChild(slot->get(), 10000);
     }
     hint_ = HintAnimation::create();
     addChild(hint_, 1000);
@@ -457,8 +452,8 @@ void ph3_dressup::land(int item) {
     default: return;
     }
     const LandingSparkle& sp = kSparkles[item - 1];
-    sparkles_[0]->ResetParticle(false, sp.first, 0.2f);
-    if (sp.second.x >= 0) sparkles_[1]->ResetParticle(false, sp.second, 0.2f);
+    sparkle1_.get()->ResetParticle(false, sp.first, 0.2f);
+    if (sp.second.x >= 0) sparkle2_.get()->ResetParticle(false, sp.second, 0.2f);
     scheduleOnce("landing compliment", [this, item](float) { complimentAfterLanding(item); }, 0.1f);
 }
 
@@ -557,6 +552,12 @@ void ph3_dressup::doneShow() {
         addChild(confetti, 100000);
     }
 
+    if (ph3_setting) {
+        // Only the menu and share buttons stay, for good.
+        ph3_setting->hideSettingPanal();
+        ph3_setting->isdoneview();
+    }
+
     auto flyAway = [](float x) { return EaseElasticIn::create(MoveTo::create(1.0f, Vec2(x, 0)), 10.0f); };
     leftShelf_->runAction(flyAway(-150));
     rightShelf_->runAction(flyAway(1300));
@@ -564,6 +565,32 @@ void ph3_dressup::doneShow() {
 
     prevMenu_->setPosition(173, 710);
     isDone_ = true;
+}
+
+// ---------------------------------------------------------------- [SECTION] The share picture
+
+Node* ph3_dressup::previousButtonMenu() { return prevMenu_; }
+
+void ph3_dressup::hideForCapture() {
+    captured_.clear();
+    for (Node* n : {static_cast<Node*>(done_), static_cast<Node*>(prevMenu_), static_cast<Node*>(hint_)}) {
+        captured_.push_back({n, n->isVisible(), n->getPosition()});
+        n->setVisible(false);
+    }
+    // Once done the wardrobes have flown away already.
+    if (isDone_) return;
+    for (auto [shelf, x] : {std::pair<Node*, float>{leftShelf_, -200.0f}, {rightShelf_, 1224.0f}}) {
+        captured_.push_back({shelf, shelf->isVisible(), shelf->getPosition()});
+        shelf->setPositionX(x);
+    }
+}
+
+void ph3_dressup::restoreAfterCapture() {
+    for (const Captured& c : captured_) {
+        c.node->setVisible(c.visible);
+        c.node->setPosition(c.position);
+    }
+    captured_.clear();
 }
 
 // ---------------------------------------------------------------- [SECTION] Leaving

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/SceneFrame.h"
+#include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -43,7 +44,6 @@ public:
     static constexpr int kNothingWorn = 6;
 
     ph3_dressup() = default;
-    ~ph3_dressup() override;
     bool init() override;
     const char* className() const override { return "ph3_dressup"; }
 
@@ -56,6 +56,14 @@ public:
     // --- leaving
     void Mth_prev();
     void keyBackClicked() override;
+
+    // --- the settings panel's hold on the scene
+    eng::Node* previousButtonMenu() override;
+    // The share picture shows the characters only: before the look is done
+    // the done button, the previous button and the hint are hidden and the
+    // wardrobes moved off the picture; after it, the three are hidden.
+    void hideForCapture() override;
+    void restoreAfterCapture() override;
 
     // --- play
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
@@ -139,8 +147,16 @@ private:
     eng::MenuItem* prevButton_ = nullptr;
     eng::Menu* prevMenu_ = nullptr;
     HintAnimation* hint_ = nullptr;
-    // Celebration layers 1 and 2 (ph3_partical entries 1 and 2) for the landings.
-    std::array<ParticleSetup*, 2> sparkles_{};
+    // Celebration layers for the landings: ph3_partical entries 1 and 2.
+    SceneGlobal<ParticleSetup> sparkle1_{ph3_partical[1]};
+    SceneGlobal<ParticleSetup> sparkle2_{ph3_partical[2]};
+    // What hideForCapture changed, to be put back exactly.
+    struct Captured {
+        eng::Node* node;
+        bool visible;
+        eng::Vec2 position;
+    };
+    std::vector<Captured> captured_;
     // Rest positions of the eye colours: baby left, baby right, mother right, mother left.
     std::array<eng::Vec2, 4> eyeRest_{};
 

@@ -1,6 +1,7 @@
 // The program played headless through the whole chain by a script
 // (data/chain.script): every scene on the way starts in order, the dress-up
 // ends with its done show, and the log holds no error line.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,12 +25,28 @@ std::vector<std::string> readLines(const std::string& path) {
     return out;
 }
 
+double timeOf(const std::string& line) { return std::stod(line.substr(line.find("\"t\":") + 4)); }
+
 std::string field(const std::string& line, const std::string& name) {
     const std::string key = "\"" + name + "\":\"";
     const size_t at = line.find(key);
     if (at == std::string::npos) return "";
     const size_t from = at + key.size();
     return line.substr(from, line.find('"', from) - from);
+}
+
+// Whether the picture's pixel at a design point (origin bottom-left) is
+// mostly green, as the done button's disc is.
+bool greenAt(const std::string& png, int x, int y) {
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return false;
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + (s->h - 1 - y) * s->pitch + x * 4;
+    const bool green = p[1] > p[0] + 40 && p[1] > p[2] + 40;
+    SDL_FreeSurface(s);
+    return green;
 }
 
 }  // namespace
@@ -52,7 +69,7 @@ TEST(ChainTest, PlaysFromTheMainScreenToTheDoneShowAndBackWithoutAnError) {
     double dressUpAt = 0;
     for (const auto& l : gametest::matching(lines, {"\"ev\":\"scene\""})) {
         scenes.push_back(field(l, "name"));
-        if (scenes.back() == "ph3_dressup") dressUpAt = std::stod(l.substr(l.find("\"t\":") + 4));
+        if (scenes.back() == "ph3_dressup") dressUpAt = timeOf(l);
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"SplashScreen", "MainScreen", "level_screen", "charcater_selection",
                                                  "hair_saloon_mummy_new", "ph1_SpaView", "Ph2_MakeUpView",
@@ -75,11 +92,18 @@ TEST(ChainTest, PlaysFromTheMainScreenToTheDoneShowAndBackWithoutAnError) {
             << "item " << item;
     size_t cheers = 0;
     for (const auto& l : gametest::matching(lines, {"\"sfx\"", "\"play\"", "particle 2.mp3"}))
-        if (std::stod(l.substr(l.find("\"t\":") + 4)) > dressUpAt) ++cheers;
+        if (timeOf(l) > dressUpAt) ++cheers;
     EXPECT_EQ(cheers, 1u) << "the done show's cheer";
     for (const char* shot : {"salon.png", "spa.png", "makeup.png", "dressup-before.png", "dressup-dressed.png",
                              "dressup-done.png"})
         EXPECT_EQ(gametest::matching(lines, {"\"screenshot\"", shot, "\"ok\":true"}).size(), 1u) << shot;
+
+    // Two pictures shared, the last one after the done show: the characters
+    // without the done button (the screenshot just before shows it).
+    EXPECT_EQ(gametest::matching(lines, {"\"log\"", "Image Captured Successfully"}).size(), 2u);
+    EXPECT_EQ(gametest::matching(lines, {"\"host\"", "SaveImageAndroidJNI"}).size(), 2u);
+    EXPECT_TRUE(greenAt(work.file("dressup-dressed.png"), 979, 710));
+    EXPECT_FALSE(greenAt(work.file("data/Image_Save.png"), 979, 710));
 
     // No error line: no missing picture, sound or particle file, no scene
     // nobody registered, no failed request.

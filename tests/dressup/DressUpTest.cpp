@@ -8,6 +8,7 @@
 #include "../game/GameTestUtil.h"
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
+#include "common/SettingPanal.h"
 #include "dressup/ph3_dressup.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Layer.h"
@@ -384,4 +385,81 @@ TEST_F(DressUpTest, MakeUpChosenJustBeforeShowsHereAndTheMainScreenTakesItAllOff
     EXPECT_FALSE(d->mummy(Mummy::EyeShadow)->isVisible());
     EXPECT_FALSE(d->mummy(Mummy::Necklace)->isVisible());
     EXPECT_FALSE(d->baby(Baby::FaceDesign)->isVisible());
+}
+
+TEST_F(DressUpTest, ShareHidesTheControlsOfItsRowAndPutsBackExactlyWhatItChanged) {
+    ph3_dressup* d = open();
+    run(1.0);
+    struct Row {
+        const char* name;
+        bool done;
+        eng::Vec2 left, right;  // the wardrobes while the picture is drawn
+    };
+    for (const Row& row : {Row{"before done", false, {-200, 0}, {1224, 0}},
+                           Row{"after done", true, {-150, 0}, {1300, 0}}}) {
+        SCOPED_TRACE(row.name);
+        if (row.done) {
+            tapNode(d->doneButton());
+            run(1.5);
+        }
+        const eng::Vec2 left = d->leftWardrobe()->getPosition(), right = d->rightWardrobe()->getPosition();
+        const eng::Vec2 previous = d->previousMenu()->getPosition();
+        d->hideForCapture();
+        EXPECT_FALSE(d->doneButton()->isVisible());
+        EXPECT_FALSE(d->previousMenu()->isVisible());
+        EXPECT_FALSE(d->hint()->isVisible());
+        EXPECT_EQ(d->leftWardrobe()->getPosition(), row.left);
+        EXPECT_EQ(d->rightWardrobe()->getPosition(), row.right);
+        d->restoreAfterCapture();
+        EXPECT_TRUE(d->doneButton()->isVisible());
+        EXPECT_TRUE(d->previousMenu()->isVisible());
+        EXPECT_TRUE(d->hint()->isVisible());
+        EXPECT_EQ(d->leftWardrobe()->getPosition(), left);
+        EXPECT_EQ(d->rightWardrobe()->getPosition(), right);
+        EXPECT_EQ(d->previousMenu()->getPosition(), previous);
+    }
+    EXPECT_EQ(is_done, 3);
+    // A later visit is not finished, whatever an earlier one was: its
+    // wardrobes leave the picture.
+    d = open();
+    d->hideForCapture();
+    EXPECT_EQ(d->leftWardrobe()->getPosition(), eng::Vec2(-200, 0));
+    d->restoreAfterCapture();
+    EXPECT_EQ(d->leftWardrobe()->getPosition(), eng::Vec2(0, 0));
+}
+
+TEST_F(DressUpTest, ThePanelKeepsOnlyMenuAndShareOnceDoneAndTheMenuLeads) {
+    ph3_dressup* d = open();
+    ASSERT_NE(ph3_setting, nullptr);
+    SettingPanal* panel = ph3_setting;
+    tapNode(panel->settingButton());
+    run(1.2);
+    // The panel's row pushes the previous button aside, and closing brings it back.
+    EXPECT_EQ(d->previousMenu()->getPosition(), SettingPanal::kPreviousMenuOpen);
+    tapNode(panel->settingButton());
+    run(1.2);
+    EXPECT_EQ(d->previousMenu()->getPosition(), SettingPanal::kPreviousMenuClosed);
+
+    tapNode(d->doneButton());
+    run(1.0);
+    EXPECT_FALSE(panel->settingButton()->isVisible());
+    EXPECT_FALSE(panel->soundButton()->isVisible());
+    EXPECT_FALSE(panel->voiceButton()->isVisible());
+    EXPECT_TRUE(panel->menuButton()->isVisible());
+    EXPECT_TRUE(panel->shareButton()->isVisible());
+    EXPECT_EQ(panel->menuButton()->getScale(), 1.0f);
+    // The menu button, the previous button and the share button stand side by side.
+    const eng::Rect menu = panel->menuButton()->worldBoundingBox();
+    const eng::Rect share = panel->shareButton()->worldBoundingBox();
+    const eng::Rect previous = d->previousMenu()->getChildren().front()->worldBoundingBox();
+    EXPECT_LT(menu.maxX(), share.maxX());
+    EXPECT_LT(share.midX(), previous.midX());
+    // The menu button leads back to the activity selection, and the scene's
+    // globals go with it.
+    tapNode(panel->menuButton());
+    run(3.0);
+    EXPECT_EQ(runningName(), "level_screen");
+    EXPECT_EQ(ph3_setting, nullptr);
+    EXPECT_EQ(ph3_partical[1], nullptr);
+    EXPECT_EQ(ph3_partical[2], nullptr);
 }
