@@ -2,11 +2,14 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -37,6 +40,26 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
+// Digits with single underscores between them, as Python's int() and
+// float() accept ("1_000"); the underscores are dropped. False when an
+// underscore is misplaced.
+bool dropUnderscores(std::string_view s, std::string& out, bool hexDigits = false) {
+    auto digit = [hexDigits](char c) {
+        return hexDigits ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : (c >= '0' && c <= '9');
+    };
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '_') {
+            out.push_back(s[i]);
+            continue;
+        }
+        bool digitBefore = i > 0 && digit(s[i - 1]);
+        bool digitAfter = i + 1 < s.size() && digit(s[i + 1]);
+        if (!digitBefore || !digitAfter) return false;
+    }
+    return true;
+}
+
 // Whole-text decimal integer with an optional sign.
 bool parseInteger(std::string_view s, int64_t& out) {
     s = trim(s);
@@ -49,25 +72,89 @@ bool parseInteger(std::string_view s, int64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-// Whole-text real number; also accepts a leading '+', "inf", "infinity" and "nan".
+// An <integer> as the peers read it (Python's plistlib: int(text), or
+// int(text, 16) after a "0x"): surrounding whitespace, a sign, underscores
+// between digits, leading zeros, and any size. Values that fit 64 bits
+// signed come back in `value`; others (such as the unsigned 64-bit values
+// some writers store) are kept exactly as decimal `digits` with fits=false.
+struct IntegerText {
+    int64_t value = 0;
+    bool fits = true;
+    std::string digits;  // canonical decimal, with "-" when negative
+};
+
+bool parsePlistInteger(std::string_view raw, IntegerText& out) {
+    bool hex = raw.size() > 2 && raw[0] == '0' && (raw[1] == 'x' || raw[1] == 'X');
+    std::string_view s = hex ? raw.substr(2) : trim(raw);
+    if (hex) {
+        if (!s.empty() && s.front() == '_') s.remove_prefix(1);  // "0x_ff" is allowed
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    }
+    bool neg = false;
+    if (!hex && !s.empty() && (s.front() == '+' || s.front() == '-')) {
+        neg = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    std::string digits;
+    if (s.empty() || !dropUnderscores(s, digits, hex) || digits.empty()) return false;
+    const unsigned base = hex ? 16 : 10;
+    // Magnitude as base-10^9 limbs, so any length converts exactly.
+    std::vector<uint32_t> limbs;  // little-endian, base 1e9
+    for (char c : digits) {
+        unsigned d;
+        if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
+        else return false;
+        uint64_t carry = d;
+        for (uint32_t& l : limbs) {
+            uint64_t v = uint64_t(l) * base + carry;
+            l = static_cast<uint32_t>(v % 1000000000u);
+            carry = v / 1000000000u;
+        }
+        while (carry) {
+            limbs.push_back(static_cast<uint32_t>(carry % 1000000000u));
+            carry /= 1000000000u;
+        }
+    }
+    while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
+    std::string dec = limbs.empty() ? "0" : std::to_string(limbs.back());
+    for (size_t i = limbs.size(); i-- > 1;) {
+        std::string part = std::to_string(limbs[i - 1]);
+        dec += std::string(9 - part.size(), '0') + part;
+    }
+    if (neg && dec != "0") dec.insert(dec.begin(), '-');
+    out.digits = dec;
+    auto [p, ec] = std::from_chars(dec.data(), dec.data() + dec.size(), out.value);
+    out.fits = ec == std::errc() && p == dec.data() + dec.size();
+    if (!out.fits) out.value = 0;
+    return true;
+}
+
+// Whole-text real number as Python's float() reads it: surrounding
+// whitespace, a sign, underscores between digits, "inf", "infinity" and
+// "nan"; too large saturates to infinity, too small (however many digits) to 0.
 bool parseReal(std::string_view s, double& out) {
     s = trim(s);
-    if (!s.empty() && s.front() == '+') {
-        s.remove_prefix(1);
-        if (!s.empty() && s.front() == '-') return false;
+    std::string text;
+    if (!dropUnderscores(s, text)) return false;
+    std::string_view t = text;
+    bool neg = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        neg = t.front() == '-';
+        t.remove_prefix(1);
     }
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec == std::errc::result_out_of_range && p == s.data() + s.size()) {
-        // Too large or too small for a double: saturate like strtod does.
-        bool neg = s.front() == '-';
-        size_t e = s.find_first_of("eE");
-        bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
-        out = tiny ? (neg ? -0.0 : 0.0)
-                   : (neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
-        return true;
+    if (t.empty() || t.front() == '+' || t.front() == '-') return false;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    if (p != t.data() + t.size()) return false;
+    if (ec == std::errc::result_out_of_range) {
+        // strtod knows which way it went (and from_chars already checked the syntax).
+        out = std::strtod(std::string(t).c_str(), nullptr);
+    } else if (ec != std::errc()) {
+        return false;
     }
-    return ec == std::errc() && p == s.data() + s.size();
+    if (neg) out = -out;
+    return true;
 }
 
 int base64Digit(char c) {
@@ -150,10 +237,10 @@ public:
             return true;
         }
         if (name == "integer") {
-            int64_t v = 0;
+            IntegerText v;
             std::string t = textOf(n);
-            if (!parseInteger(t, v)) return fail("bad integer \"" + t.substr(0, 40) + "\"");
-            out = PlistValue::makeInteger(v);
+            if (!parsePlistInteger(t, v)) return fail("bad integer \"" + t.substr(0, 40) + "\"");
+            out = v.fits ? PlistValue::makeInteger(v.value) : PlistValue::makeWideInteger(std::move(v.digits));
             return true;
         }
         if (name == "real") {
@@ -184,6 +271,7 @@ private:
 
     bool readDict(const pugi::xml_node& n, PlistValue& out, int depth) {
         std::vector<std::pair<std::string, PlistValue>> entries;
+        std::unordered_map<std::string, size_t> index;  // key -> entry, so building stays linear
         pugi::xml_node c = n.first_child();
         auto nextElement = [](pugi::xml_node x) {
             while (x && x.type() != pugi::node_element) x = x.next_sibling();
@@ -197,15 +285,9 @@ private:
             if (!v) return fail("key \"" + key.substr(0, 40) + "\" has no value");
             PlistValue value;
             if (!read(v, value, depth + 1)) return false;
-            bool replaced = false;
-            for (auto& e : entries) {
-                if (e.first == key) {  // a repeated key: the later value wins
-                    e.second = std::move(value);
-                    replaced = true;
-                    break;
-                }
-            }
-            if (!replaced) entries.emplace_back(std::move(key), std::move(value));
+            auto [it, fresh] = index.try_emplace(key, entries.size());
+            if (fresh) entries.emplace_back(std::move(key), std::move(value));
+            else entries[it->second].second = std::move(value);  // a repeated key: the later value wins
             c = v;
         }
         out = PlistValue::makeDict(std::move(entries));
@@ -216,7 +298,11 @@ private:
 // Parses into `out`; on failure returns false with the reason in `error`.
 bool parseInto(std::string_view xml, PlistValue& out, std::string& error) {
     pugi::xml_document doc;
-    pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    // Text exactly as written (a value or key of only whitespace is kept),
+    // in the encoding the byte-order mark or the declaration names
+    // (UTF-8, UTF-16, UTF-32, ISO-8859-1).
+    pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                               pugi::encoding_auto);
     if (!r) {
         error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
         return false;
@@ -273,6 +359,14 @@ PlistValue PlistValue::makeInteger(int64_t i) {
     return v;
 }
 
+PlistValue PlistValue::makeWideInteger(std::string digits) {
+    PlistValue v;
+    v.type_ = Type::Integer;
+    v.wide_ = true;
+    v.text_ = std::move(digits);
+    return v;
+}
+
 PlistValue PlistValue::makeReal(double d) {
     PlistValue v;
     v.type_ = Type::Real;
@@ -315,7 +409,7 @@ PlistValue PlistValue::makeDict(std::vector<std::pair<std::string, PlistValue>> 
 
 double PlistValue::asDouble(double fallback) const {
     switch (type_) {
-    case Type::Integer: return static_cast<double>(int_);
+    case Type::Integer: return wide_ ? std::strtod(text_.c_str(), nullptr) : static_cast<double>(int_);
     case Type::Real: return real_;
     case Type::Bool: return int_ ? 1.0 : 0.0;
     case Type::String: {
@@ -333,7 +427,7 @@ int64_t PlistValue::asInt(int64_t fallback) const {
         return static_cast<int64_t>(d);
     };
     switch (type_) {
-    case Type::Integer:
+    case Type::Integer: return wide_ ? fallback : int_;
     case Type::Bool: return int_;
     case Type::Real: return fromReal(real_);
     case Type::String: {
@@ -348,7 +442,7 @@ int64_t PlistValue::asInt(int64_t fallback) const {
 
 bool PlistValue::asBool(bool fallback) const {
     switch (type_) {
-    case Type::Integer:
+    case Type::Integer: return wide_ || int_ != 0;  // a wide integer is never 0
     case Type::Bool: return int_ != 0;
     case Type::Real: return real_ != 0;
     case Type::String: {
@@ -366,7 +460,7 @@ std::string PlistValue::asString(const std::string& fallback) const {
     switch (type_) {
     case Type::String:
     case Type::Date: return text_;
-    case Type::Integer: return std::to_string(int_);
+    case Type::Integer: return wide_ ? text_ : std::to_string(int_);
     case Type::Bool: return int_ ? "true" : "false";
     case Type::Real: {
         char buf[64];

@@ -1,7 +1,9 @@
 #pragma once
 // Reader for XML property lists (the localisation tables, particle files and
-// the language list). Malformed input never crashes: it reads as None and
-// leaves one line in the log.
+// the language list), reading them as the usual peers (Python's plistlib,
+// the platforms' own readers) do: text exactly as written, integers of any
+// size and in hex, the encoding a byte-order mark or the declaration names.
+// Malformed input never crashes: it reads as None and leaves one line in the log.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,10 +26,13 @@ public:
     bool isArray() const { return type_ == Type::Array; }
 
     // Lenient scalar reads: numbers from integer, real, bool or a numeric
-    // string; `fallback` when the value is not convertible.
+    // string; `fallback` when the value is not convertible (asInt of an
+    // integer beyond 64 bits signed, such as an unsigned 64-bit value).
     double asDouble(double fallback = 0) const;
     int64_t asInt(int64_t fallback = 0) const;
     bool asBool(bool fallback = false) const;
+    // An integer beyond the signed 64-bit range; asString() has its exact digits.
+    bool isWideInteger() const { return type_ == Type::Integer && wide_; }
     // Strings and dates as written; integers, reals and bools as text.
     std::string asString(const std::string& fallback = "") const;
 
@@ -41,6 +46,7 @@ public:
     // Builders (used by the reader; handy in tests).
     static PlistValue makeString(std::string s, Type t = Type::String);
     static PlistValue makeInteger(int64_t v);
+    static PlistValue makeWideInteger(std::string decimalDigits);
     static PlistValue makeReal(double v);
     static PlistValue makeBool(bool v);
     static PlistValue makeData(std::vector<uint8_t> bytes);
@@ -49,7 +55,8 @@ public:
 
 private:
     Type type_ = Type::None;
-    std::string text_;       // String, Date
+    std::string text_;       // String, Date; a wide Integer's decimal digits
+    bool wide_ = false;      // Integer beyond int64
     int64_t int_ = 0;        // Integer, Bool
     double real_ = 0;        // Real
     std::vector<uint8_t> bytes_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -161,7 +164,7 @@ TEST(Plist, MalformedInputGivesNoneAndOneLogLine) {
         "<plist><dict><key>only key</key></dict></plist>",
         "<plist><dict><string>value without key</string></dict></plist>",
         "<plist><integer>12x</integer></plist>",
-        "<plist><integer>99999999999999999999</integer></plist>",
+        "<plist><integer>0x</integer></plist>",
         "<plist><real>1.2.3</real></plist>",
         "<plist><data>@@@@</data></plist>",
         "<plist><data>QUJD=QQ==</data></plist>",
@@ -223,3 +226,95 @@ TEST(Plist, FuzzCorpusFilesNeverCrash) {
 }
 
 }  // namespace
+
+namespace {
+// A value as a short text: s:"..", i:digits, r:%g, {key=value,...}, None.
+std::string describe(const PlistValue& v) {
+    switch (v.type()) {
+    case PlistValue::Type::String: return "s:\"" + v.asString() + "\"";
+    case PlistValue::Type::Integer: return "i:" + v.asString();
+    case PlistValue::Type::Real: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "r:%g", v.asDouble());
+        return buf;
+    }
+    case PlistValue::Type::Dict: {
+        std::string out = "{";
+        for (const std::string& k : v.keys()) out += k + "=" + describe(v[k]) + ",";
+        return out + "}";
+    }
+    case PlistValue::Type::None: return "None";
+    default: return "?";
+    }
+}
+}  // namespace
+
+// Cases where this reader once disagreed with Python's plistlib, each with
+// what plistlib reads (None where plistlib refuses the file).
+TEST(Plist, ReadsFilesAsThePeersDo) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    struct Case { std::string body, want; };
+    const Case cases[] = {
+        {"<string> </string>", "s:\" \""},
+        {"<string>  padded  </string>", "s:\"  padded  \""},
+        {"<dict><key>\t</key><integer>1</integer><key>\n</key><integer>2</integer></dict>", "{\t=i:1,\n=i:2,}"},
+        {"<integer>18446744073709551615</integer>", "i:18446744073709551615"},
+        {"<integer>-99999999999999999999</integer>", "i:-99999999999999999999"},
+        {"<integer>-9223372036854775808</integer>", "i:-9223372036854775808"},
+        {"<integer>0x7fffffffffffffff</integer>", "i:9223372036854775807"},
+        {"<integer>0XFF</integer>", "i:255"},
+        {"<integer>0x_ff</integer>", "i:255"},
+        {"<integer> 42 </integer>", "i:42"},
+        {"<integer>1_000</integer>", "i:1000"},
+        {"<integer>007</integer>", "i:7"},
+        {"<integer>+5</integer>", "i:5"},
+        {"<real>0." + std::string(400, '0') + "1</real>", "r:0"},
+        {"<real>0." + std::string(300, '0') + "1</real>", "r:1e-301"},
+        {"<real>1e400</real>", "r:inf"},
+        {"<real>-1e-400</real>", "r:-0"},
+        {"<real> 1_0.5 </real>", "r:10.5"},
+        {"<real>-inf</real>", "r:-inf"},
+        {"<real>1_e5</real>", "None"},
+        {"<integer>1__0</integer>", "None"},
+        {"<integer>_1</integer>", "None"},
+        {"<integer> 0x10</integer>", "None"},
+        {"<integer>-0x10</integer>", "None"},
+    };
+    for (const Case& c : cases) {
+        svctest::TraceCapture quiet;
+        EXPECT_EQ(describe(eng::parsePlist(head + c.body + "</plist>")), c.want) << c.body.substr(0, 60);
+    }
+    // Wide integers stay readable but convert to no 64-bit signed value.
+    PlistValue wide = eng::parsePlist(head + "<integer>18446744073709551615</integer></plist>");
+    EXPECT_TRUE(wide.isWideInteger());
+    EXPECT_EQ(wide.asInt(-1), -1);
+    EXPECT_DOUBLE_EQ(wide.asDouble(), 18446744073709551615.0);
+}
+
+TEST(Plist, ReadsTheEncodingItsMarkOrDeclarationNames) {
+    svctest::TempDir dir;
+    // UTF-16 (little-endian, with its byte-order mark).
+    std::u16string u16 = u"\ufeff<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><string>caf\u00e9 \u05e9</string></plist>";
+    svctest::writeFile(dir.file("utf16.plist"), std::string(reinterpret_cast<const char*>(u16.data()), u16.size() * 2));
+    EXPECT_EQ(eng::loadPlistFile(dir.file("utf16.plist")).asString(), "caf\u00e9 \u05e9");
+    svctest::writeFile(dir.file("latin1.plist"),
+                       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>caf\xe9</string></plist>");
+    EXPECT_EQ(eng::loadPlistFile(dir.file("latin1.plist")).asString(), "caf\u00e9");
+    svctest::writeFile(dir.file("bom8.plist"), "\xef\xbb\xbf<plist><string>caf\xc3\xa9</string></plist>");
+    EXPECT_EQ(eng::loadPlistFile(dir.file("bom8.plist")).asString(), "caf\u00e9");
+}
+
+// 100,000 keys took 34 s when every key was looked for among the earlier ones.
+TEST(Plist, ADictionaryOfManyKeysIsBuiltInLinearTime) {
+    std::string text = "<plist><dict>";
+    const int n = 200000;
+    for (int i = 0; i < n; ++i) text += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+    text += "<key>k7</key><integer>-7</integer></dict></plist>";
+    auto start = std::chrono::steady_clock::now();
+    PlistValue v = eng::parsePlist(text);
+    // A hang guard, not a speed goal: quadratic building takes minutes here.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(v.size(), static_cast<size_t>(n));
+    EXPECT_EQ(v["k7"].asInt(), -7);
+    EXPECT_EQ(v.keys().back(), "k" + std::to_string(n - 1));
+}
