@@ -31,19 +31,13 @@ void GameLayer::ScaleMyView(float) {
 
 void GameLayer::scheduleViewSqueeze() { schedule(&GameLayer::ScaleMyView, 0); }
 
-eng::FiniteTimeAction* GameLayer::buttonSquash() {
-    return eng::Sequence::create(eng::ScaleTo::create(0.15f, 0.95f, 1.0f), eng::ScaleTo::create(0.15f, 1.0f, 0.95f),
-                                 eng::ScaleTo::create(0.15f, 0.95f, 1.0f), eng::ScaleTo::create(0.15f, 1.0f, 0.95f),
-                                 eng::ScaleTo::create(0.15f, 1.0f, 1.0f));
-}
+eng::FiniteTimeAction* GameLayer::buttonSquash() { return ::buttonSquash(); }
 
-void GameLayer::replaceWithRoundFade(SceneId target, float duration) {
-    eng::Scene* next = makeScene(target);
-    if (!next) return;
-    if (auto* t = TransitionRoundFade::create(duration, next))
-        eng::Director::instance().replaceScene(t);
-    else
-        eng::Director::instance().replaceScene(next);
+void GameLayer::replaceWithRoundFade(SceneId target, float duration) { ::replaceWithRoundFade(target, duration); }
+
+void GameLayer::onExitTransitionDidStart() {
+    stopInput();
+    eng::Layer::onExitTransitionDidStart();
 }
 
 void GameLayer::stopPendingInput() {

@@ -9,6 +9,7 @@
 #include "app/Globals.h"
 #include "app/SceneGlobal.h"
 #include "app/SceneRouter.h"
+#include "common/ButtonSquash.h"
 #include "common/PanelHost.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
@@ -22,8 +23,6 @@ class Sprite;
 
 // Length of the round-fade for ordinary scene changes.
 inline constexpr float kSceneChangeDuration = 1.5f;
-// The effect every button of the frame plays.
-inline constexpr const char* kButtonSound = "Other button.mp3";
 
 class GameLayer : public eng::Layer {
 public:
@@ -40,6 +39,8 @@ public:
     // Back key off and the pending input switches dropped: the layer is on
     // its way out (a back key during the transition must not change scene again).
     void stopInput();
+    // A scene on its way out takes no more back keys, whatever sent it away.
+    void onExitTransitionDidStart() override;
 
     // Five 0.15 s scale-to steps: (0.95, 1), (1, 0.95), (0.95, 1), (1, 0.95), (1, 1).
     static eng::FiniteTimeAction* buttonSquash();

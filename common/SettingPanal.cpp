@@ -4,9 +4,10 @@
 #include <system_error>
 
 #include "app/Globals.h"
-#include "app/SceneFrame.h"
 #include "bridge/demoClass.h"
+#include "common/ButtonSquash.h"
 #include "common/PanelHost.h"
+#include "common/TransitionRoundFade.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -178,7 +179,7 @@ void SettingPanal::Sound_effect() { flipSwitch(voiceButton_, effects, kVoiceSwit
 
 void SettingPanal::flipSwitch(eng::MenuItemSprite* button, int& on, const Switch& look) {
     if (animating(button)) return;
-    button->runAction(GameLayer::buttonSquash());
+    button->runAction(buttonSquash());
     on = on == 1 ? 0 : 1;
     setPicture(button, look.picture(on));
     (eng::audio().*look.setVolume)(on ? 1.0f : 0.0f);
@@ -193,12 +194,10 @@ void SettingPanal::Menu() {
     eng::audio().stopAllEffects();
     eng::audio().playEffect(kButtonSound);
     menuMenu_->setTouchEnabled(false);
-    menuButton_->runAction(GameLayer::buttonSquash());
+    menuButton_->runAction(buttonSquash());
     state_ = kClosed;
-    // The scene stays on stage through the transition, where the back key
-    // still reaches it: it must not start a second scene change.
-    if (auto* scene = dynamic_cast<GameLayer*>(getParent())) scene->stopInput();
-    GameLayer::replaceWithRoundFade(SceneId::ActivitySelection, kMenuTransition);
+    // The scene takes no back key once the transition starts (GameLayer).
+    replaceWithRoundFade(SceneId::ActivitySelection, kMenuTransition);
     scheduleOnce(&SettingPanal::show_more_button, kMoreButtonDelay);
 }
 
@@ -244,7 +243,7 @@ void SettingPanal::Share() {
     // the row off then would leave it dead, its Sharecall having run already.
     if (animating(shareButton_)) return;
     fun_settingTouchOff();
-    shareButton_->runAction(GameLayer::buttonSquash());
+    shareButton_->runAction(buttonSquash());
     scheduleOnce(&SettingPanal::Sharecall, kShareCallDelay);
     eng::audio().playEffect(kButtonSound);
     lastShareSaved_ = capture();

@@ -32,3 +32,12 @@ void TransitionRoundFade::onExit() {
     eng::TransitionScene::onExit();
     removeChildByTag(kSceneFadeTag, false);
 }
+
+void replaceWithRoundFade(SceneId target, float duration) {
+    eng::Scene* next = makeScene(target);
+    if (!next) return;
+    if (auto* t = TransitionRoundFade::create(duration, next))
+        eng::Director::instance().replaceScene(t);
+    else
+        eng::Director::instance().replaceScene(next);
+}

@@ -3,6 +3,7 @@
 // the centre like an iris (scale 17 to 1 over the first half), the scenes are
 // swapped while it covers the window, and it opens out again (1 to 17). The
 // iris is the transition's child under the engine's fade tag.
+#include "app/SceneRouter.h"
 #include "engine/scene/Transition.h"
 
 // The iris picture.
@@ -19,3 +20,7 @@ public:
 protected:
     void startTransition() override;
 };
+
+// Replaces the running scene with a new `target` through the round-fade
+// (nothing happens when no scene is registered for it).
+void replaceWithRoundFade(SceneId target, float duration);
