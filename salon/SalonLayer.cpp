@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "common/SettingPanal.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -31,6 +32,7 @@ constexpr int kArrowZ = 6012;
 constexpr int kSparkleZ = 10000;
 constexpr int kProbeZ = -1000;
 constexpr int kLegacyButtonsZ = 30;
+constexpr int kPanelZ = 1000000;
 
 // Each batch starts with room for this many bubbles or drops.
 constexpr size_t kBatchRoom = 500;
@@ -81,16 +83,11 @@ constexpr LegacyButton kLegacyButtons[] = {
 
 }  // namespace
 
-SalonLayer::~SalonLayer() {
-    // The panel went with this layer: the global must not point at it any more.
-    if (who_ && who_->panelSlot) *who_->panelSlot = nullptr;
-}
-
 // ---------------------------------------------------------------- [INIT]
 
 bool SalonLayer::initSalon(const SalonCharacter& who) {
     who_ = &who;
-    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.screenName, who.panelSlot, 1000000})) return false;
+    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.screenName, who.panelSlot, kPanelZ})) return false;
     POSX = My_ScreenSize.width / 768.0f;
     POSY = My_ScreenSize.height / 1024.0f;
 
@@ -352,10 +349,12 @@ void SalonLayer::release() {
 }
 
 void SalonLayer::showPanelAndNext() {
+    if (SettingPanal* panel = settingPanel()) panel->showSettingPanal();
     if (nextMenu_) nextMenu_->setVisible(true);
 }
 
 void SalonLayer::hidePanelAndNext() {
+    if (SettingPanal* panel = settingPanel()) panel->hideSettingPanal();
     if (nextMenu_) nextMenu_->setVisible(false);
 }
 
@@ -397,6 +396,8 @@ void SalonLayer::RemoveChildDrop(eng::Node* node) {
 }
 
 void SalonLayer::hideForCapture() {
+    capturedShelfPanel_ = shelfPanel_->isVisible();
+    capturedNextMenu_ = nextMenu_->isVisible();
     shelfPanel_->setVisible(false);
     nextMenu_->setVisible(false);
     capturedPage_ = 0;
@@ -417,8 +418,8 @@ void SalonLayer::hideForCapture() {
 }
 
 void SalonLayer::restoreAfterCapture() {
-    shelfPanel_->setVisible(true);
-    nextMenu_->setVisible(true);
+    shelfPanel_->setVisible(capturedShelfPanel_);
+    nextMenu_->setVisible(capturedNextMenu_);
     if (capturedPage_) showPage(capturedPage_, true);
     if (capturedNextArrow_) nextArrow_->setVisible(true);
     if (capturedPreviousArrow_) previousArrow_->setVisible(true);

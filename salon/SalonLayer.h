@@ -56,8 +56,6 @@ public:
     // style) so new roots can be tapped out with the touch-ended log lines.
     static constexpr bool kDumpSwitch = false;
 
-    ~SalonLayer() override;
-
     // --- shared with the tools and the tests
     void ResetAllFlag();
     void Start_Sound(float dt = 0);
@@ -135,8 +133,8 @@ public:
     void pickBottle(int number);
 
     // The settings panel's share picture: the salon's row of the share table.
-    void hideForCapture();
-    void restoreAfterCapture();
+    void hideForCapture() override;
+    void restoreAfterCapture() override;
 
 protected:
     bool initSalon(const SalonCharacter& who);
@@ -216,4 +214,5 @@ private:
     // What hideForCapture hid, so restoreAfterCapture shows exactly that.
     int capturedPage_ = 0;
     bool capturedNextArrow_ = false, capturedPreviousArrow_ = false;
+    bool capturedShelfPanel_ = true, capturedNextMenu_ = true;
 };

@@ -373,3 +373,49 @@ TEST_F(SalonTest, TheTwoChairsDiffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SalonTest, ShareHidesTheShelfPageOnViewAndPutsBackExactlyThat) {
+    SalonLayer* s = open();
+    ASSERT_NE(ph4_setting1, nullptr);
+    EXPECT_EQ(s->settingPanel(), ph4_setting1);
+    struct Case {
+        int page;
+        std::vector<int> tools;
+        bool bottles, next, previous;
+    };
+    const Case cases[] = {{1, {1, 2, 3}, false, true, false},
+                          {3, {7, 8, 12}, false, true, true},
+                          {6, {}, true, false, true}};
+    for (const Case& c : cases) {
+        while (s->page() < c.page) {
+            run(0.4);
+            tapNode(s->nextArrow());
+        }
+        s->hideForCapture();
+        EXPECT_FALSE(s->shelfPanel()->isVisible());
+        EXPECT_FALSE(s->nextMenu()->isVisible());
+        EXPECT_FALSE(s->nextArrow()->isVisible());
+        EXPECT_FALSE(s->previousArrow()->isVisible());
+        for (int n : c.tools) EXPECT_FALSE(s->tool(n)->isVisible()) << c.page;
+        if (c.bottles) {
+            for (int n = 7; n <= 12; ++n) EXPECT_FALSE(s->bottle(n)->isVisible() || s->overlay(n)->isVisible());
+        }
+        s->restoreAfterCapture();
+        EXPECT_TRUE(s->shelfPanel()->isVisible());
+        EXPECT_TRUE(s->nextMenu()->isVisible());
+        EXPECT_EQ(s->nextArrow()->isVisible(), c.next) << c.page;
+        EXPECT_EQ(s->previousArrow()->isVisible(), c.previous) << c.page;
+        for (int n : c.tools) EXPECT_TRUE(s->tool(n)->isVisible()) << c.page;
+        if (c.bottles) {
+            for (int n = 7; n <= 12; ++n) EXPECT_TRUE(s->bottle(n)->isVisible() && s->overlay(n)->isVisible());
+        }
+    }
+    // The panel's global goes with the scene.
+    eng::Director::instance().reset();
+    eng::ReleasePool::instance().drain();
+    EXPECT_EQ(ph4_setting1, nullptr);
+}
+
+}  // namespace
