@@ -1,6 +1,7 @@
 // The salon's tools: each method is one accepted finger move at `point`
 // (layer space) and treats the front strands, then the back strands, in
 // index order.
+#include <charconv>
 #include <cmath>
 
 #include "engine/actions/Actions.h"
@@ -41,6 +42,13 @@ constexpr float kBlowerReach = 1800.0f;
 constexpr float kGrowStep = 0.1f;
 
 float degrees(float radians) { return radians * 180.0f / eng::kPi; }
+
+// The blower's log line ("%0.2f"), without printf: it writes one per front strand a move.
+void logDistance(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 2);
+    eng::logLine(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+}
 
 }  // namespace
 
@@ -253,7 +261,7 @@ void SalonLayer::BlowerMethod(eng::Vec2 point) {
             const float v = kBlowerReach - root.distance(point);
             if (v >= 1.0f) {
                 reorderChild(s, static_cast<int>(v));
-                eng::log("%0.2f", v);
+                logDistance(v);
             }
         }
     }

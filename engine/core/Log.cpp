@@ -29,7 +29,8 @@ constexpr size_t kFlushAt = 64 * 1024;
 
 void logLine(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    traceEvent("log", JsonObject().str("text", line));
+    // The event is only built when a trace is open: a scene may log hundreds of lines a frame.
+    if (Trace& t = Trace::instance(); t.enabled()) t.emit("log", JsonObject().str("text", line));
     LogState& s = state();
     std::lock_guard lock(s.mu);
     if (!s.toStderr) return;
