@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,11 @@ TEST(ChainTest, PlaysFromTheMainScreenToTheDoneShowAndBackWithoutAnError) {
 
     // No error line: no missing picture, sound or particle file, no scene
     // nobody registered, no failed request.
-    const std::regex error("cannot|error|fail|missing|no scene|not a particle|no picture|broken",
-                           std::regex::icase);
-    for (const auto& l : gametest::matching(lines, {"\"ev\":\"log\""}))
-        EXPECT_FALSE(std::regex_search(field(l, "text"), error)) << l;
+    const char* const errorWords[] = {"cannot", "error", "fail", "missing", "no scene", "not a particle",
+                                      "no picture", "broken"};
+    for (const auto& l : gametest::matching(lines, {"\"ev\":\"log\""})) {
+        std::string text = field(l, "text");
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (const char* word : errorWords) EXPECT_FALSE(gametest::contains(text, word)) << l;
+    }
 }
