@@ -2,8 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +51,64 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// One value as plist XML, for keys the game keeps without using them.
+void appendValueXml(std::string& out, const PlistValue& v, int depth) {
+    static const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string indent(static_cast<size_t>(depth), '\t');
+    switch (v.type()) {
+    case PlistValue::Type::String: out += "<string>"; appendXmlEscaped(out, v.asString()); out += "</string>"; break;
+    case PlistValue::Type::Date: out += "<date>"; appendXmlEscaped(out, v.asString()); out += "</date>"; break;
+    case PlistValue::Type::Integer: out += "<integer>" + v.asString() + "</integer>"; break;
+    case PlistValue::Type::Bool: out += v.asBool() ? "<true/>" : "<false/>"; break;
+    case PlistValue::Type::Real: {
+        double d = v.asDouble();
+        char buf[64];
+        if (std::isnan(d)) std::snprintf(buf, sizeof buf, "nan");
+        else if (std::isinf(d)) std::snprintf(buf, sizeof buf, d > 0 ? "inf" : "-inf");
+        else std::snprintf(buf, sizeof buf, "%.17g", d);
+        out += std::string("<real>") + buf + "</real>";
+        break;
+    }
+    case PlistValue::Type::Data: {
+        out += "<data>";
+        const auto& b = v.data();
+        for (size_t i = 0; i < b.size(); i += 3) {
+            uint32_t n = uint32_t(b[i]) << 16 | (i + 1 < b.size() ? uint32_t(b[i + 1]) << 8 : 0) |
+                         (i + 2 < b.size() ? uint32_t(b[i + 2]) : 0);
+            out += kBase64[(n >> 18) & 63];
+            out += kBase64[(n >> 12) & 63];
+            out += i + 1 < b.size() ? kBase64[(n >> 6) & 63] : '=';
+            out += i + 2 < b.size() ? kBase64[n & 63] : '=';
+        }
+        out += "</data>";
+        break;
+    }
+    case PlistValue::Type::Array:
+        out += "<array>\n";
+        for (const PlistValue& item : v.array()) {
+            out += indent + "\t";
+            appendValueXml(out, item, depth + 1);
+            out += "\n";
+        }
+        out += indent + "</array>";
+        break;
+    case PlistValue::Type::Dict:
+        out += "<dict>\n";
+        for (const std::string& k : v.keys()) {
+            out += indent + "\t<key>";
+            appendXmlEscaped(out, k);
+            out += "</key>\n" + indent + "\t";
+            appendValueXml(out, v[k], depth + 1);
+            out += "\n";
+        }
+        out += indent + "</dict>";
+        break;
+    case PlistValue::Type::None: out += "<string></string>"; break;
+    }
+}
+
+bool processAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -77,29 +141,39 @@ void Settings::ensureLoaded() {
     loaded_ = true;
     if (path_.empty()) path_ = dataPath(kFileName);
 
+    removeStaleTemporaries();
+
     std::ifstream in(path_, std::ios::binary);
-    if (!in) return;  // no file yet: every key reads as its default
+    if (!in) {
+        int err = errno;
+        std::error_code ec;
+        if (!std::filesystem::exists(path_, ec) && !ec) return;  // no file yet: every key reads as its default
+        unreadable_ = true;
+        log("Settings: cannot read \"%s\": %s; using defaults", path_.c_str(), std::strerror(err ? err : EIO));
+        return;
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
 
     PlistValue root;
     std::string error;
-    if (!tryParsePlist(text, root, error) || !root.isDict()) {
-        if (error.empty()) error = "not a dictionary";
-        log("Settings: \"%s\" is unreadable (%s); using defaults until the next save", path_.c_str(),
-            error.c_str());
+    if (in.bad() || !tryParsePlist(text, root, error) || !root.isDict()) {
+        if (error.empty()) error = in.bad() ? "read error" : "not a dictionary";
+        unreadable_ = true;
+        log("Settings: \"%s\" is unreadable (%s); using defaults, and it is kept aside at the next save",
+            path_.c_str(), error.c_str());
         return;
     }
     for (const std::string& key : root.keys()) {
         const PlistValue& v = root[key];
-        if (v.type() == PlistValue::Type::Bool) {
-            values_[key] = Value{true, v.asBool() ? 1 : 0};
-        } else if (v.type() == PlistValue::Type::Integer) {
-            int64_t n = v.asInt();
-            if (n < INT32_MIN || n > INT32_MAX) continue;
-            values_[key] = Value{false, static_cast<int>(n)};
-        }
+        int64_t n = v.asInt(0);
+        if (v.type() == PlistValue::Type::Bool)
+            values_[key] = Value{true, v.asBool() ? 1 : 0, false, {}};
+        else if (v.type() == PlistValue::Type::Integer && !v.isWideInteger() && n >= INT32_MIN && n <= INT32_MAX)
+            values_[key] = Value{false, static_cast<int>(n), false, {}};
+        else
+            values_[key] = Value{false, 0, true, v};  // kept as it is; the getters see no such key
     }
 }
 
@@ -107,7 +181,7 @@ bool Settings::getBool(std::string_view key, bool fallback) {
     std::lock_guard lock(mu_);
     ensureLoaded();
     auto it = values_.find(key);
-    if (it == values_.end() || !it->second.isBool) return fallback;
+    if (it == values_.end() || !it->second.isBool || it->second.foreign) return fallback;
     return it->second.number != 0;
 }
 
@@ -115,14 +189,15 @@ int Settings::getInt(std::string_view key, int fallback) {
     std::lock_guard lock(mu_);
     ensureLoaded();
     auto it = values_.find(key);
-    if (it == values_.end() || it->second.isBool) return fallback;
+    if (it == values_.end() || it->second.isBool || it->second.foreign) return fallback;
     return it->second.number;
 }
 
 bool Settings::hasKey(std::string_view key) {
     std::lock_guard lock(mu_);
     ensureLoaded();
-    return values_.find(key) != values_.end();
+    auto it = values_.find(key);
+    return it != values_.end() && !it->second.foreign;
 }
 
 void Settings::set(std::string_view key, Value v) {
@@ -144,15 +219,46 @@ void Settings::set(std::string_view key, Value v) {
     traceEvent("store", ev);
 }
 
-void Settings::setBool(std::string_view key, bool value) { set(key, Value{true, value ? 1 : 0}); }
+void Settings::setBool(std::string_view key, bool value) { set(key, Value{true, value ? 1 : 0, false, {}}); }
 
-void Settings::setInt(std::string_view key, int value) { set(key, Value{false, value}); }
+void Settings::setInt(std::string_view key, int value) { set(key, Value{false, value, false, {}}); }
+
+// Temporaries of runs that were killed between writing and renaming: those
+// of processes that no longer run, and the single shared name of older
+// versions once it is a minute old.
+void Settings::removeStaleTemporaries() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path_);
+    const std::string prefix = file.filename().string() + ".";
+    for (fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool shared = name == prefix + "tmp";
+        if (!shared && (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+                        name.compare(name.size() - 4, 4, ".tmp") != 0))
+            continue;
+        bool stale;
+        if (shared) {
+            auto age = fs::file_time_type::clock::now() - fs::last_write_time(it->path(), ec);
+            stale = !ec && age > std::chrono::minutes(1);
+        } else {
+            std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);  // "<pid>-<n>"
+            char* endp = nullptr;
+            long pid = std::strtol(middle.c_str(), &endp, 10);
+            stale = endp && *endp == '-' && pid != static_cast<long>(::getpid()) && !processAlive(pid);
+        }
+        if (stale) fs::remove(it->path(), ec);
+    }
+}
 
 bool Settings::flush() {
     // Held until the rename, so that the last flush to start also writes last
     // and a slower earlier flush never puts older values back.
     std::lock_guard fileLock(fileMu_);
     std::string path;
+    bool keepAside = false;
+    unsigned saveNo = 0;
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -161,11 +267,15 @@ bool Settings::flush() {
         std::lock_guard lock(mu_);
         ensureLoaded();
         path = path_;
+        keepAside = unreadable_;
+        saveNo = ++saves_;
         for (const auto& [key, v] : values_) {
             text += "\t<key>";
             appendXmlEscaped(text, key);
             text += "</key>\n\t";
-            if (v.isBool)
+            if (v.foreign)
+                appendValueXml(text, v.other, 1);
+            else if (v.isBool)
                 text += v.number ? "<true/>" : "<false/>";
             else
                 text += "<integer>" + std::to_string(v.number) + "</integer>";
@@ -178,8 +288,14 @@ bool Settings::flush() {
     std::error_code ec;
     std::filesystem::create_directories(directoryOf(path), ec);
 
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of this save's own: another program on the same folder never
+    // writes into it, and a killed run's leftover is recognisable by its pid.
+    std::string tmp = path + "." + std::to_string(::getpid()) + "-" + std::to_string(saveNo) + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) {  // left by an earlier process that had our pid
+        ::unlink(tmp.c_str());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     if (fd < 0) {
         log("Settings: cannot write \"%s\": %s", tmp.c_str(), std::strerror(errno));
         return false;
@@ -194,6 +310,25 @@ bool Settings::flush() {
         log("Settings: cannot write \"%s\": %s", tmp.c_str(), std::strerror(err));
         ::unlink(tmp.c_str());
         return false;
+    }
+    if (keepAside) {
+        // The unreadable file may be all that is left of a player's choice: keep it.
+        char stamp[32];
+        std::time_t now = std::time(nullptr);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+        std::string aside = path + ".unreadable-" + stamp;
+        // A second name for it: the settings file never goes missing meanwhile.
+        int rc = ::link(path.c_str(), aside.c_str());
+        for (int n = 2; rc != 0 && errno == EEXIST && n < 100; ++n) {
+            aside = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+            rc = ::link(path.c_str(), aside.c_str());
+        }
+        if (rc == 0)
+            log("Settings: kept the unreadable \"%s\" as \"%s\"", path.c_str(), aside.c_str());
+        else if (errno != ENOENT)
+            log("Settings: cannot keep the unreadable \"%s\" aside: %s", path.c_str(), std::strerror(errno));
+        std::lock_guard lock(mu_);
+        if (path_ == path) unreadable_ = false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         log("Settings: cannot replace \"%s\": %s", path.c_str(), std::strerror(errno));

@@ -2,10 +2,17 @@
 // Stored key/value settings (bool and int), kept in one file in the data
 // directory. Writes change the values in memory; flush() saves them.
 //
-// Saving writes a new file, syncs it to disk and renames it over the old
-// one, so a crash or power cut leaves either the old or the new settings.
-// A file that cannot be read back (truncated, garbled) reads as all defaults,
-// is logged once, and the next flush replaces it.
+// Saving writes a new file under a name of its own ("Settings.plist.<pid>-<n>.tmp"
+// beside it), syncs it to disk and renames it over the old one, so a crash or
+// power cut leaves either the old or the new settings, and two programs that
+// share the folder each replace the file whole (the last one wins).
+// Temporaries left by a run that was killed are removed on first use.
+//
+// A file that cannot be read (truncated, garbled, not permitted) reads as all
+// defaults and is logged; before a save replaces it, it is kept aside as
+// "Settings.plist.unreadable-<time>" (logged too). Keys of other types than
+// bool and int, or integers beyond int, are kept as they are and written
+// back; the getters treat them as missing.
 //
 // Safe to use from several threads at once: the host's callbacks write a key
 // from the host's thread while the game's thread reads and writes others.
@@ -14,6 +21,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/Plist.h"
 
 namespace eng {
 
@@ -44,9 +53,12 @@ private:
     struct Value {
         bool isBool = false;
         int number = 0;
+        bool foreign = false;  // a value the game does not use, kept in `other`
+        PlistValue other;
     };
 
     void ensureLoaded();  // mu_ held
+    void removeStaleTemporaries();
     void set(std::string_view key, Value v);
 
     std::mutex mu_;       // values_, path_, loaded_
@@ -54,6 +66,8 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::string path_;
     bool loaded_ = false;
+    bool unreadable_ = false;  // the file on disk could not be read: keep it before replacing it
+    unsigned saves_ = 0;       // numbers this process's temporaries
 };
 
 }  // namespace eng

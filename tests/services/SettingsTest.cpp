@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include <string>
 #include <thread>
@@ -21,6 +27,13 @@ protected:
     std::string path() const { return dir_.file("Settings.plist"); }
     // Forgets the values in memory and reads the file again, as a new launch does.
     void relaunch() { settings().setFilePath(path()); }
+    std::vector<std::string> asideFiles() const {
+        std::vector<std::string> out;
+        for (auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (e.path().filename().string().rfind("Settings.plist.unreadable-", 0) == 0) out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
     svctest::TempDir dir_;
 };
@@ -98,10 +111,126 @@ TEST_F(SettingsTest, TornOrGarbledFilesReadAsDefaultsAndAreReplaced) {
 
         settings().setInt("MyMultiLanguageID", 7);
         ASSERT_TRUE(settings().flush());
+        // The unreadable file was kept aside, as it was, before it was replaced.
+        auto kept = svctest::matching(trace.lines(), {"\"ev\":\"log\""});
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(kept[0].find("kept the unreadable"), std::string::npos) << kept[0];
+        std::vector<std::string> aside = asideFiles();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(svctest::readFile(aside.back()), text);
+        for (const std::string& f : aside) std::filesystem::remove(f);
         relaunch();
         EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 7);
         EXPECT_TRUE(svctest::matching(trace.lines(), {"\"ev\":\"log\""}).empty());
+        // Once replaced, later saves keep nothing more aside.
+        ASSERT_TRUE(settings().flush());
+        EXPECT_TRUE(asideFiles().empty());
     }
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeOpenedIsLoggedAndKept) {
+    std::filesystem::create_directory(path());  // opens, but cannot be read as a file
+    svctest::writeFile(path() + "/inside", "x");
+    svctest::TraceCapture trace;
+    relaunch();
+    EXPECT_EQ(settings().getInt("MyMultiLanguageID", 3), 3);
+    auto logs = svctest::matching(trace.lines(), {"\"ev\":\"log\"", "Settings"});
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("Settings.plist"), std::string::npos);
+    settings().setInt("MyMultiLanguageID", 4);
+    EXPECT_FALSE(settings().flush());
+    EXPECT_TRUE(std::filesystem::exists(path() + "/inside"));  // nothing of it was lost
+}
+
+TEST_F(SettingsTest, KeysOfOtherTypesAreKeptAndReadAsMissing) {
+    svctest::writeFile(path(),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                       "<key>MyMultiLanguageID</key><string>5</string>"
+                       "<key>IsLocalAppLanguage</key><integer>1</integer>"
+                       "<key>big</key><integer>18446744073709551615</integer>"
+                       "<key>beyondInt</key><integer>4294967296</integer>"
+                       "<key>hostThing</key><dict><key>list</key><array><real>0.5</real><string>a &amp; b</string>"
+                       "<data>AAEC/w==</data><date>2026-12-23T21:00:00Z</date><false/></array></dict>"
+                       "<key>name</key><string> spaced </string>"
+                       "</dict></plist>");
+    relaunch();
+    EXPECT_EQ(settings().getInt("MyMultiLanguageID", 9), 9);  // a string is no language index
+    EXPECT_FALSE(settings().hasKey("MyMultiLanguageID"));
+    EXPECT_FALSE(settings().getBool("IsLocalAppLanguage"));  // an integer is no bool
+    EXPECT_EQ(settings().getInt("big", -1), -1);
+    EXPECT_EQ(settings().getInt("beyondInt", -1), -1);
+    settings().setInt("MyMultiLanguageID", 12);
+    ASSERT_TRUE(settings().flush());
+    eng::PlistValue saved = eng::loadPlistFile(path());
+    EXPECT_EQ(saved["MyMultiLanguageID"].asInt(), 12);
+    EXPECT_EQ(saved["IsLocalAppLanguage"].type(), eng::PlistValue::Type::Integer);
+    EXPECT_EQ(saved["big"].asString(), "18446744073709551615");
+    EXPECT_EQ(saved["beyondInt"].asInt(), 4294967296);
+    EXPECT_EQ(saved["name"].asString(), " spaced ");
+    const eng::PlistValue& list = saved["hostThing"]["list"];
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_DOUBLE_EQ(list[0].asDouble(), 0.5);
+    EXPECT_EQ(list[1].asString(), "a & b");
+    EXPECT_EQ(list[2].data(), (std::vector<uint8_t>{0, 1, 2, 255}));
+    EXPECT_EQ(list[3].type(), eng::PlistValue::Type::Date);
+    EXPECT_EQ(list[4].type(), eng::PlistValue::Type::Bool);
+}
+
+TEST_F(SettingsTest, TemporariesOfKilledRunsAreRemovedAndLiveOnesKept) {
+    // The pid of a process that has ended.
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = path() + "." + std::to_string(gone) + "-3.tmp";
+    const std::string live = path() + "." + std::to_string(getppid()) + "-1.tmp";  // a running process's
+    const std::string shared = path() + ".tmp";                                   // older versions' one name
+    for (const std::string& f : {dead, live, shared}) svctest::writeFile(f, "<plist><dict><key>a</key><inte");
+    auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(shared, old);
+    relaunch();
+    EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_FALSE(std::filesystem::exists(shared));
+    EXPECT_TRUE(std::filesystem::exists(live));
+}
+
+// Two programs on one data folder: each save goes through a temporary of its
+// own, so the file is always whole and nothing fails to replace it.
+TEST_F(SettingsTest, TwoProgramsSavingIntoOneFolderNeverLeaveAnEmptyFile) {
+    settings().setInt("MyMultiLanguageID", 1);
+    ASSERT_TRUE(settings().flush());
+    constexpr int kRounds = 300;
+    pid_t other = fork();
+    if (other == 0) {
+        // The second program (its own copy of the settings, same file).
+        int failed = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            eng::Settings::instance().setInt("MyMultiLanguageID", 1000 + i);
+            failed += eng::Settings::instance().flush() ? 0 : 1;
+        }
+        _exit(failed == 0 ? 0 : 1);
+    }
+    ASSERT_GT(other, 0);
+    svctest::TraceCapture trace;
+    int emptyOrTorn = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        settings().setInt("MyMultiLanguageID", 2000 + i);
+        EXPECT_TRUE(settings().flush());
+        eng::PlistValue v;
+        std::string error;
+        if (!eng::tryParsePlist(svctest::readFile(path()), v, error)) ++emptyOrTorn;
+    }
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(emptyOrTorn, 0);
+    EXPECT_TRUE(svctest::matching(trace.lines(), {"\"ev\":\"log\"", "cannot"}).empty());
+    relaunch();
+    int last = settings().getInt("MyMultiLanguageID");
+    EXPECT_TRUE(last == 1000 + kRounds - 1 || last == 2000 + kRounds - 1) << last;  // the last writer's, whole
+    for (auto& e : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().extension(), ".plist") << e.path();  // no temporary left behind
 }
 
 TEST_F(SettingsTest, AStaleTemporaryFileFromACrashIsIgnored) {
@@ -117,18 +246,14 @@ TEST_F(SettingsTest, AStaleTemporaryFileFromACrashIsIgnored) {
     EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 11);
 }
 
-TEST_F(SettingsTest, AFailedFlushKeepsTheOldFileAndReportsFailure) {
-    settings().setInt("MyMultiLanguageID", 1);
-    ASSERT_TRUE(settings().flush());
-    // The temporary file's place is taken by a directory: the new file cannot be written.
-    std::filesystem::create_directory(path() + ".tmp");
+TEST_F(SettingsTest, AFailedFlushReportsFailure) {
+    // The folder's place is taken by a file: nothing can be written there.
+    svctest::writeFile(dir_.file("not a folder"), "x");
+    settings().setFilePath(dir_.file("not a folder/Settings.plist"));
     settings().setInt("MyMultiLanguageID", 2);
     svctest::TraceCapture trace;
     EXPECT_FALSE(settings().flush());
     EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"log\"", "Settings"}).size(), 1u);
-    std::filesystem::remove(path() + ".tmp");
-    relaunch();
-    EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 1);
 }
 
 TEST_F(SettingsTest, DefaultFileIsInTheDataDirectory) {
