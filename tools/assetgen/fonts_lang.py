@@ -22,11 +22,12 @@ from xml.sax.saxutils import escape
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
+from fontTools.ttLib.tables._g_l_y_f import Glyph, GlyphComponent
 
 from fonts_lang_tables import CODES, LANGUAGES, NAMES, TITLES
 
 NOTO = "/usr/share/fonts/truetype/noto/"
-CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+CJK_REGULAR = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
 CJK_SC_FACE = 2        # the collection's Simplified Chinese face; it carries kana and hangul too
 LIBERATION = "/usr/share/fonts/truetype/liberation/"
 CHERRY = "/usr/share/fonts/opentype/cherrybomb/"
@@ -39,20 +40,16 @@ GAME_FONTS = {
 }
 
 # Fallbacks in order of preference: the first that has every character of a text is used.
-FALLBACKS = {
-    "NotoSans-Bold.ttf": (NOTO + "NotoSans-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansArabic-Bold.ttf": (NOTO + "NotoSansArabic-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansHebrew-Bold.ttf": (NOTO + "NotoSansHebrew-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansDevanagari-Bold.ttf": (NOTO + "NotoSansDevanagari-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansBengali-Bold.ttf": (NOTO + "NotoSansBengali-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansGurmukhi-Bold.ttf": (NOTO + "NotoSansGurmukhi-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansTamil-Bold.ttf": (NOTO + "NotoSansTamil-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansTelugu-Bold.ttf": (NOTO + "NotoSansTelugu-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansKannada-Bold.ttf": (NOTO + "NotoSansKannada-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansThai-Bold.ttf": (NOTO + "NotoSansThai-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansGeorgian-Bold.ttf": (NOTO + "NotoSansGeorgian-Bold.ttf", 0, "fonts-noto-core"),
-    "NotoSansCJKsc-Bold.otf": (CJK, CJK_SC_FACE, "fonts-noto-cjk"),
-}
+# Regular weights, like the language list's "Arial" that they stand in for (the
+# engine takes the first that covers a text, whatever weight was asked for).
+_SCRIPTS = ["", "Arabic", "Hebrew", "Devanagari", "Bengali", "Gurmukhi", "Tamil", "Telugu", "Kannada", "Thai",
+            "Georgian"]
+FALLBACKS = {f"NotoSans{s}-Regular.ttf": (NOTO + f"NotoSans{s}-Regular.ttf", 0, "fonts-noto-core") for s in _SCRIPTS}
+FALLBACKS["NotoSansCJKsc-Regular.otf"] = (CJK_REGULAR, CJK_SC_FACE, "fonts-noto-cjk")
+LATIN_FALLBACK = "NotoSans-Regular.ttf"     # also carries the Latin letters, for any text
+
+# Faces that get the letters they lack built from their own glyphs.
+STACKED = {"Arial.ttf"}
 
 LICENSES = {
     "fonts-cherrybomb": "/usr/share/doc/fonts-cherrybomb/copyright",
@@ -115,8 +112,70 @@ def _load(src: str, index: int) -> TTFont:
     return TTFont(src, fontNumber=index, lazy=False) if src.endswith(".ttc") else TTFont(src, lazy=False)
 
 
-def subset_font(src: str, index: int, chars: set[str]) -> bytes:
+# Marks the Latin faces lack as separate glyphs, by the glyph that draws them:
+# above the letter, or below it (a dot).
+ABOVE = {"\u0300": "grave", "\u0301": "acute", "\u0302": "circumflex", "\u0303": "tilde"}
+BELOW = {"\u0323": "dotaccent"}
+
+
+def add_stacked_letters(font: TTFont, chars: set[str]) -> list[str]:
+    """Builds the letters of `chars` the face lacks from its own letter and
+    accent glyphs (composite glyphs: Vietnamese "ế", "ệ" in Liberation Sans).
+    A second accent above stands to the upper right of the first, as
+    Vietnamese sets it; the dot below is the face's dot accent under the
+    letter. Returns the letters added."""
+    cmap = font.getBestCmap()
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    added = []
+    for ch in sorted(chars):
+        if ord(ch) in cmap or len(unicodedata.normalize("NFD", ch)) < 2:
+            continue
+        base, *marks = unicodedata.normalize("NFD", ch)
+        if ord(base) not in cmap or any(m not in ABOVE and m not in BELOW for m in marks):
+            continue
+        b = glyf[cmap[ord(base)]]
+        b.recalcBounds(glyf)
+        mid = (b.xMin + b.xMax) / 2
+        comps = [(cmap[ord(base)], 0, 0)]
+        first = None    # (x offset, box) of the first accent above
+        for m in marks:
+            name = ABOVE.get(m) or BELOW[m]
+            g = glyf[name]
+            g.recalcBounds(glyf)
+            dx = round(mid - (g.xMin + g.xMax) / 2)
+            if m in BELOW:
+                dy = round(-0.045 * font["head"].unitsPerEm - g.yMax)
+            elif first is None:
+                dy = round(b.yMax + 0.05 * font["head"].unitsPerEm - g.yMin) if b.yMax > g.yMin else 0
+                first = (dx, g)
+            else:
+                fx, fg = first
+                dx = round(fx + fg.xMax - g.xMin - 0.4 * (g.xMax - g.xMin))
+                dy = round(fg.yMin + 0.35 * (fg.yMax - fg.yMin) - g.yMin)
+            comps.append((name, dx, dy))
+        glyph = Glyph()
+        glyph.numberOfContours = -1
+        glyph.components = []
+        for name, dx, dy in comps:
+            c = GlyphComponent()
+            c.glyphName, c.x, c.y, c.flags = name, dx, dy, 0
+            glyph.components.append(c)
+        gname = "uni%04X" % ord(ch)
+        font.setGlyphOrder(font.getGlyphOrder() + [gname])
+        glyf[gname] = glyph
+        glyph.recalcBounds(glyf)
+        hmtx[gname] = (hmtx[cmap[ord(base)]][0], glyph.xMin)
+        for table in font["cmap"].tables:
+            if table.isUnicode():
+                table.cmap[ord(ch)] = gname
+        added.append(ch)
+    return added
+
+
+def subset_font(src: str, index: int, chars: set[str], stack: bool = False) -> bytes:
     font = _load(src, index)
+    if stack:
+        add_stacked_letters(font, chars)
     cmap = font.getBestCmap()
     keep = sorted({ord(c) for c in chars} & set(cmap))
     opts = subset.Options()
@@ -164,9 +223,10 @@ def generate(out: pathlib.Path, jobs: int) -> list[str]:
 
     text = shown_text()
     for name, (src, index, _pkg) in GAME_FONTS.items():
-        put(name, subset_font(src, index, text | BASIC | SHAPING))
+        # The list's regular face sets every Latin name itself (Vietnamese too).
+        put(name, subset_font(src, index, text | BASIC | SHAPING, stack=name in STACKED))
     for name, (src, index, _pkg) in FALLBACKS.items():
-        extra = BASIC if name == "NotoSans-Bold.ttf" else set()
+        extra = BASIC if name == LATIN_FALLBACK else set()
         chars = (text | extra | SHAPING) & covered(src, index)
         put(name, subset_font(src, index, chars | SHAPING))
 

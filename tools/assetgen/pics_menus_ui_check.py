@@ -170,6 +170,22 @@ class Titles(unittest.TestCase):
             squash = lambda t: t.replace(" ", "").replace("-", "")
             self.assertEqual(squash("".join(words)), squash(title), name)
 
+    def test_title_pictures_use_the_title_labels_faces(self):
+        # The label of the other languages is "GROBOLD" with Noto Sans behind
+        # it: a picture uses GROBOLD's face wherever that has every letter,
+        # Noto Sans otherwise, so all titles read as one family.
+        import fonts_lang as F
+        import pics_menus_ui_titles as T
+        from fontTools.ttLib import TTFont
+        grobold = F.GAME_FONTS["GROBOLD.ttf"][0]
+        has = set(TTFont(grobold).getBestCmap())
+        for name, (lines, path, _index, _lang, _dir) in T.TITLES.items():
+            letters = {ord(c) for c in "".join(lines)}
+            if letters <= has:
+                self.assertEqual(path, grobold, name)
+            else:
+                self.assertIn("NotoSans", path, name)
+
     def test_title_text_fills_the_title_area(self):
         for name in ("title.png", "Arabic.png", "Hindi.png", "Chinese(simplified).png"):
             a = load(name)[..., 3]

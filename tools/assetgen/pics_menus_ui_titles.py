@@ -3,6 +3,10 @@
 Text is shaped by PIL with libraqm (right-to-left Arabic, Devanagari
 conjuncts, CJK), drawn in the title pink (255, 0, 127) with a white rim and a
 deep pink edge, on a canvas of the size of the title area of the main screen.
+
+The faces are those of the title label that shows the other languages: its
+font "GROBOLD" (Cherry Bomb One) where that has the letters (Latin, kana),
+and Noto Sans, the family of the label's fallbacks, for the other scripts.
 """
 from __future__ import annotations
 
@@ -10,6 +14,7 @@ from __future__ import annotations
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
+import fonts_lang
 import pics_menus_ui_draw as D
 import style as S
 
@@ -18,19 +23,19 @@ MARGIN = 14
 
 NOTO = "/usr/share/fonts/truetype/noto/"
 CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
-COMIC = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
+GROBOLD = fonts_lang.GAME_FONTS["GROBOLD.ttf"][0]
 
 # picture -> (lines, font file, font index in a collection, raqm language, direction)
 TITLES = {
-    "title.png": (["Dazzle", "Duo"], COMIC, 0, "en", "ltr"),
-    "German.png": (["Glitzer-", "Duo"], COMIC, 0, "de", "ltr"),
-    "Spanish.png": (["Dúo", "Deslumbrante"], COMIC, 0, "es", "ltr"),
-    "French.png": (["Duo", "Éblouissant"], COMIC, 0, "fr", "ltr"),
-    "Dutch.png": (["Stralend", "Duo"], COMIC, 0, "nl", "ltr"),
+    "title.png": (["Dazzle", "Duo"], GROBOLD, 0, "en", "ltr"),
+    "German.png": (["Glitzer-", "Duo"], GROBOLD, 0, "de", "ltr"),
+    "Spanish.png": (["Dúo", "Deslumbrante"], GROBOLD, 0, "es", "ltr"),
+    "French.png": (["Duo", "Éblouissant"], GROBOLD, 0, "fr", "ltr"),
+    "Dutch.png": (["Stralend", "Duo"], GROBOLD, 0, "nl", "ltr"),
     "Russian.png": (["Блестящий", "дуэт"], NOTO + "NotoSans-Bold.ttf", 0, "ru", "ltr"),
     "Arabic.png": (["الثنائي", "المتألق"], NOTO + "NotoSansArabic-Bold.ttf", 0, "ar", "rtl"),
     "Hindi.png": (["चमकती", "जोड़ी"], NOTO + "NotoSansDevanagari-Bold.ttf", 0, "hi", "ltr"),
-    "Japanese.png": (["キラキラ", "デュオ"], CJK, 0, "ja", "ltr"),
+    "Japanese.png": (["キラキラ", "デュオ"], GROBOLD, 0, "ja", "ltr"),
     "Korean.png": (["반짝반짝", "듀오"], CJK, 1, "ko", "ltr"),
     "Chinese(simplified).png": (["闪耀", "二人组"], CJK, 2, "zh-Hans", "ltr"),
 }
