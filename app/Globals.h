@@ -13,65 +13,113 @@ class ParticleSetup;
 class HintAnimation;
 class SettingPanal;
 
-// Design size, set by start-up: 1024 x 768.
-extern eng::Size My_ScreenSize;
+// The make-up and dress-up choices (the number of the item chosen), carried
+// between those two scenes. 6 = nothing worn for blush, eye shadow, necklace
+// and over-garment. The main screen puts them back with `look = {}`.
+struct LookVariables {
+    int var_eyeBall = 1;         // eye colour
+    int var_eyeLiner = 1;        // eye liner
+    int var_eyeLance = 1;        // lashes
+    int var_eyeBraow = 1;        // eyebrows
+    int var_lips = 1;            // lipstick
+    int var_faceBlush = 6;       // blush
+    int var_eyeShadow = 6;       // eye shadow
+    int ph3_mummy_hair = 1;      // the mother's hair style
+    int ph3_baby_hair = 1;       // the baby's hair style
+    int ph3_mummy_dress = 1;     // the mother's dress
+    int ph3_baby_dress = 1;      // the baby's dress
+    int ph3_muumy_neckless = 6;  // the necklace (and the baby's matching face design)
+    int ph3_mummy_cloth_up = 6;  // the over-garment
+};
 
-// Sound switches: 1 on, 0 off. Each launch starts with both on.
-extern int music;
-extern int effects;
+// Every process-wide variable with its value at load, said once. Nothing here
+// is stored; `globals = {}` is a fresh process (tests).
+struct ProcessGlobals {
+    eng::Size My_ScreenSize{1024, 768};  // design size, in points; set by start-up
 
-// Index of the current language (app/LanguageIndex.h); 13 is English.
-extern int LanguageID;
+    // Sound switches: 1 on, 0 off. Each launch starts with both on.
+    int music = 1;
+    int effects = 1;
 
-// Current activity: 1 hair salon, 2 spa, 3 make-up, 4 dress-up.
-extern int which_level;
-// Which hair salon is open: 0 none, 1 the mother's, 2 the baby's.
-extern int hay_hair_sallon;
+    int LanguageID = 13;  // index of the current language (app/LanguageIndex.h); 13 is English
 
-// Language popup state.
-extern int isopen_multi_lang;          // 1 while the popup is open
-extern bool isMultiLanguagePopupOpen;  // the popup exists; screens ignore their own touches
-extern float islevel;                  // 0.0 opened from the main screen, 1.0 elsewhere
-extern LanguageSelection* lang;        // popup opened from the main screen
-extern LanguageSelection* lang3;       // popup opened from the character selection
+    int which_level = 1;      // current activity: 1 hair salon, 2 spa, 3 make-up, 4 dress-up
+    int hay_hair_sallon = 0;  // which hair salon is open: 0 none, 1 the mother's, 2 the baby's
 
-// Settings panel row layout; every activity scene sets it before making its panel.
-extern bool issettingverticle;
-// 3 once the dress-up look is finished.
-extern int is_done;
+    // Language popup state.
+    int isopen_multi_lang = 0;              // 1 while the popup is open
+    bool isMultiLanguagePopupOpen = false;  // the popup exists; screens ignore their own touches
+    float islevel = 1.0f;                   // 0.0 opened from the main screen, 1.0 elsewhere
+    LanguageSelection* lang = nullptr;      // popup opened from the main screen
+    LanguageSelection* lang3 = nullptr;     // popup opened from the character selection
 
-// Make-up choices (number of the item chosen; 6 = nothing worn for blush and eye shadow).
-extern int var_eyeBall;
-extern int var_eyeLiner;
-extern int var_eyeLance;
-extern int var_eyeBraow;
-extern int var_lips;
-extern int var_faceBlush;
-extern int var_eyeShadow;
-// Dress-up choices (6 = nothing worn for the necklace and the over-garment).
-extern int ph3_mummy_hair;
-extern int ph3_baby_hair;
-extern int ph3_mummy_dress;
-extern int ph3_baby_dress;
-extern int ph3_muumy_neckless;
-extern int ph3_mummy_cloth_up;
+    bool issettingverticle = false;  // settings panel row layout; every activity scene sets it
+    int is_done = 1;                 // 3 once the dress-up look is finished
 
-// Components of the running activity scene, reachable from its other methods
-// and from its settings panel. Null outside their scenes' lifetime.
-extern ParticleSetup* ph1_part1;
-extern ParticleSetup* ph1_part2;
-extern ParticleSetup* ph1_part_compl;
-extern ParticleSetup* ph2_part1;
-extern ParticleSetup* ph2_part2;
-extern ParticleSetup* ph2_part_full;
-extern ParticleSetup* ph3_partical[3];      // entries 1 and 2 are used
-extern HintAnimation* ph1_hint_pimples[8];  // entries 1 to 6 are used
-extern SettingPanal* ph1_settingPanel;
-extern SettingPanal* ph2_settingPanel;
-extern SettingPanal* ph3_setting;
-extern SettingPanal* ph4_setting1;
-extern SettingPanal* ph4_setting2;
-extern eng::Layer* obj3;
+    LookVariables look;
+
+    // Components of the running activity scene, reachable from its other
+    // methods and from its settings panel. Null outside their scenes'
+    // lifetime (the scene that sets one clears it when it goes: SceneGlobal.h).
+    ParticleSetup* ph1_part1 = nullptr;
+    ParticleSetup* ph1_part2 = nullptr;
+    ParticleSetup* ph1_part_compl = nullptr;
+    ParticleSetup* ph2_part1 = nullptr;
+    ParticleSetup* ph2_part2 = nullptr;
+    ParticleSetup* ph2_part_full = nullptr;
+    ParticleSetup* ph3_partical[3] = {};      // entries 1 and 2 are used
+    HintAnimation* ph1_hint_pimples[8] = {};  // entries 1 to 6 are used
+    SettingPanal* ph1_settingPanel = nullptr;
+    SettingPanal* ph2_settingPanel = nullptr;
+    SettingPanal* ph3_setting = nullptr;
+    SettingPanal* ph4_setting1 = nullptr;
+    SettingPanal* ph4_setting2 = nullptr;
+    eng::Layer* obj3 = nullptr;
+};
+
+extern ProcessGlobals globals;
+
+// The names the game uses for them.
+extern eng::Size& My_ScreenSize;
+extern int& music;
+extern int& effects;
+extern int& LanguageID;
+extern int& which_level;
+extern int& hay_hair_sallon;
+extern int& isopen_multi_lang;
+extern bool& isMultiLanguagePopupOpen;
+extern float& islevel;
+extern LanguageSelection*& lang;
+extern LanguageSelection*& lang3;
+extern bool& issettingverticle;
+extern int& is_done;
+extern int& var_eyeBall;
+extern int& var_eyeLiner;
+extern int& var_eyeLance;
+extern int& var_eyeBraow;
+extern int& var_lips;
+extern int& var_faceBlush;
+extern int& var_eyeShadow;
+extern int& ph3_mummy_hair;
+extern int& ph3_baby_hair;
+extern int& ph3_mummy_dress;
+extern int& ph3_baby_dress;
+extern int& ph3_muumy_neckless;
+extern int& ph3_mummy_cloth_up;
+extern ParticleSetup*& ph1_part1;
+extern ParticleSetup*& ph1_part2;
+extern ParticleSetup*& ph1_part_compl;
+extern ParticleSetup*& ph2_part1;
+extern ParticleSetup*& ph2_part2;
+extern ParticleSetup*& ph2_part_full;
+extern ParticleSetup* (&ph3_partical)[3];
+extern HintAnimation* (&ph1_hint_pimples)[8];
+extern SettingPanal*& ph1_settingPanel;
+extern SettingPanal*& ph2_settingPanel;
+extern SettingPanal*& ph3_setting;
+extern SettingPanal*& ph4_setting1;
+extern SettingPanal*& ph4_setting2;
+extern eng::Layer*& obj3;
 
 // Puts every make-up and dress-up choice back to its initial value (the main
 // screen does this on every entry, together with which_level = 1).
