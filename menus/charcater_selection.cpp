@@ -1,9 +1,12 @@
 #include "menus/charcater_selection.h"
 
+#include <utility>
+
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
 #include "common/LanguageSelection.h"
+#include "common/SpritePlacement.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Sound.h"
@@ -13,27 +16,34 @@
 
 using namespace eng;
 
+namespace {
+
+constexpr SpritePlacement kBackground{"lvl_bg.png", {512, 384}};
+
+// A character to choose: its picture (scale 0 until it grows in), when it
+// grows in (seconds after init), and where the fireworks go when it is chosen.
+struct Choice {
+    SpritePlacement picture;
+    float growAfter;
+    Vec2 fireworksAt;
+};
+constexpr Choice kMother{{"ch_MOM.png", {282, 450}, {0, 0}}, 0.5f, {251, 467}};
+constexpr Choice kBaby{{"ch_BABY.png", {761, 250}, {0, 0}}, 0.7f, {799, 247}};
+
+}  // namespace
+
 bool charcater_selection::init() {
     if (!Layer::init()) return false;
     demoClass::ZORQPromotion_ShowMoreButton();
     setKeypadEnabled(false);
     setTouchEnabled(false);
 
-    background_ = Sprite::create("lvl_bg.png");
-    background_->setPosition(512, 384);
-    background_->setScale(1.0f, 1.0f);
-    addChild(background_);
-
-    mother_ = Sprite::create("ch_MOM.png");
-    mother_->setPosition(282, 450);
-    mother_->setScale(0);
-    addChild(mother_);
-    mother_->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackInOut::create(ScaleTo::create(0.5f, 1.0f))));
-    baby_ = Sprite::create("ch_BABY.png");
-    baby_->setPosition(761, 250);
-    baby_->setScale(0);
-    addChild(baby_);
-    baby_->runAction(Sequence::create(DelayTime::create(0.7f), EaseBackInOut::create(ScaleTo::create(0.5f, 1.0f))));
+    background_ = placeSprite(this, kBackground);
+    // The two characters grow in one after the other.
+    mother_ = placeSprite(this, kMother.picture);
+    baby_ = placeSprite(this, kBaby.picture);
+    for (const auto& [who, c] : {std::pair{mother_, kMother}, std::pair{baby_, kBaby}})
+        who->runAction(Sequence::create(DelayTime::create(c.growAfter), EaseBackInOut::create(ScaleTo::create(0.5f, 1.0f))));
 
     backArrow_ = MenuItemImage::create("btn_pre.png", "", [this](Node* sender) { Mth_prev(sender); });
     backArrow_->setScale(1.0f);
@@ -116,10 +126,10 @@ void charcater_selection::onTouchesBegan(const std::vector<Touch*>& touches) {
         return;
     }
     if (baby_->boundingBox().containsPoint(p)) {
-        choose(baby_, Vec2(799, 247), &charcater_selection::scene_replace1);
+        choose(baby_, kBaby.fireworksAt, &charcater_selection::scene_replace1);
         return;
     }
-    if (mother_->boundingBox().containsPoint(p)) choose(mother_, Vec2(251, 467), &charcater_selection::scene_replace);
+    if (mother_->boundingBox().containsPoint(p)) choose(mother_, kMother.fireworksAt, &charcater_selection::scene_replace);
 }
 
 void charcater_selection::onTouchesMoved(const std::vector<Touch*>& touches) {

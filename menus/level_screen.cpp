@@ -1,11 +1,13 @@
 #include "menus/level_screen.h"
 
+#include <iterator>
 #include <string>
 
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
 #include "common/LanguageSelection.h"
+#include "common/SpritePlacement.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Sound.h"
@@ -13,6 +15,24 @@
 #include "engine/scene/Sprite.h"
 
 using namespace eng;
+
+namespace {
+
+// The screen's pictures, in the order they are added.
+constexpr SpritePlacement kBackground{"lvl_bg.png", {512, 384}};
+constexpr SpritePlacement kLanguageButton{"mulity.png", {170, 700}, {0.75f, 0.9f}, 10};
+constexpr SpritePlacement kHomeButton{"home.png", {70, 700}, {1.0f, 1.15f}, 10};
+constexpr SpritePlacement kNextArrow{"next.png", {960, 384}, {1, 1}, 10};
+constexpr SpritePlacement kPreviousArrow{"previous.png", {64, 384}, {1, 1}, 10};
+// The activity strip: activity n is centred when the strip has slid by -1000 (n - 1).
+constexpr SpritePlacement kActivityStrip[] = {
+    {"LevelChar_1.png", {512, 384}, {0.9f, 0.9f}},
+    {"LevelChar_2.png", {1512, 384}, {0.9f, 0.9f}},
+    {"LevelChar_3.png", {2512, 384}, {0.9f, 0.9f}},
+    {"LevelChar_4.png", {3512, 384}, {0.9f, 0.9f}},
+};
+
+}  // namespace
 
 bool level_screen::init() {
     if (!Layer::init()) return false;
@@ -27,19 +47,9 @@ bool level_screen::init() {
     demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
     scheduleOnce(&level_screen::ShowCustPopup, 1.0f);
 
-    background_ = Sprite::create("lvl_bg.png");
-    background_->setPosition(512, 384);
-    background_->setScale(1.0f, 1.0f);
-    addChild(background_);
-
-    language_ = Sprite::create("mulity.png");
-    language_->setScale(0.75f, 0.9f);
-    language_->setPosition(170, 700);
-    addChild(language_, 10);
-    home_ = Sprite::create("home.png");
-    home_->setScale(1.0f, 1.15f);
-    home_->setPosition(70, 700);
-    addChild(home_, 10);
+    background_ = placeSprite(this, kBackground);
+    language_ = placeSprite(this, kLanguageButton);
+    home_ = placeSprite(this, kHomeButton);
 
     home_->runAction(RepeatForever::create(Sequence::create(
         DelayTime::create(1.0f), ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f), ScaleTo::create(0.1f, 1.1f),
@@ -48,22 +58,9 @@ bool level_screen::init() {
         DelayTime::create(1.0f), ScaleTo::create(0.1f, 0.8f), ScaleTo::create(0.1f, 1.0f), ScaleTo::create(0.1f, 0.8f),
         ScaleTo::create(0.1f, 0.75f, 0.9f))));
 
-    next_ = Sprite::create("next.png");
-    next_->setPosition(960, 384);
-    next_->setScale(1.0f);
-    addChild(next_, 10);
-    previous_ = Sprite::create("previous.png");
-    previous_->setPosition(64, 384);
-    previous_->setScale(1.0f);
-    addChild(previous_, 10);
-
-    for (int i = 1; i <= 4; ++i) {
-        Sprite* s = Sprite::create("LevelChar_" + std::to_string(i) + ".png");
-        s->setScale(0.9f);
-        s->setPosition(1000.0f * i - 488, 384);
-        addChild(s);
-        levels_[i - 1] = s;
-    }
+    next_ = placeSprite(this, kNextArrow);
+    previous_ = placeSprite(this, kPreviousArrow);
+    for (size_t i = 0; i < std::size(kActivityStrip); ++i) levels_[i] = placeSprite(this, kActivityStrip[i]);
 
     fireworks_ = ParticleSystem::create("fireworkstars.plist");
     fireworks_->setScale(1.0f);
