@@ -3,7 +3,10 @@
 #   tools/setup.sh play   install what is missing, build, start the game
 #   tools/setup.sh test   install what is missing, build, run every test
 #                         (warnings as errors, then again with ASan + UBSan,
-#                         and the HTTP client's tests under ThreadSanitizer)
+#                         and the HTTP client's tests under ThreadSanitizer,
+#                         and the web build in headless Chromium)
+#   tools/setup.sh web    install what is missing, build the game for the browser
+#                         into build-web/ and serve it on 127.0.0.1 (PORT, default 8080)
 #   tools/setup.sh deps   only install the Debian packages
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +38,23 @@ configure_build_target() {  # dir, target, extra cmake args...
     cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
+# The browser build: the libraries from Debian's source packages (kept in a
+# prefix outside the repository), the resources from the desktop build tree.
+build_web() {
+    local start=$SECONDS
+    if [ ! -f build/Resources/manifest.txt ]; then
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake --build build -j "$jobs" --target resources
+    fi
+    JOBS=$jobs tools/web/build-libs.sh
+    # Debian's emscripten: its optimiser needs acorn from Debian's node modules.
+    export NODE_PATH=/usr/share/nodejs
+    emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources" >/dev/null
+    cmake --build build-web -j "$jobs"
+    echo "== web build ready in build-web/ ($((SECONDS - start)) s)"
+}
+
 case "$mode" in
 deps)
     install_deps
@@ -62,9 +82,17 @@ test)
     configure_build_target build-tsan services_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAZZLE_WERROR=ON \
         -DDAZZLE_TSAN=ON -DDAZZLE_GENERATE_RESOURCES=OFF -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources"
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/services_tests --gtest_filter='Http*'
+    echo "== the web build in headless Chromium"
+    build_web
+    node tools/web/test.js --web build-web --desktop build/dazzle-duo
+    ;;
+web)
+    install_deps
+    build_web
+    exec node tools/web/serve.js build-web --port "${PORT:-8080}"
     ;;
 *)
-    echo "usage: $0 play|test|deps" >&2
+    echo "usage: $0 play|test|web|deps" >&2
     exit 2
     ;;
 esac

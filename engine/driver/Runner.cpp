@@ -1,6 +1,10 @@
 #include "engine/driver/Runner.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -83,7 +87,14 @@ private:
     void dispatchDue(int64_t frame);
     void takeScreenshots();
     int runHeadless();
+    bool headlessFrame(int64_t f);
     int runDesktop();
+    bool desktopFrame();
+#ifdef __EMSCRIPTEN__
+    int runBrowser();
+    static void browserFrame(void* session);
+    void finishBrowser();
+#endif
     void frame(float dt);
     void enterBackground();
     void enterForeground();
@@ -98,6 +109,11 @@ private:
     EventFeed feed_;
     std::vector<std::string> pendingShots_;
     bool quit_ = false;
+    // Frame loop state (in a page the browser calls one frame at a time).
+    int64_t frameNo_ = 0;
+    double clock_ = 0;
+    bool mouseDown_ = false;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
 bool Session::setUp() {
@@ -257,45 +273,56 @@ void Session::dispatchDue(int64_t frame) {
 
 int Session::runHeadless() {
     // Without --until: the script (and monkey) plus one second, or 10 s.
-    const int64_t untilFrame = opt_.until ? frameForTime(*opt_.until, kFps) : -1;
-    const bool scripted = !feed_.empty();
-    for (int64_t f = 0;; ++f) {
-        if (untilFrame >= 0 ? f >= untilFrame
-                            : scripted ? feed_.finished() && f >= feed_.lastFrame() + static_cast<int64_t>(kFps)
-                                       : f >= static_cast<int64_t>(10 * kFps))
-            break;
-        Trace::instance().setTime(static_cast<double>(f) / kFps);
-        dispatchDue(f);
-        if (quit_ || Director::instance().isEnding() || stopRequested()) break;
-        frame(kFrameDt);
-        if (Director::instance().isEnding() || stopRequested()) break;
+    for (int64_t f = 0; headlessFrame(f); ++f) {
     }
     return 0;
 }
 
+// Frame `f` of the virtual clock; false when the run is over.
+bool Session::headlessFrame(int64_t f) {
+    const int64_t untilFrame = opt_.until ? frameForTime(*opt_.until, kFps) : -1;
+    const bool scripted = !feed_.empty();
+    if (untilFrame >= 0 ? f >= untilFrame
+                        : scripted ? feed_.finished() && f >= feed_.lastFrame() + static_cast<int64_t>(kFps)
+                                   : f >= static_cast<int64_t>(10 * kFps))
+        return false;
+    Trace::instance().setTime(static_cast<double>(f) / kFps);
+    dispatchDue(f);
+    if (quit_ || Director::instance().isEnding() || stopRequested()) return false;
+    frame(kFrameDt);
+    return !Director::instance().isEnding() && !stopRequested();
+}
+
 int Session::runDesktop() {
+    last_ = std::chrono::steady_clock::now();
+    while (desktopFrame()) {
+        if (!Director::instance().isAnimating()) SDL_Delay(50);  // in the background: idle, don't spin
+    }
+    return 0;
+}
+
+// One frame on the real clock with the window's input; false when the run is over.
+bool Session::desktopFrame() {
     Director& d = Director::instance();
-    double clock = 0;
-    bool mouseDown = false;
-    auto last = std::chrono::steady_clock::now();
-    while (!quit_ && !d.isEnding() && !stopRequested()) {
+    if (quit_ || d.isEnding() || stopRequested()) return false;
+    {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
                 case SDL_QUIT: quit_ = true; break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-                        mouseDown = true;
+                        mouseDown_ = true;
                         d.handleTouch(TouchPhase::Began, 0, windowToDesign(ev.button.x, ev.button.y));
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (mouseDown && ev.motion.which != SDL_TOUCH_MOUSEID)
+                    if (mouseDown_ && ev.motion.which != SDL_TOUCH_MOUSEID)
                         d.handleTouch(TouchPhase::Moved, 0, windowToDesign(ev.motion.x, ev.motion.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (mouseDown && ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-                        mouseDown = false;
+                    if (mouseDown_ && ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
+                        mouseDown_ = false;
                         d.handleTouch(TouchPhase::Ended, 0, windowToDesign(ev.button.x, ev.button.y));
                     }
                     break;
@@ -319,10 +346,12 @@ int Session::runDesktop() {
                     break;
                 case SDL_WINDOWEVENT:
                     switch (ev.window.event) {
+#ifndef __EMSCRIPTEN__  // a page goes to the background when it is hidden (runBrowser), not on focus
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                         case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
                         case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
+#endif
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             gl_->refreshSize();
                             d.setFramePixels(gl_->pixelWidth(), gl_->pixelHeight());
@@ -333,30 +362,75 @@ int Session::runDesktop() {
                 default: break;
             }
         }
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (debugger, drag of the window) is not a jump in time
-        Trace::instance().setTime(clock);
-        dispatchDue(static_cast<int64_t>(std::floor(clock * kFps + 1e-6)));
-        if (quit_) break;
-        frame(dt);
-        gl_->swap();
-        if (!d.isAnimating()) SDL_Delay(50);  // in the background: idle, don't spin
-        clock += dt;
     }
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (debugger, drag of the window) is not a jump in time
+    Trace::instance().setTime(clock_);
+    dispatchDue(static_cast<int64_t>(std::floor(clock_ * kFps + 1e-6)));
+    if (quit_) return false;
+    frame(dt);
+    gl_->swap();
+    clock_ += dt;
+    return !quit_ && !d.isEnding() && !stopRequested();
+}
+
+#ifdef __EMSCRIPTEN__
+// In a page the browser owns the loop: one frame per animation frame, no
+// waiting in between. With --headless (a script from the page's address) the
+// clock is the driver's, 1/60 s a frame, so one script gives the same trace
+// in the page and in the driver; otherwise the real clock and the page's input.
+int Session::runBrowser() {
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
+            auto* s = static_cast<Session*>(self);
+            if (e->hidden) s->enterBackground();
+            else s->enterForeground();
+            return false;
+        });
+    last_ = std::chrono::steady_clock::now();
+    emscripten_set_main_loop_arg(&Session::browserFrame, this, 0, false);
     return 0;
 }
+
+void Session::browserFrame(void* self) {
+    auto* s = static_cast<Session*>(self);
+    bool more;
+    if (s->opt_.headless) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the page's input is not the script's
+        more = s->headlessFrame(s->frameNo_++);
+    } else {
+        more = s->desktopFrame();
+    }
+    flushLog();
+    if (!more) s->finishBrowser();
+}
+
+void Session::finishBrowser() {
+    emscripten_cancel_main_loop();
+    emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+    tearDown();
+    Trace::instance().close();
+    std::fflush(stdout);
+    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd(); });
+}
+#endif
 
 int Session::run() {
     if (!setUp()) {
         tearDown();
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    return runBrowser();  // tears down when the game ends
+#else
     int rc = opt_.headless ? runHeadless() : runDesktop();
     tearDown();
     if (int sig = gStopSignal) rc = 128 + sig;
     return rc;
+#endif
 }
 
 }  // namespace
@@ -400,11 +474,13 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
             return 2;
         }
     }
+#ifndef __EMSCRIPTEN__  // a page always draws into its canvas
     if (opt->headless) {
         // Offscreen video on software GL, and no audio device.
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+#endif
     if (!opt->traceFile.empty() && !Trace::instance().open(opt->traceFile)) {
         std::fprintf(stderr, "dazzle-duo: cannot write trace %s\n", opt->traceFile.c_str());
         return 2;
@@ -416,6 +492,17 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
         std::fprintf(stderr, "dazzle-duo: SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    // The session outlives this call: the page runs its frames afterwards.
+    struct BrowserRun {
+        DriverOptions opt;
+        HostHooks hooks;
+        std::unique_ptr<Session> session;
+    };
+    auto* run = new BrowserRun{*opt, hooks, nullptr};
+    run->session = std::make_unique<Session>(run->opt, run->hooks, std::move(script));
+    return run->session->run();
+#else
     int rc;
     {
         Session s(*opt, hooks, std::move(script));
@@ -424,6 +511,7 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
     Trace::instance().close();
     SDL_Quit();
     return rc;
+#endif
 }
 
 }  // namespace eng

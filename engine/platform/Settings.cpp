@@ -22,6 +22,9 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Plist.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebStorage.h"
+#endif
 
 namespace eng {
 
@@ -341,6 +344,9 @@ bool Settings::flush() {
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    persistDataDir();
+#endif
     return true;
 }
 
