@@ -1,4 +1,4 @@
-#include "app/host/GameHooks.h"
+#include "GameHooks.h"  // beside this file
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/host/PageQuery.h"
+#include "PageQuery.h"  // beside this file
 
 #include <cctype>
 

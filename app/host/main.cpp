@@ -1,7 +1,7 @@
 // The desktop program: a window for playing, or the headless driver.
 #include <csignal>
 
-#include "app/host/GameHooks.h"
+#include "GameHooks.h"  // beside this file
 #include "engine/driver/Runner.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/host/GameHooks.h"
-#include "app/host/PageQuery.h"
+#include "GameHooks.h"  // beside this file
+#include "PageQuery.h"  // beside this file
 #include "bridge/demoClass.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Runner.h"
