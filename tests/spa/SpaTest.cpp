@@ -38,6 +38,9 @@ public:
     static std::vector<eng::Node*> captureControls(ph1_SpaView* s) {
         return {s->leftShelf_, s->rightShelf_, s->nextMenu_, s->prevMenu_, s->hint_};
     }
+    static eng::Node* arrow(ph1_SpaView* s, bool next) {
+        return next ? static_cast<eng::Node*>(s->nextItem_) : s->prevItem_;
+    }
     static bool arrowsShown(ph1_SpaView* s) { return s->nextMenu_->isVisible() && s->prevMenu_->isVisible(); }
     static eng::RenderTexture* snapshot(ph1_SpaView* s) { return s->snapshot_; }
     static eng::Vec2 previousPaintPoint(ph1_SpaView* s) { return s->previousPaintPoint_; }
@@ -368,6 +371,24 @@ TEST_F(SpaDrawTest, ThePanelsShareButtonSavesThePictureAndTheSpaLooksAsBefore) {
     EXPECT_EQ(count({"Image Captured Successfully"}), 1u);
     EXPECT_TRUE(std::filesystem::exists(data_.file("Image_Save.png")));
     for (eng::Node* n : controls) EXPECT_TRUE(n->isVisible());
+}
+
+TEST_F(SpaTest, TheArrowsLeaveInTheMiddleOfATreatment) {
+    struct Case {
+        bool next;
+        const char* scene;
+    } cases[] = {{true, "Ph2_MakeUpView"}, {false, "charcater_selection"}};
+    for (const Case& c : cases) {
+        restart();
+        pick(kPurpleItem);
+        brushMarkers(0, 10);
+        lift();
+        forget();
+        tapNode(A::arrow(spa_, c.next));
+        EXPECT_EQ(count({"\"sfx\"", "Other button.mp3"}), 1u);
+        run(1.6);
+        EXPECT_EQ(runningName(), c.scene);
+    }
 }
 
 TEST_F(SpaTest, TheComponentPointersAreClearedWithTheScene) {
