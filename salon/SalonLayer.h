@@ -48,6 +48,10 @@ public:
     // Tags of the first bubble and the first drop; each new one takes the next tag.
     static constexpr int kFirstBubbleTag = 5000;
     static constexpr int kFirstDropTag = 2000;
+    // Foam and water stop growing here: a head is well covered long before, and
+    // the frame stays light however long a child scrubs.
+    static constexpr size_t kMaxBubbles = 2000;
+    static constexpr size_t kMaxDrops = 500;
     // A move shorter than this (points) is ignored.
     static constexpr float kMinimumMove = 10.0f;
     // Where pictures wait while they are not in use.

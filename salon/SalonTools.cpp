@@ -55,6 +55,7 @@ void logDistance(float v) {
 // ---------------------------------------------------------------- [WASH]
 
 void SalonLayer::createBubble(eng::Vec2 point) {
+    if (bubbles_->getChildrenCount() >= kMaxBubbles) return;
     eng::Sprite* b = eng::Sprite::createWithTexture(bubbles_->getTexture());
     b->setPosition(point);
     b->setScale(0);
@@ -65,6 +66,7 @@ void SalonLayer::createBubble(eng::Vec2 point) {
 }
 
 void SalonLayer::createDrop(const HairSet& set, size_t i) {
+    if (drops_->getChildrenCount() >= kMaxDrops) return;
     eng::Sprite* strand = set.hair[i];
     eng::Sprite* d = eng::Sprite::createWithTexture(drops_->getTexture());
     d->setPosition(set.positions[i].x, set.positions[i].y - unit() * strand->getContentSize().height);

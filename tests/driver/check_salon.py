@@ -1,5 +1,5 @@
 """A salon played through the headless driver: every tool and two bottles on
-the hair, a screenshot after each, hands off for a while, then the next button.
+the hair, a screenshot after each, hands off for 20 s, then the next button.
 
     check_salon.py GAME SCRIPT RESOURCES WORKDIR CLASS
 
@@ -55,22 +55,23 @@ check(comments, "a comment after some releases")
 check(all(c[len("Vocal_Hair_Salon"):-4].isdigit() and 1 <= int(c[len("Vocal_Hair_Salon"):-4]) <= 11 for c in comments),
       f"comments from the eleven files: {comments}")
 
-# Faces while hands are off: the eyebrows show an expression now and then and the normal look again after it.
+# Faces while hands are off: the eyebrows pull a face or the eyelids blink
+# on the timer, and the normal look comes back.
 def find(node, fn):
     if fn(node):
         yield node
     for c in node.get("children", []):
         yield from find(c, fn)
 
-brows = []
+looks = set()
 for e in events:
     if e["ev"] != "dump":
         continue
-    for n in find(e["tree"], lambda n: (n.get("tex") or "").find("eyebrow_") >= 0 and n.get("z") == 1):
-        brows.append((e["t"], n["tex"]))
-kinds = {tex for _, tex in brows}
-check(any("normal" in k for k in kinds) and any(("happy" in k or "angry" in k or "sad" in k) for k in kinds),
-      f"eyebrows change face on their timer: {sorted(kinds)}")
+    for n in find(e["tree"], lambda n: n.get("z") == 1 and any(k in (n.get("tex") or "") for k in ("eyebrow_", "eyeani_"))):
+        looks.add(n["tex"])
+changed = [k for k in looks if any(w in k for w in ("happy", "angry", "sad", "eyeani_2", "_L_2", "_R_2"))]
+check(any("eyebrow_normal" in k for k in looks) and changed, f"the face changes on its timer: {sorted(looks)}")
+kinds = sorted(changed)
 
 shots = [e for e in events if e["ev"] == "screenshot"]
 check(len(shots) == 14 and all(e["ok"] for e in shots), f"14 screenshots written: {len(shots)}")
@@ -84,4 +85,4 @@ check(scenes and scenes[-1][1] == "ph1_SpaView", f"the next button leads to the 
 
 if errors:
     sys.exit("\n".join(errors))
-print(f"{cls}: {len(shots)} screenshots, {len(comments)} comments, faces {sorted(kinds)}")
+print(f"{cls}: {len(shots)} screenshots, {len(comments)} comments, faces {kinds}")

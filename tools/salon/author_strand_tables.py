@@ -107,7 +107,7 @@ def mother_back(rng):
         else:
             y = 462.79 - (462.79 - 278.13) * (j - 3) / 25
             x = 411.16 + 55.0 * ((462.79 - y) / 184.66) ** 1.6
-        rot = snap(-176.177 + 30.0 * ((y - 278.13) / 217.6) ** 1.3, M_BACK_LEFT)
+        rot = snap(-176.177 + 16.0 * ((y - 278.13) / 217.6) ** 1.3, M_BACK_LEFT)
         out.append([round(x, 2), round(y, 2), rot])
     # across the top, left to right (29-55)
     for j in range(27):
@@ -124,10 +124,17 @@ def mother_back(rng):
     for j in range(33):
         y = 500.0 - (500.0 - 280.5) * j / 32
         x = 647.70 - 50.0 * ((500.0 - y) / 219.5) ** 1.6
-        rot = snap(173.35 - 30.0 * ((y - 280.5) / 219.5) ** 1.3, M_BACK_RIGHT)
+        rot = snap(173.35 - 16.0 * ((y - 280.5) / 219.5) ** 1.3, M_BACK_RIGHT)
         out.append([round(x, 2), round(y, 2), rot])
-    states = [STRAIGHT] * 40 + [CURL] * 18 + [SOFT] * 31
-    rng.shuffle(states)
+    # ringlets at the lowest roots of both sides (their ends fall on the
+    # shoulders), waves above them, straight hair at the top and the crown
+    states = [STRAIGHT] * len(out)
+    for side, soft, curl in ((range(0, 29), 15, 9), (range(56, 89), 16, 9)):
+        low_first = sorted(side, key=lambda i: out[i][1])
+        for i in low_first[:soft]:
+            states[i] = SOFT
+        for i in low_first[soft:soft + curl]:
+            states[i] = CURL
     for i, row in enumerate(out):
         short = i in (26, 27, 28) or 68 <= i <= 73
         k = k140(0.475 + 0.155 * rng.random()) if short else k140(1.0 + 0.1 * rng.random())
