@@ -14,6 +14,21 @@
 
 namespace dz_web_charconv {
 
+inline const char* formatOf(std::chars_format fmt) {
+    switch (fmt) {
+    case std::chars_format::fixed: return "%.*f";
+    case std::chars_format::scientific: return "%.*e";
+    case std::chars_format::hex: return "%.*a";
+    default: return "%.*g";
+    }
+}
+
+inline std::to_chars_result copyOut(char* first, char* last, const char* buf, int n) {
+    if (n < 0 || n > last - first) return {last, std::errc::value_too_large};
+    for (int i = 0; i < n; ++i) first[i] = buf[i];
+    return {first + n, std::errc()};
+}
+
 template <class T>
 std::from_chars_result parse(const char* first, const char* last, T& value) {
     if (first == last || *first == '+' || *first == ' ' || (*first >= '\t' && *first <= '\r'))
@@ -36,33 +51,52 @@ std::from_chars_result parse(const char* first, const char* last, T& value) {
 }
 
 template <class T>
-std::to_chars_result print(char* first, char* last, T value) {
+std::to_chars_result print(char* first, char* last, T value, std::chars_format fmt = std::chars_format::general) {
     const int most = sizeof(T) == sizeof(float) ? 9 : 17;
-    for (int precision = 1; precision <= most; ++precision) {
-        char buf[64];
-        int n = std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+    const bool fixed = fmt == std::chars_format::fixed;
+    for (int precision = fixed ? 0 : 1; precision <= most; ++precision) {
+        char buf[400];  // the widest fixed double
+        int n = std::snprintf(buf, sizeof buf, formatOf(fmt), precision, static_cast<double>(value));
         if (n < 0 || n >= static_cast<int>(sizeof buf)) break;
         T back;
         if constexpr (sizeof(T) == sizeof(float)) back = std::strtof(buf, nullptr);
         else back = static_cast<T>(std::strtod(buf, nullptr));
-        if (back == value || precision == most || value != value) {
-            if (n > last - first) return {last, std::errc::value_too_large};
-            for (int i = 0; i < n; ++i) first[i] = buf[i];
-            return {first + n, std::errc()};
-        }
+        if (back == value || precision == most || value != value) return copyOut(first, last, buf, n);
     }
     return {last, std::errc::value_too_large};
+}
+
+template <class T>
+std::to_chars_result print(char* first, char* last, T value, std::chars_format fmt, int precision) {
+    char buf[400];
+    int n = std::snprintf(buf, sizeof buf, formatOf(fmt), precision, static_cast<double>(value));
+    if (n >= static_cast<int>(sizeof buf)) return {last, std::errc::value_too_large};
+    return copyOut(first, last, buf, n);
 }
 
 }  // namespace dz_web_charconv
 
 namespace std {
-inline from_chars_result from_chars(const char* first, const char* last, float& value) {
+inline from_chars_result from_chars(const char* first, const char* last, float& value,
+                                    chars_format = chars_format::general) {
     return dz_web_charconv::parse(first, last, value);
 }
-inline from_chars_result from_chars(const char* first, const char* last, double& value) {
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format = chars_format::general) {
     return dz_web_charconv::parse(first, last, value);
 }
 inline to_chars_result to_chars(char* first, char* last, float value) { return dz_web_charconv::print(first, last, value); }
 inline to_chars_result to_chars(char* first, char* last, double value) { return dz_web_charconv::print(first, last, value); }
+inline to_chars_result to_chars(char* first, char* last, float value, chars_format fmt) {
+    return dz_web_charconv::print(first, last, value, fmt);
+}
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format fmt) {
+    return dz_web_charconv::print(first, last, value, fmt);
+}
+inline to_chars_result to_chars(char* first, char* last, float value, chars_format fmt, int precision) {
+    return dz_web_charconv::print(first, last, value, fmt, precision);
+}
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format fmt, int precision) {
+    return dz_web_charconv::print(first, last, value, fmt, precision);
+}
 }  // namespace std
