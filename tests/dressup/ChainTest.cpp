@@ -108,11 +108,6 @@ TEST(ChainTest, PlaysFromTheMainScreenToTheDoneShowAndBackWithoutAnError) {
 
     // No error line: no missing picture, sound or particle file, no scene
     // nobody registered, no failed request.
-    const char* const errorWords[] = {"cannot", "error", "fail", "missing", "no scene", "not a particle",
-                                      "no picture", "broken"};
-    for (const auto& l : gametest::matching(lines, {"\"ev\":\"log\""})) {
-        std::string text = field(l, "text");
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        for (const char* word : errorWords) EXPECT_FALSE(gametest::contains(text, word)) << l;
-    }
+    for (const auto& l : gametest::matching(lines, {"\"ev\":\"log\""}))
+        EXPECT_FALSE(gametest::reportsAFault(field(l, "text"))) << l;
 }

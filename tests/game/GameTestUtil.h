@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,15 @@ inline std::vector<std::string> traceLines(const std::string& captured) {
 }
 
 inline bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+// Whether a log text reports a fault: a missing picture, sound or particle
+// file, a scene nobody registered, a failed request (case does not matter).
+inline bool reportsAFault(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"cannot", "error", "fail", "missing", "no scene", "not a particle", "no picture", "broken"})
+        if (contains(text, word)) return true;
+    return false;
+}
 
 // Lines that contain every one of `parts`.
 inline std::vector<std::string> matching(const std::vector<std::string>& lines,

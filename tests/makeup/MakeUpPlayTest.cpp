@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +63,5 @@ TEST(MakeUpPlayTest, EveryItemLandsTheSceneCompletesOnceAndTheLookTravels) {
     EXPECT_EQ(matching(lines, {"\"log\"", "Image Captured Successfully"}).size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(work.file("data") + "/Image_Save.png"));
 
-    const std::regex error("cannot|error|fail|missing|no scene|not a particle|no picture|broken", std::regex::icase);
-    for (const auto& l : matching(lines, {"\"ev\":\"log\""})) EXPECT_FALSE(std::regex_search(l, error)) << l;
+    for (const auto& l : matching(lines, {"\"ev\":\"log\""})) EXPECT_FALSE(gametest::reportsAFault(l)) << l;
 }
