@@ -5,6 +5,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -64,15 +66,6 @@ std::string defaultResourcesDir() {
     return dir + "Resources";
 }
 
-std::string defaultDataDir(const std::string& app) {
-    std::string dir;
-    if (char* pref = SDL_GetPrefPath("", app.c_str())) {
-        dir = pref;
-        SDL_free(pref);
-    }
-    if (dir.empty()) dir = ".";
-    return dir;
-}
 
 class Session {
 public:
@@ -120,6 +113,11 @@ bool Session::setUp() {
     PlatformConfig& p = platform();
     p.headless = opt_.headless;
     p.resourcesDir = opt_.resourcesDir.empty() ? defaultResourcesDir() : opt_.resourcesDir;
+    if (std::error_code rec; !std::filesystem::is_directory(p.resourcesDir, rec)) {
+        std::fprintf(stderr, "dazzle-duo: no resources folder at %s (give one with --resources DIR)\n",
+                     p.resourcesDir.c_str());
+        return false;
+    }
     p.dataDir = opt_.dataDir.empty() ? defaultDataDir(hooks_.appFolderName) : opt_.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(p.dataDir, ec);
@@ -435,8 +433,40 @@ int Session::run() {
 
 }  // namespace
 
+std::string defaultDataDir(const std::string& app) {
+    // With neither HOME nor XDG_DATA_HOME set (a service, a bare environment)
+    // the folder comes from the password database, never the current folder.
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if ((!home || !*home) && (!xdg || !*xdg)) {
+        if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
+            std::string dir = std::string(pw->pw_dir) + "/.local/share/" + app + "/";
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            return dir;
+        }
+    }
+    std::string dir;
+    if (char* pref = SDL_GetPrefPath("", app.c_str())) {
+        dir = pref;
+        SDL_free(pref);
+    }
+    if (dir.empty()) dir = ".";
+    return dir;
+}
+
 std::string localeLanguage() {
     std::string out;
+    // POSIX order: LC_ALL, then LC_MESSAGES, then LANG ("pt_BR.UTF-8@euro" gives "pt-BR").
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        out = v;
+        out = out.substr(0, out.find_first_of(".@"));
+        std::replace(out.begin(), out.end(), '_', '-');
+        if (out == "C" || out == "POSIX" || out.empty()) out = "en";
+        return out;
+    }
     if (SDL_Locale* locs = SDL_GetPreferredLocales()) {
         if (locs[0].language) {
             out = locs[0].language;

@@ -34,7 +34,12 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks);
 void requestStop(int signal);
 
 // The language part of the environment's locale, as a desktop program would
-// read it ("fr", "pt-BR", ...); "en" when nothing is set.
+// read it ("fr", "pt-BR", ...; LC_ALL, LC_MESSAGES, LANG in that order); "en"
+// when nothing is set.
 std::string localeLanguage();
+
+// The per-user data folder of `appFolderName` (created): the platform's,
+// or from the password database's home when the environment names none.
+std::string defaultDataDir(const std::string& appFolderName);
 
 }  // namespace eng

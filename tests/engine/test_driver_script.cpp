@@ -2,11 +2,18 @@
 
 #include "engine/driver/Monkey.h"
 #include "engine/driver/Options.h"
+#include "engine/driver/Runner.h"
 #include "engine/driver/Script.h"
 #include "engine/core/Trace.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 using namespace eng;
 
@@ -218,4 +225,54 @@ TEST(DriverMonkey, AScriptedQuitWaitsForTheMonkey) {
     EXPECT_EQ(all.back().op, ScriptOp::Quit);
     EXPECT_EQ(feed.monkeyGesturesPlayed(), 20);
     EXPECT_GT(all.back().frame, all[all.size() - 2].frame);
+}
+
+namespace {
+// Sets environment variables for a scope and puts the old values back.
+class ScopedEnv {
+public:
+    ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (auto [name, value] : vars) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+}  // namespace
+
+TEST(DriverEnvironment, TheDeviceLanguageFollowsThePosixOrder) {
+    struct Case { const char *all, *messages, *lang, *want; };
+    for (auto c : {Case{"fr_FR.UTF-8", "de_DE.UTF-8", "it_IT.UTF-8", "fr-FR"},
+                   Case{nullptr, "pt_BR.UTF-8", "it_IT.UTF-8", "pt-BR"},
+                   Case{"", "", "es_ES@euro", "es-ES"},
+                   Case{nullptr, nullptr, "C", "en"},
+                   Case{"POSIX", nullptr, "ja_JP.UTF-8", "en"}}) {
+        ScopedEnv env{{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
+        EXPECT_EQ(localeLanguage(), c.want) << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-");
+    }
+}
+
+TEST(DriverEnvironment, WithoutHomeTheDataFolderIsTheAccountsNotTheCurrentOne) {
+    const std::string app = "DazzleDuoTestFolder";
+    std::string dir;
+    {
+        ScopedEnv env{{"HOME", nullptr}, {"XDG_DATA_HOME", nullptr}};
+        dir = defaultDataDir(app);
+    }
+    passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(dir, std::string(pw->pw_dir) + "/.local/share/" + app + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    std::filesystem::remove(dir);
 }
