@@ -57,13 +57,21 @@ bool readScript(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
+// Resources beside the program (a build tree), else where an installed program
+// keeps them: <prefix>/share/dazzle-duo/Resources for <prefix>/bin/dazzle-duo.
 std::string defaultResourcesDir() {
     std::string dir;
     if (char* base = SDL_GetBasePath()) {
         dir = base;
         SDL_free(base);
     }
-    return dir + "Resources";
+    std::error_code ec;
+    const std::string beside = dir + "Resources";
+    if (dir.empty() || std::filesystem::is_directory(beside, ec)) return beside;
+    const std::filesystem::path installed =
+        std::filesystem::path(dir).parent_path().parent_path() / "share" / "dazzle-duo" / "Resources";
+    if (std::filesystem::is_directory(installed, ec)) return installed.string();
+    return beside;
 }
 
 
