@@ -315,7 +315,9 @@ void SalonLayer::eyeFollow(eng::Vec2 point) {
     }
 }
 
-void SalonLayer::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+void SalonLayer::onTouchesEnded(const std::vector<eng::Touch*>& touches) { touchEnded(touches, true); }
+
+void SalonLayer::touchEnded(const std::vector<eng::Touch*>& touches, bool shelfTaps) {
     if (touches.empty()) return;
     const eng::Vec2 p = layerPoint(touches);
     if (who_->touchEndLogFirst) eng::log("ccp(%0.2f*POSX, %0.2f*POSY);", p.x, p.y);
@@ -327,7 +329,7 @@ void SalonLayer::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
     if (!who_->touchEndLogFirst) eng::log("ccp(%0.2f*POSX, %0.2f*POSY);", p.x, p.y);
     for (size_t i = 0; i < hair_.BackHair.count(); ++i) hair_.BackHair.hair[i]->stopAllActions();
     for (size_t i = 0; i < hair_.FrontHair.count(); ++i) hair_.FrontHair.hair[i]->stopAllActions();
-    if (shelfTap(p)) return;
+    if (shelfTaps && shelfTap(p)) return;
     release();
 }
 

@@ -102,7 +102,8 @@ public:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
-    void onTouchesCancelled(const std::vector<eng::Touch*>& touches) override { onTouchesEnded(touches); }
+    // A touch the system takes away ends like a lifted finger, but picks nothing from the shelf.
+    void onTouchesCancelled(const std::vector<eng::Touch*>& touches) override { touchEnded(touches, false); }
 
     // --- what the tests and the benchmark look at
     HairModel& hair() { return hair_; }
@@ -152,6 +153,7 @@ private:
     void buildNextButton();
     // [TOUCH]
     eng::Vec2 layerPoint(const std::vector<eng::Touch*>& touches) const;
+    void touchEnded(const std::vector<eng::Touch*>& touches, bool shelfTaps);
     void applied(int toolNumber);
     void eyeFollow(eng::Vec2 point);
     void release();
