@@ -273,17 +273,20 @@ std::vector<double> windowLevels(const std::vector<float>& x) {
     return out;
 }
 
-// The celebration chime rings out: just before its end fade it has already
-// died away by itself, instead of being cut off while still ringing.
-TEST_F(SoundAssets, TheSparkleChimeRingsOut) {
-    const Decoded& d = decode("sparkle.mp3");
-    ASSERT_TRUE(d.ok);
-    const std::vector<double> level = windowLevels(d.samples);
-    size_t last = level.size() - 1;
-    while (last > 0 && level[last] <= -59.0) --last;  // the silence after the sound
-    ASSERT_GT(last, 3u);
-    const double loudest = *std::max_element(level.begin(), level.end());
-    EXPECT_LT(level[last - 2] - loudest, -40.0) << "still ringing " << (last * 10) << " ms in, where it ends";
+// The celebrations ring out: just before its end fade each has already died
+// away by itself, instead of being cut off while still ringing.
+TEST_F(SoundAssets, TheCelebrationsRingOut) {
+    for (const char* name : {"sparkle.mp3", "particle 2.mp3"}) {
+        SCOPED_TRACE(name);
+        const Decoded& d = decode(name);
+        ASSERT_TRUE(d.ok);
+        const std::vector<double> level = windowLevels(d.samples);
+        size_t last = level.size() - 1;
+        while (last > 0 && level[last] <= -59.0) --last;  // the silence after the sound
+        ASSERT_GT(last, 3u);
+        const double loudest = *std::max_element(level.begin(), level.end());
+        EXPECT_LT(level[last - 2] - loudest, -40.0) << "still ringing " << (last * 10) << " ms in, where it ends";
+    }
 }
 
 // The shower is water: separate drops that ping above a soft bed, not an even

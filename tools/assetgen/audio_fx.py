@@ -101,17 +101,29 @@ SPARKLE_SECONDS = 1.9
 
 
 def cheer(name: str):
-    # The celebration: a bright major arpeggio with a little fanfare chord and glitter.
-    buf = np.zeros(int(SR * 1.8))
+    # The celebration: a bright major arpeggio with a little fanfare chord and
+    # glitter, every tone left to ring out to silence before the sound ends.
+    seconds = CHEER_SECONDS
+    buf = np.zeros(int(SR * seconds))
     arp = [523, 659, 784, 1047, 1319, 1568]
     for i, f in enumerate(arp):
-        place(buf, 0.5 * tone(f, 0.7, 0.22, (1.0, 0.35, 0.12)), 0.07 * i)
+        at = 0.07 * i
+        place(buf, 0.5 * tone(f, seconds - at, 0.22, (1.0, 0.35, 0.12)), at)
     for f in (1047, 1319, 1568, 2093):
-        place(buf, 0.32 * tone(f, 1.2, 0.45, (1.0, 0.3, 0.1), attack=0.01), 0.45)
+        at = CHEER_CHORD_AT
+        place(buf, 0.32 * tone(f, seconds - at, CHEER_CHORD_DECAY, (1.0, 0.3, 0.1), attack=0.01), at)
     r = rng(name)
     for k in range(24):
-        place(buf, 0.12 * tone(r.uniform(2500, 7000), 0.15, 0.04), r.uniform(0.3, 1.4))
+        at = r.uniform(0.3, 1.4)
+        place(buf, 0.12 * tone(r.uniform(2500, 7000), seconds - at, 0.04), at)
     return buf, False
+
+
+# The chord comes in just after the last arpeggio note (0.35 s) and decays fast
+# enough to fall by 60 dB (6.9 decay times) inside the 2 s a one-shot may last.
+CHEER_SECONDS = 1.9
+CHEER_CHORD_AT = 0.42
+CHEER_CHORD_DECAY = 0.2
 
 
 def clock_tick(name: str):
@@ -364,6 +376,8 @@ def _selfcheck() -> None:
     # A misspelt name in a side table would silently change nothing.
     assert set(TRIM_DB) <= set(EFFECTS), set(TRIM_DB) - set(EFFECTS)
     assert set(TIMED) <= set(EFFECTS), set(TIMED) - set(EFFECTS)
+    # The celebration's chord rings to -60 dB before the sound ends.
+    assert CHEER_CHORD_AT + 6.91 * CHEER_CHORD_DECAY <= CHEER_SECONDS
 
 
 _selfcheck()
