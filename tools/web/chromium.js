@@ -153,7 +153,14 @@ class Browser {
       await Promise.race([new Promise((r) => this.proc.once("exit", r)), sleep(5000)]);
       if (this.proc.exitCode === null) this.proc.kill("SIGKILL");
     }
-    if (this.ownsDir) fs.rmSync(this.userDir, { recursive: true, force: true });
+    // Chromium's helper processes may still be writing the profile for a moment.
+    if (this.ownsDir) {
+      try {
+        fs.rmSync(this.userDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      } catch (e) {
+        console.warn(`could not remove ${this.userDir}: ${e.message}`);
+      }
+    }
   }
 }
 
