@@ -99,13 +99,15 @@ class WebSocketClient {
 class Browser {
   // Starts headless Chromium with its own profile folder (kept across
   // reloads, so the page's storage is too).
-  static async launch({ width = 1024, height = 768, profile } = {}) {
+  // `autoplay`: sound may start before the first touch (no real user is there).
+  static async launch({ width = 1024, height = 768, profile, autoplay = true } = {}) {
     const userDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), "dazzle-chromium-"));
     const args = [
       "--headless=new", `--user-data-dir=${userDir}`, "--remote-debugging-address=127.0.0.1",
       "--remote-debugging-port=0", `--window-size=${width},${height}`,
       // WebGL on the software rasteriser; sound without a gesture (the tests are headless).
-      "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
+      "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+      ...(autoplay ? ["--autoplay-policy=no-user-gesture-required"] : []),
       "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--metrics-recording-only", "--password-store=basic",
       "--disable-background-timer-throttling", "--disable-renderer-backgrounding",

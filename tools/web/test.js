@@ -10,6 +10,7 @@
 //    screenshot matches too.
 // 3. A language chosen in the popup survives a reload.
 // 4. The share offers the saved picture as a download.
+// 5. Without autoplay (as a visitor's browser is) the sound starts at the first touch.
 // Prints "N passed, N failed".
 "use strict";
 const { execFileSync } = require("child_process");
@@ -176,6 +177,27 @@ async function main() {
       await sleep(300);
       assert(Buffer.compare(fs.readFileSync(got), picture) === 0, "the offered file is not the saved picture");
       assert(page.trace.some((o) => o.ev === "host" && o.call === "SaveImageAndroidJNI"), "no host call traced");
+    });
+    await check("sound waits for the first touch, then the music plays", async () => {
+      // A browser as a visitor has it: audio stays silent until a gesture.
+      const quiet = await Browser.launch({ autoplay: false });
+      try {
+        const p = await quiet.page();
+        await p.navigate(`${base}?trace=console&lang=en&analytics=here`);
+        await p.waitTrace((o) => o.ev === "music" && o.op === "play", "the main screen's music");
+        const state = () => p.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+        assert((await state()) === "suspended", `before any touch the sound is ${await state()}`);
+        await sleep(4000);
+        await p.tap(...at(512, 40));  // an empty spot of the main screen
+        const start = Date.now();
+        while ((await state()) !== "running") {
+          assert(Date.now() - start < 5000, `after a touch the sound is ${await state()}`);
+          await sleep(100);
+        }
+        p.close();
+      } finally {
+        await quiet.close();
+      }
     });
   } finally {
     page.close();
