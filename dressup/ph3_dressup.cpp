@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "engine/scene/ControlTrace.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -338,6 +339,7 @@ void ph3_dressup::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
     for (int item = 1; item <= kItems; ++item) {
         if (previews_[item - 1]->worldBoundingBox().containsPoint(world)) {
+            traceControl("shelf", std::to_string(item));
             tapItem(item);
             return;
         }

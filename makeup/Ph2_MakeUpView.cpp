@@ -7,6 +7,7 @@
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
 #include "common/SettingPanal.h"
+#include "engine/scene/ControlTrace.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -292,6 +293,7 @@ void Ph2_MakeUpView::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void Ph2_MakeUpView::tapItem(int item) {
+    traceControl("shelf", std::to_string(item));
     const ItemDef& d = itemDef(item);
     Sprite* preview = previews_[slot(item)];
     Sprite* icon = icons_[slot(item)];

@@ -1,4 +1,5 @@
 // [SHELF] The salon's tool shelf: picking, paging and ResetAllFlag.
+#include "engine/scene/ControlTrace.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Sound.h"
 #include "engine/scene/ParticleSystem.h"
@@ -81,6 +82,7 @@ bool SalonLayer::shelfTap(eng::Vec2 point) {
 
 void SalonLayer::pickTool(int number) {
     if (number < 1 || number > kToolCount) return;
+    eng::traceControl("tool", std::to_string(number));
     ResetAllFlag();
     eng::audio().playEffect(kTapSound);
     active_[number] = true;

@@ -25,6 +25,7 @@
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
 #include "common/SettingPanal.h"
+#include "engine/scene/ControlTrace.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -405,6 +406,7 @@ void ph1_SpaView::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void ph1_SpaView::pickTool(int offerStep) {
+    traceControl("step", std::to_string(offerStep));
     pickLock_ = 1;
     scheduleOnce(&ph1_SpaView::manage_tool_touch, kPickLockTime);
     hideHint();

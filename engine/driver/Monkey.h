@@ -1,6 +1,10 @@
 #pragma once
 // Random input for robustness runs: taps, drags and back keys over the whole
-// design area, spread over frames, reproducible from a seed (its own
+// design area, spread over frames, reproducible from a seed. It knows nothing
+// of the game's layout; to reach controls that need more than one random tap
+// it also repeats a tap where the last gesture ended, carries what that
+// touched further (a drag from there), holds a finger still, makes long drags
+// and now and then waits long enough for an animation or a touch lock to end (its own
 // generator, so the game's random sequence is not disturbed). Gestures are
 // made one at a time as they come due, so a run of any length holds one.
 #include <cstdint>
@@ -32,6 +36,7 @@ private:
     int64_t frame_;
     uint64_t state_;
     float w_, h_;
+    float lastX_ = 0, lastY_ = 0;  // where the last gesture ended
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/ControlTrace.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
 
@@ -33,9 +34,19 @@ void MenuItem::activate() {
     // The callback may remove this item (or the whole scene): keep it alive
     // and the callback object intact until it returns.
     retain();
+    traceControl("button", traceName());
     Callback cb = callback_;
     cb(this);
     release();
+}
+
+std::string MenuItem::traceName() const {
+#ifdef DZ_HAVE_SPRITE
+    for (const Node* n : children_)
+        if (const auto* sprite = dynamic_cast<const Sprite*>(n); sprite && !sprite->getFileName().empty())
+            return sprite->getFileName();
+#endif
+    return "tag " + std::to_string(getTag());
 }
 
 bool MenuItem::hitTest(const Vec2& worldPoint) const {

@@ -37,6 +37,8 @@ public:
     virtual void activate();
     // The item's content rectangle holds the point (given in world space).
     bool hitTest(const Vec2& worldPoint) const;
+    // How the trace names the item when it fires: its picture, else its tag.
+    virtual std::string traceName() const;
 
 protected:
     Callback callback_;
