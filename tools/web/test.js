@@ -59,13 +59,34 @@ async function check(name, fn) {
 }
 function assert(cond, what) { if (!cond) throw new Error(what); }
 
-function compare(a, b, diff) {
+// True when the pictures match; `report` is their figures.
+function same(a, b, diff, report = {}) {
   try {
-    const r = execFileSync(PYTHON, [path.join(here, "compare.py"), a, b, "--diff", diff], { encoding: "utf8" });
-    console.log(`     ${r.trim()}`);
+    report.text = execFileSync(PYTHON, [path.join(here, "compare.py"), a, b, "--diff", diff], { encoding: "utf8" }).trim();
+    return true;
   } catch (e) {
-    throw new Error(`${a} and ${b} differ: ${(e.stdout || "").trim()} (see ${diff})`);
+    report.text = (e.stdout || String(e)).trim();
+    return false;
   }
+}
+function compare(a, b, diff) {
+  const r = {};
+  if (!same(a, b, diff, r)) throw new Error(`${a} and ${b} differ: ${r.text} (see ${diff})`);
+  console.log(`     ${r.text}`);
+}
+
+// Taps until the trace shows what the tap leads to: on a slow machine the
+// page's clock (the real one, clamped per frame) may lag, and a button may
+// still be growing in.
+async function tapUntil(page, point, pred, what) {
+  for (let i = 0; i < 8; ++i) {
+    const from = page.trace.length;
+    await page.tap(...point);
+    try {
+      return await page.waitTrace((o) => page.trace.indexOf(o) >= from && pred(o), what, 3000);
+    } catch (e) { /* not yet: tap again */ }
+  }
+  return page.waitTrace(pred, what, 1000);
 }
 
 // The desktop driver with a script; returns its trace objects.
@@ -98,19 +119,26 @@ async function main() {
       await page.navigate(`${base}?trace=console&lang=en&seed=7&analytics=here`);
       await page.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen");
       console.log(`     main screen after ${((Date.now() - opened) / 1000).toFixed(2)} s`);
-      // The play button has grown in by 2.5 s (the page's clock is the real
-      // one: at 10 frames a second or more its time keeps pace).
-      await sleep(4000);
-      await page.tap(...PLAY);
-      await page.waitTrace((o) => o.ev === "scene" && o.name === "level_screen", "the activity selection");
-      // The desktop script's picture is 5 s after its tap; the transition and the buttons' entrance take less.
-      await sleep(5000);
-      const shot = path.join(out, "web_level_screen.png");
-      fs.writeFileSync(shot, await page.screenshot());
-
+      // The play button has grown in by 2.5 s.
+      await sleep(3000);
+      await tapUntil(page, PLAY, (o) => o.ev === "scene" && o.name === "level_screen", "the activity selection");
       const ref = desktopRun(path.join(here, "scripts", "play.script"), path.join(out, "desktop-data"), "desktop-play");
       assert(scenes(ref).includes("level_screen"), `desktop run: ${scenes(ref)}`);
-      compare(shot, path.join(out, "shots", "level_screen.png"), path.join(out, "diff_by_hand.png"));
+      // The desktop script's picture is 5 s after its tap, when the selection
+      // has settled; the page's is taken once it has settled too.
+      const shot = path.join(out, "web_level_screen.png");
+      const refShot = path.join(out, "shots", "level_screen.png");
+      const start = Date.now();
+      for (;;) {
+        fs.writeFileSync(shot, await page.screenshot());
+        const r = {};
+        if (same(shot, refShot, path.join(out, "diff_by_hand.png"), r)) {
+          console.log(`     ${r.text}`);
+          break;
+        }
+        assert(Date.now() - start < 30000, `the page's activity selection never matched the desktop's: ${r.text}`);
+        await sleep(1000);
+      }
       assert(page.trace.some((o) => o.ev === "http" && o.url.startsWith(endpoint + "/collect?")),
         "no analytics hit went to the page's own server");
     });
@@ -141,11 +169,10 @@ async function main() {
       assert(page.trace.some((o) => o.ev === "host" && o.call === "call_multilang" && o.arg === "10"),
         "a German device did not start in German");
       await page.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen");
-      await sleep(4000);
-      await page.tap(...LANGUAGE);
+      await sleep(3000);
+      await tapUntil(page, LANGUAGE, (o) => o.ev === "sfx" && o.file === "Other button.mp3", "the language popup");
       await sleep(1500);
-      await page.tap(...FIRST_LANGUAGE);
-      await page.waitTrace((o) => o.ev === "store" && o.key === "MyMultiLanguageID", "the stored choice");
+      await tapUntil(page, FIRST_LANGUAGE, (o) => o.ev === "store" && o.key === "MyMultiLanguageID", "the stored choice");
       // Saved to the browser's storage once the sync has run.
       const start = Date.now();
       while (!(await page.evaluate("!!(Module.dzStorage && !Module.dzStorage.running)"))) {
