@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide state shared by the scenes. Lives for the life of the
 // process and is never stored (the stored keys are in StoredKeys.h).
-// ScalePixels and IsScaleWithAnimation live in app/ViewSqueeze.h, since the
+// ScalePixels and IsScaleWithAnimation live in bridge/ViewSqueeze.h, since the
 // host writes them from its own thread.
 #include "engine/core/Math.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ViewSqueeze.h"
+#include "bridge/ViewSqueeze.h"
 #include "bridge/Host.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"

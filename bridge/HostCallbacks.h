@@ -5,7 +5,7 @@
 
 namespace bridge {
 
-// ScaleMyView(String): the view squeeze (app/ViewSqueeze.h).
+// ScaleMyView(String): the view squeeze (bridge/ViewSqueeze.h).
 void onScaleMyView(std::string_view text);
 // isAdColonyAdAvailable(): message box "AdColony ad Available"; stores
 // "isAdColonyAdAvailable" = true and flushes. Both happen on the game's thread.

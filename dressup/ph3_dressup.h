@@ -21,7 +21,7 @@
 #include <array>
 #include <vector>
 
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 #include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
 

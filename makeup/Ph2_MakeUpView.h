@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 #include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
 

@@ -3,7 +3,7 @@
 // the play button, the music and voice switches and the language button.
 #include <vector>
 
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 
 namespace eng {
 class Sprite;

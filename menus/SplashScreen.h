@@ -1,6 +1,6 @@
 #pragma once
 // The first scene: the maker's picture for half a second, then the main screen.
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 
 namespace eng {
 class Sprite;

@@ -4,7 +4,7 @@
 // later that character's salon opens.
 #include <vector>
 
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 
 namespace eng {
 class Sprite;

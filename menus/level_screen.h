@@ -4,7 +4,7 @@
 // Touching the centred picture starts that activity with fireworks.
 #include <vector>
 
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 #include "common/LanguageSelection.h"
 #include "engine/core/Ref.h"
 

@@ -21,7 +21,7 @@
 //   [FACE]    blinks, expressions, the blowing face (SalonFace.cpp)
 #include <array>
 
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 #include "engine/core/Math.h"
 #include "salon/HairModel.h"
 #include "salon/SalonCharacter.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 #include "app/SceneGlobal.h"
 #include "spa/SpaLayout.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "app/ViewSqueeze.h"
+#include "bridge/ViewSqueeze.h"
 #include "bridge/Host.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"

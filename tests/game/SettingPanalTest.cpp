@@ -13,7 +13,7 @@
 
 #include "GameTestUtil.h"
 #include "app/Globals.h"
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 #include "common/SettingPanal.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ViewSqueeze.h"
+#include "bridge/ViewSqueeze.h"
 #include "bridge/Host.h"
 #include "bridge/android/AndroidEntry.h"
 #include "bridge/android/JniHelper.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ServiceTestUtil.h"
-#include "app/ViewSqueeze.h"
+#include "bridge/ViewSqueeze.h"
 #include "bridge/Host.h"
 #include "bridge/HostCallbacks.h"
 #include "bridge/demoClass.h"

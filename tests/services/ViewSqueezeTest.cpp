@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "ServiceTestUtil.h"
-#include "app/ViewSqueeze.h"
+#include "bridge/ViewSqueeze.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 #include "bridge/demoClass.h"
 #include "common/SettingPanal.h"
 #include "engine/scene/Sprite.h"

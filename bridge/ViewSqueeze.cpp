@@ -1,4 +1,4 @@
-#include "app/ViewSqueeze.h"
+#include "bridge/ViewSqueeze.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "app/SceneFrame.h"
+#include "common/SceneFrame.h"
 
 #include <cmath>
 
-#include "app/ViewSqueeze.h"
+#include "bridge/ViewSqueeze.h"
 #include "common/TransitionRoundFade.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Sound.h"
