@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -122,25 +123,61 @@ TTF_Font* openFont(const std::string& path, int size) {
     return f;
 }
 
-// Font files listed in "FontFallbacks.plist" (read once per resources folder).
-const std::vector<std::string>& fallbackFonts() {
+// "FontFallbacks.plist" (read once per resources folder): an array of font
+// file names in order of preference. A dictionary in the array may hold
+// "FontWeights": font file name -> weight (400 regular, 700 bold), for the
+// listed fonts and for any other face (a display face whose style name does
+// not say how heavy it is).
+struct FallbackList {
+    std::vector<std::string> files;      // resolved paths, in order
+    std::map<std::string, int> weights;  // resolved path -> declared weight
+};
+
+const FallbackList& fallbackList() {
     static std::string loadedFrom;
     static bool loaded = false;
-    static std::vector<std::string> files;
+    static FallbackList list;
     std::string path = resourcePath("FontFallbacks.plist");
     if (!loaded || loadedFrom != path) {
         loaded = true;
         loadedFrom = path;
-        files.clear();
+        list = {};
         if (fileExists(path)) {
-            PlistValue list = loadPlistFile(path);
-            for (const PlistValue& v : list.array()) {
+            PlistValue root = loadPlistFile(path);
+            for (const PlistValue& v : root.array()) {
+                if (v.isDict()) {
+                    const PlistValue& weights = v["FontWeights"];
+                    for (const std::string& name : weights.keys()) {
+                        std::string f = resolveFont(name);
+                        int weight = static_cast<int>(weights[name].asInt(0));
+                        if (!f.empty() && weight > 0) list.weights[f] = weight;
+                    }
+                    continue;
+                }
                 std::string f = resolveFont(v.asString());
-                if (!f.empty()) files.push_back(f);
+                if (!f.empty()) list.files.push_back(f);
             }
         }
     }
-    return files;
+    return list;
+}
+
+// The weight of a face: as declared in the fallback list, otherwise as its
+// style name says (a face that does not say is regular).
+int fontWeight(const FallbackList& list, const std::string& path, TTF_Font* f) {
+    const auto& declared = list.weights;
+    auto it = declared.find(path);
+    if (it != declared.end()) return it->second;
+    const char* style = f ? TTF_FontFaceStyleName(f) : nullptr;
+    if (!style) return 400;
+    const std::string s = style;
+    constexpr std::pair<const char*, int> kWords[] = {
+        {"Thin", 100}, {"ExtraLight", 200}, {"Light", 300}, {"Medium", 500}, {"SemiBold", 600},
+        {"ExtraBold", 800}, {"Bold", 700}, {"Black", 900}, {"Heavy", 900},
+    };
+    for (const auto& [word, weight] : kWords)
+        if (s.find(word) != std::string::npos) return weight;
+    return 400;
 }
 
 size_t missingGlyphs(TTF_Font* f, const std::vector<uint32_t>& cps) {
@@ -257,20 +294,28 @@ void Label::render() {
     }
     if (text_.empty()) return;
 
-    // A font that lacks glyphs for the text gives way to the first fallback that has them all.
+    // A font that lacks glyphs for the text gives way to a fallback that has
+    // them all, the one nearest the primary face's weight first (list order
+    // among equals); when none has them all, the one that lacks the fewest.
     std::vector<uint32_t> cps = decodeUtf8(text_);
     std::string used = primary;
     size_t missing = missingGlyphs(font, cps);
-    for (const std::string& alt : fallbackFonts()) {
-        if (missing == 0) break;
-        if (alt == primary) continue;
-        TTF_Font* f = openFont(alt, px);
-        if (!f) continue;
-        size_t m = missingGlyphs(f, cps);
-        if (m < missing) {
-            font = f;
-            used = alt;
-            missing = m;
+    if (missing > 0) {
+        const FallbackList& list = fallbackList();
+        const int weight = fontWeight(list, primary, font);
+        int bestGap = 0;
+        for (const std::string& alt : list.files) {
+            if (alt == primary) continue;
+            TTF_Font* f = openFont(alt, px);
+            if (!f) continue;
+            size_t m = missingGlyphs(f, cps);
+            int gap = std::abs(fontWeight(list, alt, f) - weight);
+            if (m < missing || (m == missing && used != primary && gap < bestGap)) {
+                font = f;
+                used = alt;
+                missing = m;
+                bestGap = gap;
+            }
         }
     }
 

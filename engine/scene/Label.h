@@ -5,9 +5,12 @@
 //
 // Fonts are resource files named by the game ("Arial", "GROBOLD", or a file
 // name with its extension). When the font lacks glyphs for the text, the fonts
-// listed in "FontFallbacks.plist" (an array of font file names) are tried in
-// order. The script and direction of the text are given to the shaper, so
-// Arabic, Hebrew and the Indic scripts come out joined and in order.
+// listed in "FontFallbacks.plist" (an array of font file names) are tried:
+// of those that have every glyph, the one nearest the weight of the named
+// font (weights as the list's "FontWeights" declares them, else as the faces'
+// style names say), the list's order among equals. The script and direction
+// of the text are given to the shaper, so Arabic, Hebrew and the Indic
+// scripts come out joined and in order.
 #include <string>
 
 #include "engine/render/Renderer.h"

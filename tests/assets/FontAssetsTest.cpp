@@ -1,6 +1,6 @@
 // The language tables have 55 entries in the game's order, and every name and
 // title has a font that holds all its characters and renders it: the font the
-// game asks for, or the first of "FontFallbacks.plist" that has them all.
+// game asks for, or the fallback the labels pick (nearest its weight).
 // The subset fonts shape text exactly like the fonts they were made from.
 #include <gtest/gtest.h>
 
@@ -75,10 +75,21 @@ protected:
         if (f) TTF_SetFontHinting(f, TTF_HINTING_NONE);
         return fonts()[key] = f;
     }
+    // The list's file names (its dictionary holds the weights).
     static std::vector<std::string> fallbacks() {
         std::vector<std::string> out;
         const eng::PlistValue list = eng::loadPlistFile(resource("FontFallbacks.plist"));
-        for (const auto& v : list.array()) out.push_back(v.asString());
+        for (const auto& v : list.array())
+            if (v.type() == eng::PlistValue::Type::String) out.push_back(v.asString());
+        return out;
+    }
+    static std::map<std::string, int> weights() {
+        std::map<std::string, int> out;
+        const eng::PlistValue list = eng::loadPlistFile(resource("FontFallbacks.plist"));
+        for (const auto& v : list.array()) {
+            const eng::PlistValue& w = v["FontWeights"];
+            for (const std::string& k : w.keys()) out[k] = static_cast<int>(w[k].asInt(0));
+        }
         return out;
     }
     static bool covers(TTF_Font* f, const std::string& text) {
@@ -87,12 +98,14 @@ protected:
             if (!needsNoGlyph(cp) && !TTF_GlyphIsProvided32(f, cp)) return false;
         return true;
     }
-    // The font a label in `fontFile` shows `text` with.
+    // The font a label in `fontFile` shows `text` with, as the engine picks
+    // it; empty when that font lacks some of the characters.
     static std::string fontFor(const std::string& fontFile, const std::string& text) {
-        if (covers(font(resource(fontFile)), text)) return fontFile;
-        for (const auto& alt : fallbacks())
-            if (covers(font(resource(alt)), text)) return alt;
-        return "";
+        eng::platform().resourcesDir = resourcesDir();
+        std::string used = eng::Label::create(text, fontFile, 30)->getUsedFontFile();
+        eng::ReleasePool::instance().drain();
+        used = fs::path(used).filename().string();
+        return !used.empty() && covers(font(resource(used)), text) ? used : "";
     }
     static std::vector<std::string> strings(const eng::PlistValue& array) {
         std::vector<std::string> out;
@@ -188,7 +201,35 @@ TEST_F(FontAssets, EveryNameOfTheListIsInARegularFace) {
             EXPECT_EQ(used, "Arial.ttf");
         }
     }
-    for (const auto& f : fallbacks()) EXPECT_STREQ(TTF_FontFaceStyleName(font(resource(f))), "Regular") << f;
+}
+
+// The title label is in the bold display face "GROBOLD": a title in a script
+// it lacks is set in a bold fallback, not a regular one.
+TEST_F(FontAssets, EveryTitleIsInABoldFace) {
+    eng::PlistValue texts = eng::loadPlistFile(resource("MultiLanguage.plist"));
+    for (const auto& title : strings(texts["Dazzle Duo"])) {
+        SCOPED_TRACE(title);
+        const std::string used = fontFor("GROBOLD.ttf", title);
+        ASSERT_FALSE(used.empty());
+        if (used == "GROBOLD.ttf") continue;
+        const char* style = TTF_FontFaceStyleName(font(resource(used)));
+        ASSERT_NE(style, nullptr);
+        EXPECT_STREQ(style, "Bold") << used;
+    }
+}
+
+// Every fallback has its weight in the list, and its face says the same.
+TEST_F(FontAssets, FallbackWeightsMatchTheirFaces) {
+    const auto declared = weights();
+    EXPECT_EQ(declared.at("GROBOLD.ttf"), 700);
+    EXPECT_EQ(declared.at("Arial.ttf"), 400);
+    for (const auto& f : fallbacks()) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(declared.count(f));
+        const char* style = TTF_FontFaceStyleName(font(resource(f)));
+        ASSERT_NE(style, nullptr);
+        EXPECT_STREQ(style, declared.at(f) >= 700 ? "Bold" : "Regular");
+    }
 }
 
 // Subsetting must keep the shaping rules (Arabic joining, Indic conjuncts and

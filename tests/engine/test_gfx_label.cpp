@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/scene/Label.h"
 #include "test_gfx_support.h"
@@ -124,6 +125,31 @@ TEST_F(LabelDraw, FallsBackToAFontThatHasTheGlyphs) {
     for (const Case& c : cases) {
         Label* l = Label::create(c.text, kFont, 30);
         EXPECT_NE(l->getUsedFontFile().find(c.usedFont), std::string::npos) << l->getUsedFontFile();
+        EXPECT_GT(l->getContentSize().width, 0);
+    }
+}
+
+// Of the fallbacks that have the glyphs, the one of the label's own weight
+// (the list has regular Hebrew before bold; the bold Hebrew lacks shin).
+TEST_F(LabelDraw, FallbackOfTheLabelsWeight) {
+    struct Case {
+        const char* font;
+        const char* text;
+        const char* usedFont;
+    };
+    const Case cases[] = {
+        {"LiberationSans-Bold.ttf", "\xD7\x9C\xD7\x95\xD7\x9D", "NotoSansHebrew-Bold.ttf"},
+        {"LiberationSans-Regular.ttf", "\xD7\x9C\xD7\x95\xD7\x9D", "NotoSansHebrew-Regular.ttf"},
+        // Shin is only in the regular weight: a bold label takes that.
+        {"LiberationSans-Bold.ttf", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "NotoSansHebrew-Regular.ttf"},
+        // The primary's own letters stay in the primary whatever its weight.
+        {"LiberationSans-Bold.ttf", "Hello", "LiberationSans-Bold.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + " " + c.text);
+        Label* l = Label::create(c.text, c.font, 30);
+        const std::string& used = l->getUsedFontFile();
+        EXPECT_EQ(used.substr(used.find_last_of('/') + 1), c.usedFont);
         EXPECT_GT(l->getContentSize().width, 0);
     }
 }

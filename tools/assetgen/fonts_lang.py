@@ -28,6 +28,7 @@ from fonts_lang_tables import CODES, LANGUAGES, NAMES, TITLES
 
 NOTO = "/usr/share/fonts/truetype/noto/"
 CJK_REGULAR = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
+CJK_BOLD = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
 CJK_SC_FACE = 2        # the collection's Simplified Chinese face; it carries kana and hangul too
 LIBERATION = "/usr/share/fonts/truetype/liberation/"
 CHERRY = "/usr/share/fonts/opentype/cherrybomb/"
@@ -39,14 +40,19 @@ GAME_FONTS = {
     "Arial Bold.ttf": (LIBERATION + "LiberationSans-Bold.ttf", 0, "fonts-liberation"),
 }
 
-# Fallbacks in order of preference: the first that has every character of a text is used.
-# Regular weights, like the language list's "Arial" that they stand in for (the
-# engine takes the first that covers a text, whatever weight was asked for).
+# Fallbacks in order of preference, regular and bold: of those that have every
+# character of a text, the engine takes the one nearest the weight of the
+# label's face (the list's regular "Arial", the title's bold "GROBOLD").
 _SCRIPTS = ["", "Arabic", "Hebrew", "Devanagari", "Bengali", "Gurmukhi", "Tamil", "Telugu", "Kannada", "Thai",
             "Georgian"]
-FALLBACKS = {f"NotoSans{s}-Regular.ttf": (NOTO + f"NotoSans{s}-Regular.ttf", 0, "fonts-noto-core") for s in _SCRIPTS}
-FALLBACKS["NotoSansCJKsc-Regular.otf"] = (CJK_REGULAR, CJK_SC_FACE, "fonts-noto-cjk")
-LATIN_FALLBACK = "NotoSans-Regular.ttf"     # also carries the Latin letters, for any text
+FALLBACKS = {}
+WEIGHTS = {"GROBOLD.ttf": 700, "Arial.ttf": 400, "Arial Bold.ttf": 700}
+for _style, _weight, _cjk in (("Regular", 400, CJK_REGULAR), ("Bold", 700, CJK_BOLD)):
+    for s in _SCRIPTS:
+        FALLBACKS[f"NotoSans{s}-{_style}.ttf"] = (NOTO + f"NotoSans{s}-{_style}.ttf", 0, "fonts-noto-core")
+    FALLBACKS[f"NotoSansCJKsc-{_style}.otf"] = (_cjk, CJK_SC_FACE, "fonts-noto-cjk")
+    WEIGHTS.update({name: _weight for name in FALLBACKS if name not in WEIGHTS})
+LATIN_FALLBACKS = {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}   # also carry the Latin letters, for any text
 
 # Faces that get the letters they lack built from their own glyphs.
 STACKED = {"Arial.ttf"}
@@ -91,7 +97,13 @@ def language_name_plist() -> str:
 
 
 def fallback_plist() -> str:
-    return _plist(_string_array(list(FALLBACKS), ""))
+    # The file names first (as older readers take them), then the weights.
+    body = _string_array(list(FALLBACKS), "")[:-1]
+    body += ["\t<dict>", "\t\t<key>FontWeights</key>", "\t\t<dict>"]
+    for name, weight in WEIGHTS.items():
+        body += [f"\t\t\t<key>{escape(name)}</key>", f"\t\t\t<integer>{weight}</integer>"]
+    body += ["\t\t</dict>", "\t</dict>", "</array>"]
+    return _plist(body)
 
 
 # ---- fonts ------------------------------------------------------------------
@@ -226,7 +238,7 @@ def generate(out: pathlib.Path, jobs: int) -> list[str]:
         # The list's regular face sets every Latin name itself (Vietnamese too).
         put(name, subset_font(src, index, text | BASIC | SHAPING, stack=name in STACKED))
     for name, (src, index, _pkg) in FALLBACKS.items():
-        extra = BASIC if name == LATIN_FALLBACK else set()
+        extra = BASIC if name in LATIN_FALLBACKS else set()
         chars = (text | extra | SHAPING) & covered(src, index)
         put(name, subset_font(src, index, chars | SHAPING))
 
