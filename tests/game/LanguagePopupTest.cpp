@@ -99,7 +99,7 @@ TEST_F(LanguagePopupTest, ChoosingStoresTheLanguageAndShowsTheMainScreen) {
     EXPECT_EQ(count({"\"sfx\"", "Other button.mp3"}), 1u);
     EXPECT_EQ(runningName(), "MainScreen");
     EXPECT_FALSE(inTransition());
-    EXPECT_EQ(count({"\"scene\"", "MainScreen"}), 1u);
+    EXPECT_EQ(count({"\"ev\":\"scene\"", "MainScreen"}), 1u);
 
     // Stored on disk: a fresh read of the file gives it back.
     s.setFilePath(s.filePath());

@@ -46,7 +46,7 @@ TEST_F(SplashTest, HandsOverToTheMainScreenAfterHalfASecondWithoutTransition) {
     run(0.15);
     EXPECT_EQ(runningName(), "MainScreen");
     EXPECT_FALSE(inTransition());
-    EXPECT_EQ(count({"\"scene\"", "MainScreen"}), 1u);
+    EXPECT_EQ(count({"\"ev\":\"scene\"", "MainScreen"}), 1u);
     // The splash posts no hit of its own.
     EXPECT_EQ(count({"\"http\""}), 1u);
     EXPECT_EQ(count({"\"http\"", "cd=DZDU_mainScreen"}), 1u);
@@ -463,13 +463,13 @@ TEST_F(CharacterSelectionTest, ChoosingOpensThatSalonOneSecondLater) {
         tapNode(c->backArrow());
         back();
         run(0.4);
-        EXPECT_EQ(count({"\"scene\"", "level_screen"}), 0u);
+        EXPECT_EQ(count({"\"ev\":\"scene\"", "level_screen"}), 0u);
         EXPECT_EQ(runningName(), "charcater_selection");
         run(0.15);
         EXPECT_EQ(runningName(), k.salon);
         run(1.6);
         EXPECT_EQ(runningName(), k.salon);
-        EXPECT_EQ(count({"\"scene\"", "level_screen"}), 0u);
+        EXPECT_EQ(count({"\"ev\":\"scene\"", "level_screen"}), 0u);
         EXPECT_EQ(hay_hair_sallon, k.salonNumber);
         EXPECT_EQ(which_level, 1);
         EXPECT_EQ(count({"\"host\"", "mainScreenFalse"}), 1u);

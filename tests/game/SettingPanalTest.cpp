@@ -227,11 +227,11 @@ TEST_F(SettingPanalTest, TheMenuButtonLeadsToTheActivitySelectionAndClearsTheSce
     forget();
     press(panel_->menuButton());
     EXPECT_EQ(panel_->state(), SettingPanal::kClosed);
-    EXPECT_EQ(count({"\"scene\"", "level_screen"}), 1u);
+    EXPECT_EQ(count({"\"ev\":\"scene\"", "level_screen"}), 1u);
     EXPECT_TRUE(inTransition());
     EXPECT_FALSE(scene_->isKeypadEnabled());
     back();  // the outgoing scene ignores the back key
-    EXPECT_EQ(count({"\"scene\""}), 1u);
+    EXPECT_EQ(count({"\"ev\":\"scene\""}), 1u);
     // The activity selection asks for the button itself 1.0 s after it starts.
     auto moreButtons = [this] {
         auto calls = takeHostCalls();

@@ -340,7 +340,7 @@ TEST_F(MakeUpTest, NextLeadsToTheDressUpAndPreviousToTheSpa) {
         const bool next = std::string(target) == "ph3_dressup";
         tapNode(next ? static_cast<Node*>(m->nextButton()) : m->previousMenu()->getChildren().front());
         run(0.1);
-        EXPECT_EQ(count({"\"scene\"", target}), 1u);
+        EXPECT_EQ(count({"\"ev\":\"scene\"", target}), 1u);
         run(2.0);
         EXPECT_EQ(runningName(), target);
         for (void* global : {static_cast<void*>(ph2_part1), static_cast<void*>(ph2_part2),
