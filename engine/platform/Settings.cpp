@@ -19,6 +19,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Plist.h"
@@ -126,8 +127,61 @@ Settings& Settings::instance() {
     return s;
 }
 
+namespace {
+
+// Saves closer together than this to the last disk sync form a burst.
+constexpr std::chrono::milliseconds kBurst{500};
+// A burst's last save is synced once no save came for this long ...
+constexpr std::chrono::milliseconds kQuiet{100};
+// ... or once its oldest unsynced save is this old, however busy it stays.
+constexpr std::chrono::milliseconds kLongestUnsynced{1000};
+
+bool syncFileAndFolder(const std::string& path) {
+    bool ok = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ok = ::fsync(fd) == 0;
+        ::close(fd);
+    }
+    int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return ok;
+}
+
+}  // namespace
+
+Settings::~Settings() { syncPending(true); }
+
+unsigned Settings::diskSyncs() {
+    std::lock_guard fileLock(fileMu_);
+    return syncs_;
+}
+
+void Settings::syncPending(bool force) {
+    std::lock_guard fileLock(fileMu_);
+    if (unsyncedPath_.empty()) return;
+    const Clock::time_point now = Clock::now();
+    if (!force && now - lastSave_ < kQuiet && now - firstUnsynced_ < kLongestUnsynced) {
+        runOnMainThread([] { Settings::instance().syncPending(); });  // still busy: look again next frame
+        return;
+    }
+    if (!syncFileAndFolder(unsyncedPath_) && errno != ENOENT)
+        log("Settings: cannot sync \"%s\" to disk: %s", unsyncedPath_.c_str(), std::strerror(errno));
+    ++syncs_;
+    lastSynced_ = now;
+    unsyncedPath_.clear();
+}
+
 void Settings::setFilePath(std::string path) {
     std::scoped_lock lock(fileMu_, mu_);
+    if (!unsyncedPath_.empty()) {  // the old file's burst ends here
+        syncFileAndFolder(unsyncedPath_);
+        ++syncs_;
+        unsyncedPath_.clear();
+    }
     path_ = std::move(path);
     values_.clear();
     loaded_ = false;
@@ -259,6 +313,8 @@ bool Settings::flush() {
     // Held until the rename, so that the last flush to start also writes last
     // and a slower earlier flush never puts older values back.
     std::lock_guard fileLock(fileMu_);
+    const Clock::time_point now = Clock::now();
+    const bool inBurst = syncs_ > 0 && now - lastSynced_ < kBurst;
     std::string path;
     bool keepAside = false;
     unsigned saveNo = 0;
@@ -303,7 +359,8 @@ bool Settings::flush() {
         log("Settings: cannot write \"%s\": %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    // Inside a burst the sync waits for the burst's end (syncPending).
+    bool ok = writeAll(fd, text) && (inBurst || ::fsync(fd) == 0);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -338,11 +395,26 @@ bool Settings::flush() {
         ::unlink(tmp.c_str());
         return false;
     }
-    // Make the rename itself durable.
-    int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    lastSave_ = now;
+    if (inBurst) {
+        if (unsyncedPath_.empty()) {
+            firstUnsynced_ = now;
+            runOnMainThread([] { Settings::instance().syncPending(); });
+        } else if (unsyncedPath_ != path) {
+            syncFileAndFolder(unsyncedPath_);  // another file's burst: finish it now
+            firstUnsynced_ = now;
+        }
+        unsyncedPath_ = path;
+    } else {
+        // Make the rename itself durable.
+        int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+        ++syncs_;
+        lastSynced_ = now;
+        if (unsyncedPath_ == path) unsyncedPath_.clear();
     }
 #ifdef __EMSCRIPTEN__
     persistDataDir();

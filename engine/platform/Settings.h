@@ -6,6 +6,12 @@
 // beside it), syncs it to disk and renames it over the old one, so a crash or
 // power cut leaves either the old or the new settings, and two programs that
 // share the folder each replace the file whole (the last one wins).
+// Saves that come in a burst share one disk sync, so they do not each stall a
+// frame: the first save of a burst is synced before its rename; the next ones
+// within half a second are renamed at once, and syncPending() syncs the last
+// of them on the game's thread once the burst has gone quiet (at most a second
+// later, and at exit). A killed process still leaves a whole file: the rename
+// is what replaces it.
 // Temporaries left by a run that was killed are removed on first use.
 //
 // A file that cannot be read (truncated, garbled, not permitted) reads as all
@@ -16,6 +22,7 @@
 //
 // Safe to use from several threads at once: the host's callbacks write a key
 // from the host's thread while the game's thread reads and writes others.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -42,6 +49,13 @@ public:
 
     // Saves every value; false (and a log line) when the file cannot be written.
     bool flush();
+    // Syncs to disk a burst's last save if one waits (posted to the game's
+    // thread by flush; also run at exit). `force`: now, even mid-burst.
+    void syncPending(bool force = false);
+    // Disk syncs done so far (each flush outside a burst, each burst's end).
+    unsigned diskSyncs();
+
+    ~Settings();
 
     // The settings file; by default "Settings.plist" in the data directory,
     // resolved on first use. Setting it drops the values in memory and reads
@@ -68,6 +82,14 @@ private:
     bool loaded_ = false;
     bool unreadable_ = false;  // the file on disk could not be read: keep it before replacing it
     unsigned saves_ = 0;       // numbers this process's temporaries
+
+    // Burst bookkeeping, fileMu_ held.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastSynced_{};      // the last disk sync
+    Clock::time_point lastSave_{};        // the last save
+    Clock::time_point firstUnsynced_{};   // the oldest save not yet synced
+    std::string unsyncedPath_;            // the file whose newest save waits for its sync
+    unsigned syncs_ = 0;
 };
 
 }  // namespace eng

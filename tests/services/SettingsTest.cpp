@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ServiceTestUtil.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Platform.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/Settings.h"
@@ -229,6 +230,36 @@ TEST_F(SettingsTest, TwoProgramsSavingIntoOneFolderNeverLeaveAnEmptyFile) {
     relaunch();
     int last = settings().getInt("MyMultiLanguageID");
     EXPECT_TRUE(last == 1000 + kRounds - 1 || last == 2000 + kRounds - 1) << last;  // the last writer's, whole
+    for (auto& e : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().extension(), ".plist") << e.path();  // no temporary left behind
+}
+
+TEST_F(SettingsTest, SavesInABurstShareOneDiskSyncAndTheFileAlwaysHoldsTheLatest) {
+    settings().setInt("MyMultiLanguageID", 1);
+    ASSERT_TRUE(settings().flush());  // a burst starts after a synced save
+    const unsigned before = settings().diskSyncs();
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kSaves = 300;
+    for (int i = 0; i < kSaves; ++i) {
+        settings().setInt("MyMultiLanguageID", i);
+        ASSERT_TRUE(settings().flush());
+        eng::PlistValue v = eng::parsePlist(svctest::readFile(path()));
+        ASSERT_EQ(v["MyMultiLanguageID"].asInt(), i);  // each save is in the file at once
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // One sync for every half second the saves took at the most (a slow
+    // machine's burst may end and start again), never one a save.
+    const unsigned syncs = settings().diskSyncs() - before;
+    EXPECT_LE(syncs, 1 + static_cast<unsigned>(seconds / 0.5)) << kSaves << " saves in " << seconds << " s";
+    // The game's thread syncs the burst's last save once it has gone quiet.
+    eng::MainThreadQueue::instance().runPending();  // too soon: looks again at the next frame
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    eng::MainThreadQueue::instance().runPending();
+    EXPECT_EQ(settings().diskSyncs() - before, syncs + 1);
+    eng::MainThreadQueue::instance().runPending();
+    EXPECT_EQ(settings().diskSyncs() - before, syncs + 1) << "nothing waits any more";
+    relaunch();
+    EXPECT_EQ(settings().getInt("MyMultiLanguageID"), kSaves - 1);
     for (auto& e : std::filesystem::directory_iterator(dir_.path()))
         EXPECT_EQ(e.path().extension(), ".plist") << e.path();  // no temporary left behind
 }
