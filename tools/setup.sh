@@ -3,7 +3,7 @@
 #   tools/setup.sh play   install what is missing, build, start the game
 #   tools/setup.sh test   install what is missing, build, run every test
 #                         (warnings as errors, then again with ASan + UBSan,
-#                         and the HTTP client's tests under ThreadSanitizer,
+#                         and the HTTP client's and host-thread tests under ThreadSanitizer,
 #                         and the web build in headless Chromium)
 #   tools/setup.sh web    install what is missing, build the game for the browser
 #                         into build-web/ and serve it on 127.0.0.1 (PORT, default 8080)
@@ -85,6 +85,9 @@ test)
     configure_build_target build-tsan services_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAZZLE_WERROR=ON \
         -DDAZZLE_TSAN=ON -DDAZZLE_GENERATE_RESOURCES=OFF -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources"
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/services_tests --gtest_filter='Http*'
+    echo "== ThreadSanitizer: the host's callbacks from its own thread while scenes change"
+    cmake --build build-tsan -j "$jobs" --target threads_tests
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/threads_tests
     echo "== the web build in headless Chromium"
     build_web
     node tools/web/test.js --web build-web --desktop build/dazzle-duo

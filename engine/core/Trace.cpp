@@ -32,7 +32,7 @@ void Trace::close() {
 
 void Trace::emit(std::string_view ev, const JsonObject& fields) {
     std::string line = "{\"t\":";
-    appendJsonNumber(line, time_);
+    appendJsonNumber(line, time());
     line += ",\"ev\":";
     appendJsonString(line, ev);
     if (!fields.empty()) {

@@ -28,8 +28,8 @@ public:
     bool enabled() const { return sink_.load(std::memory_order_acquire) != nullptr || capture_.load(std::memory_order_acquire); }
 
     // Game time stamped on every event (set by the director each frame).
-    void setTime(double t) { time_ = t; }
-    double time() const { return time_; }
+    void setTime(double t) { time_.store(t, std::memory_order_relaxed); }
+    double time() const { return time_.load(std::memory_order_relaxed); }
 
     // Writes {"t":..., "ev":ev, ...fields}. `fields` is built by the caller.
     void emit(std::string_view ev, const JsonObject& fields = JsonObject());
@@ -52,7 +52,8 @@ private:
     bool ownsSink_ = false;
     std::atomic<bool> capture_{false};
     std::string captured_;
-    double time_ = 0;
+    // Written by the game's thread each frame, read by events from any thread.
+    std::atomic<double> time_{0};
     std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };
 

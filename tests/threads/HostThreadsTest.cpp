@@ -17,34 +17,37 @@ namespace {
 class HostThreadsTest : public gametest::GameTest {};
 
 TEST_F(HostThreadsTest, CallbacksFromTheHostsThreadWhileScenesChange) {
-    std::atomic<bool> stop{false};
-    std::atomic<int> rounds{0};
+    // The host makes a fixed number of calls; the game keeps changing scenes
+    // until it is done (and at least twice through every scene).
+    constexpr int kRounds = 200;
+    std::atomic<bool> hostDone{false};
     std::thread host([&] {
         const char* squeezes[] = {"-20", "0", "35", "not a number"};
-        for (int i = 0; !stop.load(); ++i) {
+        for (int i = 0; i < kRounds; ++i) {
+            // As often as a busy host might: squeezes every few milliseconds,
+            // an advert callback or a back key a few times a second (each
+            // advert callback saves the settings on the game's thread).
             bridge::onScaleMyView(squeezes[i % 4]);
-            if (i % 3 == 0) bridge::onAdColonyAdAvailable();
-            if (i % 3 == 1) bridge::onAdColonyVideoShown();
-            if (i % 7 == 0) eng::runOnMainThread([] { eng::Director::instance().handleBackKey(); });
-            rounds.fetch_add(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (i % 40 == 0) bridge::onAdColonyAdAvailable();
+            if (i % 40 == 20) bridge::onAdColonyVideoShown();
+            if (i % 30 == 10) eng::runOnMainThread([] { eng::Director::instance().handleBackKey(); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        hostDone = true;
     });
     const SceneId order[] = {SceneId::Main,      SceneId::ActivitySelection, SceneId::CharacterSelection,
                              SceneId::MummySalon, SceneId::BabySalon,        SceneId::Spa,
                              SceneId::MakeUp,    SceneId::DressUp};
     eng::Director::instance().runWithScene(makeScene(SceneId::Splash));
     run(0.3);
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 2 || !hostDone.load(); ++pass) {
         for (SceneId id : order) {
             eng::Director::instance().replaceScene(makeScene(id));
             run(0.4);
         }
     }
-    stop = true;
     host.join();
     run(0.2);  // what the host posted last
-    EXPECT_GT(rounds.load(), 8);
     EXPECT_TRUE(eng::Settings::instance().hasKey("isAdColonyAdAvailable"));
     EXPECT_GT(count({"\"message\"", "AdColony ad Available"}), 0u);
     EXPECT_GT(count({"\"message\"", "AdColony Video Compelte"}), 0u);
