@@ -79,7 +79,12 @@ test)
     # LeakSanitizer's exit-time scan can itself crash ("Tracer caught signal 11")
     # while the software GL driver's threads wind down; a test that fails is
     # run once more, and a real fault fails both times.
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 --repeat until-pass:2
+    # One test's process trips LeakSanitizer itself: its exit scan reads a garbled
+    # dynamic-TLS range left by the GL driver's libraries and crashes after the
+    # test has passed. It runs on its own with the address and UB checks only.
+    lsan_trips='^GLContextTest.ReadsRowsTopDownAndSavesTheFrame$'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 --repeat until-pass:2 -E "$lsan_trips"
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -R "$lsan_trips"
     ./tools/smoke.sh build-asan
     echo "== ThreadSanitizer: the HTTP client's tests"
     configure_build_target build-tsan services_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAZZLE_WERROR=ON \
