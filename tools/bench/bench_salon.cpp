@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBench.h"
 #include "app/Globals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -39,24 +40,13 @@
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr float kDt = 1.0f / 60.0f;
+using gamebench::kDt;
+using gamebench::kFrameMs;
+using gamebench::maximum;
+using gamebench::median;
+using gamebench::threadMs;
+using gamebench::wallMs;
 constexpr size_t kBubbles = 2000, kDrops = 500;
-
-double threadMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-double wallMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-double maximum(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 void touch(eng::TouchPhase phase, eng::Vec2 p) { eng::Director::instance().handleTouch(phase, 1, p); }
 void frames(int n) {
@@ -102,32 +92,11 @@ void print(const Row& r, double baseline) {
 
 int main(int argc, char** argv) {
     const int moves = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
-    eng::setLogToStderr(false);
-    eng::PlatformConfig& p = eng::platform();
-    p.headless = true;
-    p.resourcesDir = argc > 2 ? argv[2] : DZ_RESOURCES_DIR;
-    p.options["analytics-endpoint"] = "http://127.0.0.1:9";
-
-    eng::GLContext::Options opts;
-    opts.width = 1024;
-    opts.height = 768;
-    opts.headless = true;
-    opts.vsync = false;
-    auto ctx = eng::GLContext::create(opts);
-    if (!ctx) {
-        std::fprintf(stderr, "no GL ES context (try SDL_VIDEODRIVER=offscreen)\n");
-        return 1;
-    }
-    eng::Renderer renderer;
-    renderer.init();
+    gamebench::Stage stage;
+    if (!stage.open(argc > 2 ? argv[2] : DZ_RESOURCES_DIR)) return 1;
     eng::Director& d = eng::Director::instance();
-    d.setDesignSize(eng::Size(1024, 768));
-    d.setFramePixels(1024, 768);
-    d.setRenderer(&renderer);
-    eng::Random::instance().seed(11);
-    My_ScreenSize = eng::Size(1024, 768);
 
-    std::printf("Salon benchmark, 1024x768 offscreen; GL: %s; %d moves a tool\n", ctx->versionString().c_str(), moves);
+    std::printf("Salon benchmark, 1024x768 offscreen; GL: %s; %d moves a tool\n", stage.context->versionString().c_str(), moves);
     std::printf("  (median; own = the game's CPU time on its thread)\n");
 
     // --- one applied move of each tool, each in a fresh salon
@@ -203,7 +172,7 @@ int main(int argc, char** argv) {
             glFinish();
             const double t0 = threadMs();
             d.mainLoop(kDt);
-            renderer.flush();
+            stage.renderer.flush();
             const double t1 = threadMs(), w1 = wallMs();
             glFinish();
             r.own.push_back(t1 - t0);

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBench.h"
 #include "app/Globals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -48,24 +49,13 @@ extern "C" void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum form
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr float kDt = 1.0f / 60.0f;
+using gamebench::kDt;
+using gamebench::kFrameMs;
+using gamebench::maximum;
+using gamebench::median;
+using gamebench::threadMs;
+using gamebench::wallMs;
 constexpr int kStroke = 300;  // points per brush move
-
-double threadMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-double wallMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-double maximum(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 struct Cost {
     std::vector<double> own, raster;
@@ -169,34 +159,13 @@ void report(const char* what, const Cost& c, double baselineOwn) {
 
 int main(int argc, char** argv) {
     const int moves = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
-    eng::setLogToStderr(false);
-    eng::PlatformConfig& p = eng::platform();
-    p.headless = true;
-    p.resourcesDir = argc > 2 ? argv[2] : DZ_RESOURCES_DIR;
-    p.options["analytics-endpoint"] = "http://127.0.0.1:9";
-
-    eng::GLContext::Options opts;
-    opts.width = 1024;
-    opts.height = 768;
-    opts.headless = true;
-    opts.vsync = false;
-    auto ctx = eng::GLContext::create(opts);
-    if (!ctx) {
-        std::fprintf(stderr, "no GL ES context (try SDL_VIDEODRIVER=offscreen)\n");
-        return 1;
-    }
-    eng::Renderer renderer;
-    renderer.init();
+    gamebench::Stage stage;
+    if (!stage.open(argc > 2 ? argv[2] : DZ_RESOURCES_DIR)) return 1;
     eng::Director& d = eng::Director::instance();
-    d.setDesignSize(eng::Size(1024, 768));
-    d.setFramePixels(1024, 768);
-    d.setRenderer(&renderer);
-    eng::Random::instance().seed(11);
-    My_ScreenSize = eng::Size(1024, 768);
 
     d.runWithScene(ph1_SpaView::scene());
     frames(90);  // the shelves slide in
-    std::printf("Spa benchmark, 1024x768 offscreen; GL: %s; %d moves of %d points\n", ctx->versionString().c_str(),
+    std::printf("Spa benchmark, 1024x768 offscreen; GL: %s; %d moves of %d points\n", stage.context->versionString().c_str(),
                 moves, kStroke);
 
     // --- brush moves of 300 points, against the baseline, in turns
@@ -214,7 +183,7 @@ int main(int argc, char** argv) {
         glFinish();
         double t0 = threadMs();
         touch(eng::TouchPhase::Moved, i % 2 ? left : right, y);
-        renderer.flush();
+        stage.renderer.flush();
         double t1 = threadMs(), w1 = wallMs();
         glFinish();
         brush.own.push_back(t1 - t0);
@@ -239,7 +208,7 @@ int main(int argc, char** argv) {
             glFinish();
             const double t0 = threadMs();
             d.mainLoop(kDt);
-            renderer.flush();
+            stage.renderer.flush();
             const double t1 = threadMs(), w1 = wallMs();
             glFinish();
             c.own.push_back(t1 - t0);
