@@ -288,7 +288,9 @@ bool SettingPanal::capture() {
     const std::string temp = eng::dataPath(kShareTempFile);
     const std::string target = eng::dataPath(kShareFile);
     std::error_code ec;
-    if (!picture->saveToFile(temp)) {
+    // The bare name: saveToFile puts it in the data directory itself (the
+    // joined path of a relative data directory would be joined twice).
+    if (!picture->saveToFile(kShareTempFile)) {
         std::filesystem::remove(temp, ec);
         eng::log("Image Capture Failed: could not write %s", temp.c_str());
         return false;

@@ -5,6 +5,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/LeakReports.h"
 #include "engine/core/Log.h"
@@ -116,6 +120,70 @@ bool GLContext::savePng(const std::string& path) const {
     return writePngRGBA(path, px.data(), pixelW_, pixelH_);
 }
 
+namespace {
+
+// SDL_image's own file writer ignores failed writes (a full disk leaves a
+// truncated picture and still reports success), so the picture is encoded
+// into memory and written out here, where every write is checked.
+struct PngBytes {
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+};
+
+size_t SDLCALL pngWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<PngBytes*>(rw->hidden.unknown.data1);
+    const size_t n = size * count;
+    if (out->at + n > out->bytes.size()) out->bytes.resize(out->at + n);
+    std::copy_n(static_cast<const uint8_t*>(data), n, out->bytes.begin() + static_cast<std::ptrdiff_t>(out->at));
+    out->at += n;
+    return count;
+}
+
+Sint64 SDLCALL pngSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<PngBytes*>(rw->hidden.unknown.data1)->bytes.size());
+}
+
+Sint64 SDLCALL pngSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* out = static_cast<PngBytes*>(rw->hidden.unknown.data1);
+    const Sint64 base = whence == RW_SEEK_CUR ? static_cast<Sint64>(out->at)
+                        : whence == RW_SEEK_END ? static_cast<Sint64>(out->bytes.size())
+                                                : 0;
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    out->at = static_cast<size_t>(base + offset);
+    return base + offset;
+}
+
+size_t SDLCALL pngRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int SDLCALL pngClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+// Writes `bytes` to `path`; on any failure removes what was written and
+// returns the reason.
+bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!ok) why = std::strerror(errno);
+    // A buffered tail fails only when it is flushed.
+    if (std::fflush(f) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
+
+}  // namespace
+
 bool writePngRGBA(const std::string& path, const uint8_t* rgba, int w, int h) {
     if (!rgba || w <= 0 || h <= 0) {
         log("PNG: nothing to save to %s", path.c_str());
@@ -123,14 +191,29 @@ bool writePngRGBA(const std::string& path, const uint8_t* rgba, int w, int h) {
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
+    SDL_RWops* rw = s ? SDL_AllocRW() : nullptr;
+    if (!rw) {
         log("PNG: cannot save %s: %s", path.c_str(), SDL_GetError());
+        if (s) SDL_FreeSurface(s);
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    PngBytes png;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = pngSize;
+    rw->seek = pngSeek;
+    rw->read = pngRead;
+    rw->write = pngWrite;
+    rw->close = pngClose;
+    const int rc = IMG_SavePNG_RW(s, rw, 1);
     SDL_FreeSurface(s);
-    if (rc != 0) {
+    if (rc != 0 || png.bytes.empty()) {
         log("PNG: cannot save %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    std::string why;
+    if (!writeWholeFile(path, png.bytes, why)) {
+        log("PNG: cannot save %s: %s", path.c_str(), why.c_str());
         return false;
     }
     return true;

@@ -57,7 +57,8 @@ private:
     std::string version_;
 };
 
-// Writes RGBA rows (top-down, straight alpha) as a PNG. False on failure.
+// Writes RGBA rows (top-down, straight alpha) as a PNG. False (and one log
+// line) on failure; a write that fails part way (a full disk) leaves no file.
 bool writePngRGBA(const std::string& path, const uint8_t* rgba, int w, int h);
 
 }  // namespace eng
