@@ -12,6 +12,7 @@
 #include "engine/platform/Plist.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Sound.h"
+#include "engine/scene/ControlTrace.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -90,6 +91,7 @@ bool LanguageSelection::init() {
 
 void LanguageSelection::scrollTouchHandler(eng::Node* cell) {
     if (!cell) return;
+    eng::traceControl("language", std::to_string(cell->getTag() - kLanguageCellTag + 1));
     eng::log("scrollTouchHandler %d\n", cell->getTag());
     isopen_multi_lang = 0;
     eng::audio().playEffect(kPopupSound);
@@ -120,6 +122,7 @@ void LanguageSelection::onTouchesEnded(const std::vector<eng::Touch*>& touches) 
     if (touches.empty()) return;
     location_ = convertToNodeSpace(touches.front()->getLocation());
     if (!close_->boundingBox().containsPoint(location_)) return;
+    eng::traceControl("button", close_->getFileName());
     if (isopen_multi_lang == 1 && islevel == 0.0f) {
         eng::log("Popup open...");
         demoClass::ZORQPromotion_ShowHomeScreenPopup(true);

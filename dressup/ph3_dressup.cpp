@@ -334,6 +334,7 @@ void ph3_dressup::onTouchesBegan(const std::vector<Touch*>& touches) {
     // Once the look is done the wardrobes are gone: nothing is left to tap.
     if (isDone_) return;
     if (done_->boundingBox().containsPoint(location_)) {
+        traceControl("button", done_->getFileName());
         doneShow();
         return;
     }

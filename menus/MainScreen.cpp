@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Sound.h"
+#include "engine/scene/ControlTrace.h"
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
@@ -237,6 +238,7 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
     const Vec2 p = location_;
 
     if (play_->boundingBox().containsPoint(p)) {
+        eng::traceControl("button", play_->getFileName());
         demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
         lockInput(2.0f);
         particles_->resetSystem();
@@ -245,6 +247,7 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
         return;
     }
     if (musicSwitch_->boundingBox().containsPoint(p)) {
+        eng::traceControl("button", musicSwitch_->getFileName());
         audio().playEffect("Other button.mp3");
         musicSwitch_->runAction(wobble5());
         if (music == 1) {
@@ -259,6 +262,7 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
         return;
     }
     if (voiceSwitch_->boundingBox().containsPoint(p)) {
+        eng::traceControl("button", voiceSwitch_->getFileName());
         audio().playEffect("Other button.mp3");
         voiceSwitch_->runAction(wobble4());
         if (effects == 1) {
@@ -274,6 +278,7 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
     if (language_->boundingBox().containsPoint(p)) {
         if (isopen_multi_lang) return;
+        eng::traceControl("button", language_->getFileName());
         isopen_multi_lang = 1;
         islevel = 0.0f;
         lockInput(2.0f);
@@ -284,6 +289,7 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
     Node* title = titleIsLabel_ ? static_cast<Node*>(titleLabel_) : static_cast<Node*>(titlePicture_);
     if (title && title->boundingBox().containsPoint(p) && title->getOpacity() == 255) {
+        eng::traceControl("button", "title");
         title->setOpacity(253);
         title->runAction(Sequence::create(DelayTime::create(3.0f), CallFuncN::create([](Node* n) { n->setOpacity(255); })));
         audio().playEffect("DAZZLE DUO.mp3");

@@ -10,6 +10,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Sound.h"
+#include "engine/scene/ControlTrace.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -112,6 +113,7 @@ void charcater_selection::onTouchesBegan(const std::vector<Touch*>& touches) {
     const Vec2 p = location_;
 
     if (language_->boundingBox().containsPoint(p) && isopen_multi_lang == 0) {
+        traceControl("button", language_->getFileName());
         islevel = 1.0f;
         isopen_multi_lang = 1;
         setTouchEnabled(false);
@@ -126,10 +128,14 @@ void charcater_selection::onTouchesBegan(const std::vector<Touch*>& touches) {
         return;
     }
     if (baby_->boundingBox().containsPoint(p)) {
+        traceControl("character", "baby");
         choose(baby_, kBaby.fireworksAt, &charcater_selection::scene_replace1);
         return;
     }
-    if (mother_->boundingBox().containsPoint(p)) choose(mother_, kMother.fireworksAt, &charcater_selection::scene_replace);
+    if (mother_->boundingBox().containsPoint(p)) {
+        traceControl("character", "mother");
+        choose(mother_, kMother.fireworksAt, &charcater_selection::scene_replace);
+    }
 }
 
 void charcater_selection::onTouchesMoved(const std::vector<Touch*>& touches) {

@@ -11,6 +11,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Sound.h"
+#include "engine/scene/ControlTrace.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
@@ -174,14 +175,17 @@ void level_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     const Vec2 p = location_;
 
     if (next_->boundingBox().containsPoint(p) && next_->getOpacity() == 255) {
+        traceControl("button", next_->getFileName());
         nextLevel();
         return;
     }
     if (previous_->boundingBox().containsPoint(p) && previous_->getOpacity() == 255) {
+        traceControl("button", previous_->getFileName());
         prevlevel();
         return;
     }
     if (home_->boundingBox().containsPoint(p) && !busy_) {
+        traceControl("button", home_->getFileName());
         setTouchEnabled(false);
         setKeypadEnabled(false);
         stopPendingInput();
@@ -191,6 +195,7 @@ void level_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
         audio().playEffect(kButtonSound);
         replaceWithRoundFade(SceneId::Main);
     } else if (language_->boundingBox().containsPoint(p) && !busy_ && isopen_multi_lang == 0) {
+        traceControl("button", language_->getFileName());
         isopen_multi_lang = 1;
         language_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f), ScaleTo::create(0.1f, 0.75f, 0.9f)));
         islevel = 1.0f;
@@ -202,6 +207,7 @@ void level_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     // only the centred one lies on screen.
     for (Sprite* s : levels_) {
         if (!s->boundingBox().containsPoint(p)) continue;
+        traceControl("level", s->getFileName());
         audio().playEffect("particle 2.mp3");
         demoClass::ZORQPromotion_HideMoreButton();
         fireworks_->resetSystem();

@@ -60,10 +60,12 @@ bool SalonLayer::tappable(const eng::Sprite* item, eng::Vec2 point) const {
 
 bool SalonLayer::shelfTap(eng::Vec2 point) {
     if (tappable(nextArrow_, point) && page_ < kPageCount) {
+        eng::traceControl("page", "next");
         changePage(+1);
         return true;
     }
     if (tappable(previousArrow_, point) && page_ > 1) {
+        eng::traceControl("page", "previous");
         changePage(-1);
         return true;
     }
@@ -92,6 +94,7 @@ void SalonLayer::pickTool(int number) {
 
 void SalonLayer::pickBottle(int number) {
     if (number < 1 || number > kBottleCount) return;
+    eng::traceControl("bottle", std::to_string(number));
     ResetAllFlag();
     eng::audio().playEffect(kTapSound);
     for (eng::Sprite* s : {bottles_[number], overlays_[number]}) {

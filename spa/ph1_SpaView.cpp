@@ -402,7 +402,10 @@ void ph1_SpaView::onTouchesBegan(const std::vector<Touch*>& touches) {
             return;
         }
     }
-    if (pickOffered(15, kEyeMaskItem)) startEyeMasks();
+    if (pickOffered(15, kEyeMaskItem)) {
+        traceControl("step", "15");
+        startEyeMasks();
+    }
 }
 
 void ph1_SpaView::pickTool(int offerStep) {

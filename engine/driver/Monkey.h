@@ -2,9 +2,10 @@
 // Random input for robustness runs: taps, drags and back keys over the whole
 // design area, spread over frames, reproducible from a seed. It knows nothing
 // of the game's layout; to reach controls that need more than one random tap
-// it also repeats a tap where the last gesture ended, carries what that
-// touched further (a drag from there), holds a finger still, makes long drags
-// and now and then waits long enough for an animation or a touch lock to end (its own
+// it also taps again where the last gesture ended or close beside it (the next
+// button of a row), carries what that touched further (a drag from there),
+// holds a finger still, makes long drags and now and then waits long enough
+// for an animation or a touch lock to end (its own
 // generator, so the game's random sequence is not disturbed). Gestures are
 // made one at a time as they come due, so a run of any length holds one.
 #include <cstdint>
