@@ -290,6 +290,10 @@ void Renderer::flush() {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(run.first * 6 * sizeof(GLushort)));
         ++drawCalls_;
+        if (recorder_ && !isDrawingToTarget())
+            recorder_->push_back({run.texture, run.blend,
+                                  std::vector<Quad>(batch_.begin() + static_cast<std::ptrdiff_t>(run.first),
+                                                    batch_.begin() + static_cast<std::ptrdiff_t>(run.first + run.count))});
         run.texture.reset();  // drawn: the renderer no longer keeps the picture alive
     }
     quads_ += batchCount_;

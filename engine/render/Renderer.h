@@ -44,6 +44,15 @@ inline void premultipliedColor(const Color3B& c, uint8_t opacity, uint8_t out[4]
 void fillQuad(Quad& q, const AffineTransform& m, float x0, float y0, float x1, float y1, float u0, float v0,
               float u1, float v1, const uint8_t rgba[4]);
 
+// One run of a frame's screen drawing as it went out: the texture (null for
+// colour quads), the blend function and the quads. Benchmarks record a frame
+// this way and draw it again through other renderers.
+struct RecordedRun {
+    RefPtr<Texture> texture;
+    BlendFunc blend;
+    std::vector<Quad> quads;
+};
+
 class Renderer {
 public:
     // Largest run of quads in one buffer upload (16-bit indices).
@@ -105,6 +114,10 @@ public:
     size_t quadsDrawn() const { return quads_; }
     unsigned lastFrameDrawCalls() const { return lastDrawCalls_; }
 
+    // While set, every run drawn to the screen (not into render textures) is
+    // appended to `out` as well; null stops it. The scissor is not recorded.
+    void setRecorder(std::vector<RecordedRun>* out) { recorder_ = out; }
+
 private:
     struct IRect {
         int x = 0, y = 0, w = 0, h = 0;
@@ -147,6 +160,7 @@ private:
     unsigned drawCalls_ = 0, lastDrawCalls_ = 0;
     size_t quads_ = 0;
     float projApplied_[2][2] = {{0, 0}, {0, 0}};
+    std::vector<RecordedRun>* recorder_ = nullptr;
 };
 
 }  // namespace eng

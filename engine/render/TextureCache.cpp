@@ -48,6 +48,13 @@ Texture* TextureCache::getTextureForKey(const std::string& file) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+size_t TextureCache::bytes() const {
+    size_t total = 0;
+    for (const auto& [key, tex] : textures_)
+        total += static_cast<size_t>(tex->pixelsWide()) * static_cast<size_t>(tex->pixelsHigh()) * 4;
+    return total;
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {

@@ -26,6 +26,8 @@ public:
     void removeAllTextures();
     void removeTextureForKey(const std::string& file);
     size_t size() const { return textures_.size(); }
+    // Bytes of decoded pixels the cached textures stand for (4 a pixel).
+    size_t bytes() const;
 
 private:
     TextureCache() = default;
