@@ -2,7 +2,8 @@
 # One-stop set-up on a fresh Debian machine.
 #   tools/setup.sh play   install what is missing, build, start the game
 #   tools/setup.sh test   install what is missing, build, run every test
-#                         (warnings as errors, then again with ASan + UBSan,
+#                         (warnings as errors, then again with ASan + UBSan
+#                         and random play under them,
 #                         and the HTTP client's and host-thread tests under ThreadSanitizer,
 #                         and the web build in headless Chromium)
 #   tools/setup.sh web    install what is missing, build the game for the browser
@@ -86,6 +87,8 @@ test)
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 --repeat until-pass:2 -E "$lsan_trips"
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -R "$lsan_trips"
     ./tools/smoke.sh build-asan
+    echo "== random play under the sanitizers (the driver's monkey)"
+    ./tools/monkey/ci.sh build-asan/dazzle-duo
     echo "== ThreadSanitizer: the HTTP client's tests"
     configure_build_target build-tsan services_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAZZLE_WERROR=ON \
         -DDAZZLE_TSAN=ON -DDAZZLE_GENERATE_RESOURCES=OFF -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources"

@@ -11,9 +11,10 @@ standard error and the memory (RSS) over time.
 
     reach.py <dazzle-duo> <gestures> <seed> [<seed> ...]
              [--starts NAME,NAME] [--window WxH] [--jobs N] [--keep DIR]
-             [--rss-every S] [--quiet]
+             [--rss-every S] [--rss-limit MB] [--quiet]
 
-Exit status: 0 when every run ended with 0 and no sanitizer report, else 1.
+Exit status: 0 when every run ended with 0, no sanitizer report and (with
+--rss-limit) never held more memory than the limit, else 1.
 Analytics go to a closed local port: nothing leaves this machine.
 """
 import argparse
@@ -100,6 +101,9 @@ def run(exe, gestures, seed, start, script, out, window, rss_every):
     if script:
         cmd += ["--script", script]
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    # Mesa's software rasteriser draws with one thread per core by default; with a
+    # run per core that only adds handovers (a third more CPU for the same frames).
+    env.setdefault("LP_NUM_THREADS", "1")
     rss = []  # (seconds since start, kB)
     began = time.monotonic()
     with open(err, "w", encoding="utf-8") as errf:
@@ -166,6 +170,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--keep", help="folder for traces, standard error and RSS logs")
     ap.add_argument("--rss-every", type=float, default=5.0, help="seconds between RSS samples")
+    ap.add_argument("--rss-limit", type=float, help="MB of RSS a run must stay under")
     ap.add_argument("--quiet", action="store_true", help="only the per-run table and failures")
     a = ap.parse_args()
 
@@ -201,12 +206,13 @@ def main():
         all_events += events
         all_wall += r["wall"]
         kbs = [kb for _, kb in r["rss"]] or [0]
-        bad = r["exit"] != 0 or r["reports"]
+        over = a.rss_limit is not None and max(kbs) / 1024 > a.rss_limit
+        bad = r["exit"] != 0 or r["reports"] or over
         failed += bool(bad)
         print(f"{r['start']:16} {r['seed']:>5} {gestures:>8} {events:>8} {play:>7.0f} {r['wall']:>7.0f} "
               f"{events / max(r['wall'], 1e-9):>6.0f} {r['exit']:>4} {len(r['reports']):>7} "
               f"{kbs[min(len(kbs) - 1, 1)] / 1024:>7.0f}/{max(kbs) / 1024:.0f}/{kbs[-1] / 1024:.0f}"
-              + ("   <-- FAILED" if bad else ""))
+              + ("   <-- FAILED" if bad else "") + (f" (over {a.rss_limit:.0f} MB)" if over else ""))
         for ln in r["reports"][:5]:
             print(f"    {ln}")
     print(f"{len(results)} runs, {all_events} primitive events, {all_events / max(all_wall, 1e-9):.0f} events/s "
@@ -228,7 +234,7 @@ def main():
             for scene, kind, ident in missing:
                 print(f"  {scene}: {kind} {ident}")
     if failed:
-        print(f"\n{failed} run(s) FAILED (nonzero exit or a sanitizer report)")
+        print(f"\n{failed} run(s) FAILED (nonzero exit, a sanitizer report or too much memory)")
     return 1 if failed else 0
 
 
