@@ -12,6 +12,7 @@ import json
 import os
 import plistlib
 import subprocess
+import threading
 import time
 
 WINDOW = "256x192"
@@ -82,11 +83,15 @@ def chain(salon="mother", share=True):
 class Run:
     """One finished run: exit status, trace events, standard error, wall time."""
 
-    def __init__(self, tag, proc, started, trace_text, err):
+    def __init__(self, tag, proc, started, trace_text, err, keep_in):
         self.tag = tag
         self.code = proc.returncode
         self.wall = time.monotonic() - started
         self.err = err
+        # Kept for a look after a failure (written here, not by the program,
+        # whose files may be limited).
+        with open(os.path.join(keep_in, tag + ".trace.jsonl"), "w", encoding="utf-8") as f:
+            f.write(trace_text)
         self.events = []
         for line in trace_text.splitlines():
             if line.strip():
@@ -121,24 +126,35 @@ class Launch:
         path = os.path.join(work, tag + ".script")
         with open(path, "w", encoding="utf-8") as f:
             f.write(script)
-        cmd = [exe, "--headless", "--window", WINDOW, "--seed", "5", "--script", path, "--trace", "-",
+        cmd = [os.path.abspath(exe), "--headless", "--window", WINDOW, "--seed", "5", "--script", path, "--trace", "-",
                "--data-dir", data_dir]
         cmd += list(args)
         if "--analytics-endpoint" not in args:
             cmd += ["--analytics-endpoint", NO_SERVER]
         self.tag = tag
+        self.work = work
         self.started = time.monotonic()
         self.proc = subprocess.Popen(cmd, cwd=cwd or work, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      text=True, preexec_fn=preexec)
 
-    def finish(self, timeout=600):
+        self.result = None
+        # Waited for on a thread of its own, so that its wall time ends when
+        # it ends, whichever run is looked at first.
+        self.waiter = threading.Thread(target=self._wait, daemon=True)
+        self.waiter.start()
+
+    def _wait(self, timeout=600):
         try:
             out, err = self.proc.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             out, err = self.proc.communicate()
             err += f"\n(killed after {timeout} s)"
-        return Run(self.tag, self.proc, self.started, out, err)
+        self.result = Run(self.tag, self.proc, self.started, out, err, self.work)
+
+    def finish(self):
+        self.waiter.join()
+        return self.result
 
 
 # ---------------------------------------------------------------- the stored language
