@@ -69,6 +69,8 @@ public:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+    // A cancelled touch (the app left the screen) lets the eyes go like a lift.
+    void onTouchesCancelled(const std::vector<eng::Touch*>& touches) override { onTouchesEnded(touches); }
     // Landing of an item's flights: the character takes the new piece.
     void delay_action_apply();   // mother's hair
     void delay_action_apply1();  // baby's hair

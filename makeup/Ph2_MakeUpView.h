@@ -79,6 +79,8 @@ public:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+    // A cancelled touch (the app left the screen) lets the eyes go like a lift.
+    void onTouchesCancelled(const std::vector<eng::Touch*>& touches) override { onTouchesEnded(touches); }
 
     // The settings panel's share picture leaves out the shelves, both
     // buttons and the hint; opening the panel moves the previous button.

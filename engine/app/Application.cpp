@@ -23,6 +23,10 @@ void Application::applicationWillEnterForeground() { Director::instance().startA
 void Application::enterBackground() {
     if (background_) return;
     background_ = true;
+    // A finger on the screen as the app leaves it never lifts for the game:
+    // whatever it was doing (a tool in hand, a drag) ends now, not at the
+    // next touch after coming back.
+    Director::instance().cancelTouches();
     applicationDidEnterBackground();
 }
 

@@ -27,7 +27,8 @@ public:
     bool isInBackground() const { return background_; }
 
     // Host side: these call the virtuals above and keep the state consistent
-    // (entering the background twice does nothing the second time).
+    // (entering the background twice does nothing the second time). Entering
+    // the background first cancels the touches in progress.
     void enterBackground();
     void enterForeground();
 

@@ -169,6 +169,8 @@ void Director::handleTouch(TouchPhase phase, int id, const Vec2& designPoint) {
 
 void Director::handleBackKey() { impl_->touches.dispatchBackKey(); }
 
+void Director::cancelTouches() { impl_->touches.cancelTouches(); }
+
 Vec2 Director::convertToGL(const Vec2& pixel) const {
     float sx = frameW_ > 0 ? designSize_.width / static_cast<float>(frameW_) : 1.0f;
     float sy = frameH_ > 0 ? designSize_.height / static_cast<float>(frameH_) : 1.0f;

@@ -78,6 +78,9 @@ public:
     // --- input from the host
     void handleTouch(TouchPhase phase, int id, const Vec2& designPoint);
     void handleBackKey();
+    // Cancels the touches in progress (Application does it when the app goes
+    // to the background, as a phone's system does).
+    void cancelTouches();
 
     // Seconds per frame the host should aim for (1/60 by default).
     void setAnimationInterval(double seconds) { animationInterval_ = seconds > 0 ? seconds : animationInterval_; }

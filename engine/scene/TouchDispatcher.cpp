@@ -158,6 +158,12 @@ void TouchDispatcher::dispatchBackKey() {
 
 void TouchDispatcher::forgetTouches() { touches_.clear(); }
 
+void TouchDispatcher::cancelTouches() {
+    std::vector<std::pair<int, Vec2>> active;
+    for (const auto& a : touches_) active.emplace_back(a->touch.id, a->touch.location);
+    for (const auto& [id, at] : active) dispatchTouch(TouchPhase::Cancelled, id, at);
+}
+
 void TouchDispatcher::clear() {
     layers_.clear();
     menus_.clear();

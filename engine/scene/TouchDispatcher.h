@@ -38,6 +38,9 @@ public:
     void dispatchBackKey();
     // Forgets the touches in progress (their receivers get nothing more).
     void forgetTouches();
+    // Ends the touches in progress with a cancel to whoever has them (the
+    // app left the screen: the finger's end will never come).
+    void cancelTouches();
     // Drops everything (director reset).
     void clear();
 
