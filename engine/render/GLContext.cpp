@@ -40,7 +40,15 @@ std::unique_ptr<GLContext> GLContext::create(const Options& opts) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+        // A page's canvas without alpha is opaque to the browser's compositor,
+        // which then neither blends it over the page nor draws what it hides
+        // (a whole screen of fill each frame on a software rasteriser). The
+        // game never reads the screen's alpha: a window shows it opaque too.
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+#else
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         ctx->window_ = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

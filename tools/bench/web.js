@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // The web build's size and speed, against the desktop build on the same machine.
-//   node tools/bench/web.js [--web build-web] [--desktop build/dazzle-duo] [--out DIR]
+//   node tools/bench/web.js [--web build-web] [--desktop build/dazzle-duo] [--out DIR] [--trace]
 //
 // - code (.wasm + .js) and package (.data), gzipped at level 9;
 // - opening the page to the main screen in headless Chromium, served locally
@@ -8,7 +8,17 @@
 // - frame time of the main screen and of each activity in Chromium's software
 //   WebGL, against the desktop driver's (offscreen, unthrottled) as a ratio.
 //   The page runs one frame per display frame, so 16.7 ms is 60 frames a
-//   second and the page can be no faster;
+//   second and the page can be no faster. Beside it, what a frame costs:
+//   the time inside the game's frame callback (the wasm and its WebGL calls)
+//   and the CPU time of Chromium's GPU process per frame (SwiftShader
+//   rasterising the canvas and the page, on all its threads; from /proc);
+// - the same for an empty WebGL page of the game's size and context
+//   attributes, cleared each frame: the floor that headless Chromium's own
+//   compositing and read-back of every frame sets;
+// - with --trace, a DevTools trace of each scene after its measured stretch:
+//   how busy the GPU process's main thread is per frame, and how much of that
+//   is the output surface's swap (it waits there for the rasteriser to finish
+//   the frame, then reads the frame back);
 // - the pictures the page's scripts take, kept in DIR (every scene on the way).
 "use strict";
 const { execFileSync } = require("child_process");
@@ -20,11 +30,12 @@ const { Browser, sleep } = require("../web/chromium");
 const { startServer } = require("../web/serve");
 
 const args = process.argv.slice(2);
-const opt = { web: "build-web", desktop: "build/dazzle-duo", out: null };
+const opt = { web: "build-web", desktop: "build/dazzle-duo", out: null, trace: false };
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === "--web") opt.web = args[++i];
   else if (args[i] === "--desktop") opt.desktop = args[++i];
   else if (args[i] === "--out") opt.out = args[++i];
+  else if (args[i] === "--trace") opt.trace = true;
 }
 opt.desktop = path.resolve(opt.desktop);
 const out = path.resolve(opt.out || fs.mkdtempSync(path.join(os.tmpdir(), "dazzle-web-bench-")));
@@ -33,6 +44,10 @@ const scriptsDir = path.join(__dirname, "..", "web", "scripts");
 
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(opt.web, f)), { level: 9 }).length;
 const mb = (n) => (n / 1048576).toFixed(2) + " MB";
+const median = (v) => {
+  const s = v.slice().sort((a, b) => a - b);
+  return s.length ? s[s.length >> 1] : NaN;
+};
 
 // The walks: the scene, and the two pictures 3 s apart that bound its frames.
 const WALKS = [
@@ -42,8 +57,137 @@ const WALKS = [
   { script: "dressup", scene: "ph3_dressup", from: "shots/dressup.png", to: "shots/dressup-later.png" },
 ];
 
-// Desktop frame time between game times a and b: two runs, one to each, so
-// the start-up cancels out.
+// --- CPU time of Chromium's processes, by their --type (Linux's /proc)
+
+const CLOCK_TICK_MS = 10;  // USER_HZ is 100 on Linux
+// CPU ms per process type of the browser with this profile folder; null without /proc.
+function cpuByType(userDir) {
+  let pids;
+  try {
+    pids = fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p));
+  } catch (e) {
+    return null;
+  }
+  const sum = {};
+  for (const pid of pids) {
+    let cmd, stat;
+    try {
+      // Chromium rewrites its helpers' command lines with spaces between the arguments.
+      cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/);
+      stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+    } catch (e) {
+      continue;  // gone meanwhile
+    }
+    if (!cmd.includes(`--user-data-dir=${userDir}`)) continue;
+    const type = (cmd.find((a) => a.startsWith("--type=")) || "--type=browser").slice(7);
+    const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    sum[type] = (sum[type] || 0) + (Number(f[11]) + Number(f[12])) * CLOCK_TICK_MS;  // utime + stime
+  }
+  return sum;
+}
+const gpuCpuMs = (a, b) => (a && b ? (b["gpu-process"] || 0) - (a["gpu-process"] || 0) : NaN);
+
+// --- the page's frames
+
+// Records every run of the game's frame callback (emscripten's main loop
+// hooks): its start (ms since the epoch, as the console's stamps) and length.
+const HOOK_FRAMES = `(() => {
+  window.dzFrames = [];
+  let start = 0;
+  Module.preMainLoop = () => { start = performance.now(); };
+  Module.postMainLoop = () => { dzFrames.push([performance.timeOrigin + start, performance.now() - start]); };
+  return true;
+})()`;
+
+// The frame callbacks that started between epoch times a and b.
+async function framesBetween(page, a, b) {
+  return page.evaluate(`dzFrames.filter(([t]) => t >= ${a} && t < ${b})`);
+}
+
+// How many frames the page runs in the next `ms`.
+async function framesDuring(page, ms) {
+  const t = Date.now();
+  await sleep(ms);
+  return (await framesBetween(page, t, Date.now())).length;
+}
+
+// A DevTools trace while `during` runs: the GPU process main thread's busy
+// time, and its time in the output surface's swap.
+async function traceGpu(page, during) {
+  const events = [];
+  let complete;
+  const done = new Promise((r) => { complete = r; });
+  const listener = (m) => {
+    if (m.method === "Tracing.dataCollected") events.push(...m.params.value);
+    if (m.method === "Tracing.tracingComplete") complete();
+  };
+  page.listeners.push(listener);
+  await page.send("Tracing.start", {
+    transferMode: "ReportEvents",
+    traceConfig: { includedCategories: ["toplevel", "gpu", "viz", "gpu.angle"] },
+  });
+  const t0 = Date.now();
+  const frames = await during();
+  const wallMs = Date.now() - t0;
+  await page.send("Tracing.end");
+  await done;
+  page.listeners.splice(page.listeners.indexOf(listener), 1);
+  let gpuPid = null;
+  for (const e of events) if (e.ph === "M" && e.name === "process_name" && e.args.name === "GPU Process") gpuPid = e.pid;
+  let mainTid = null;
+  for (const e of events) {
+    if (e.ph === "M" && e.name === "thread_name" && e.pid === gpuPid && e.args.name === "CrGpuMain") mainTid = e.tid;
+  }
+  const mine = events.filter((e) => e.pid === gpuPid && e.tid === mainTid && e.ph === "X" && e.dur !== undefined)
+    .sort((x, y) => x.ts - y.ts || y.dur - x.dur);
+  let busy = 0, swap = 0, end = -Infinity;
+  for (const e of mine) {
+    if (e.ts >= end) {  // outermost slices only
+      busy += e.dur;
+      end = e.ts + e.dur;
+    }
+    if (e.name === "SkiaOutputSurfaceImplOnGpu::SwapBuffers") swap += e.dur;
+  }
+  return { frames, wallMs, busyMs: busy / 1000, swapMs: swap / 1000 };
+}
+
+// An empty WebGL page: the game's canvas size and context attributes,
+// cleared every frame, for `ms`. Frame interval and GPU process CPU per frame.
+async function emptyPage(browser, page, ms) {
+  await page.navigate("about:blank");
+  await sleep(500);
+  await page.evaluate(`(() => {
+    document.body.style.cssText = "margin:0;background:#3b1746";
+    const c = document.createElement("canvas");
+    c.width = 1024; c.height = 768;
+    c.style.cssText = "display:block;width:1024px;height:768px";
+    document.body.appendChild(c);
+    const gl = c.getContext("webgl", { alpha: false, antialias: false, depth: false, stencil: false });
+    window.dzFrames = [];
+    const frame = () => {
+      const start = performance.now();
+      gl.clearColor(0.2, 0.1, 0.3, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      dzFrames.push([performance.timeOrigin + start, performance.now() - start]);
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    return true;
+  })()`);
+  await sleep(1000);
+  const a = Date.now(), ca = cpuByType(browser.userDir);
+  await sleep(ms);
+  const b = Date.now(), cb = cpuByType(browser.userDir);
+  const f = await framesBetween(page, a, b);
+  const traced = opt.trace ? await traceGpu(page, () => framesDuring(page, 1500)) : null;
+  return {
+    scene: "(empty WebGL page)", web: (f[f.length - 1][0] - f[0][0]) / (f.length - 1),
+    callback: median(f.map((x) => x[1])), gpuCpu: gpuCpuMs(ca, cb) / f.length, desk: NaN, traced,
+  };
+}
+
+// Desktop frame time between game times a and b: runs to each, so the
+// start-up cancels out.
 function desktopFrameMs(script, a, b) {
   const run = (until) => {
     const data = fs.mkdtempSync(path.join(os.tmpdir(), "dazzle-bench-data-"));
@@ -54,10 +198,9 @@ function desktopFrameMs(script, a, b) {
     fs.rmSync(data, { recursive: true, force: true });
     return Number(process.hrtime.bigint() - start) / 1e6;
   };
-  const frames = Math.round((b - a) * 60);
-  let best = Infinity;
-  for (let i = 0; i < 2; ++i) best = Math.min(best, (run(b) - run(a)) / frames);
-  return best;
+  // The quickest of three runs each: other work on the machine only adds time.
+  const best = (until) => Math.min(run(until), run(until), run(until));
+  return (best(b) - best(a)) / Math.round((b - a) * 60);
 }
 
 async function main() {
@@ -82,30 +225,52 @@ async function main() {
 
   const browser = await Browser.launch();
   const page = await browser.page();
+  // Every trace line with its console time, and the GPU process's CPU time
+  // when each picture was taken.
   const stamps = [];
   page.listeners.push((m) => {
     if (m.method !== "Runtime.consoleAPICalled") return;
     const v = m.params.args[0] && m.params.args[0].value;
     if (typeof v === "string" && v.startsWith("{\"t\":")) {
-      try { stamps.push({ o: JSON.parse(v), ms: m.params.timestamp }); } catch (e) { /* not a trace line */ }
+      try {
+        const o = JSON.parse(v);
+        stamps.push({ o, ms: m.params.timestamp, cpu: o.ev === "screenshot" || o.ev === "scene" ? cpuByType(browser.userDir) : null });
+      } catch (e) { /* not a trace line */ }
     }
   });
   const rows = [];
+  // Frame figures of the page between two trace stamps.
+  const measure = async (scene, a, b, desk) => {
+    const frames = Math.round((b.o.t - a.o.t) * 60);
+    const f = await framesBetween(page, a.ms, b.ms);
+    return {
+      scene, web: (b.ms - a.ms) / frames, callback: median(f.map((x) => x[1])),
+      gpuCpu: gpuCpuMs(a.cpu, b.cpu) / frames, desk, traced: null,
+    };
+  };
+  const traceScene = () => traceGpu(page, () => framesDuring(page, 1500));
   for (const w of WALKS) {
     stamps.length = 0;
     await page.navigate(`${base}?script=${w.script}&trace=console&lang=en&seed=7&analytics=here`);
-    await page.waitTrace(() => page.console.includes("game ended"), `the ${w.script} walk`, 240000);
+    await page.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", `the ${w.script} walk's main screen`);
+    await page.evaluate(HOOK_FRAMES);
     const at = (file) => stamps.find((s) => s.o.ev === "screenshot" && s.o.file === file);
-    const mainFrom = stamps.find((s) => s.o.ev === "scene" && s.o.name === "MainScreen");
-    const mainTo = at("shots/MainScreen.png");
+    if (w.script === "salon") {
+      await page.waitTrace((o) => o.ev === "screenshot" && o.file === "shots/MainScreen.png", "the main screen's picture");
+      const traced = opt.trace ? await traceScene() : null;  // the main screen stays until the tap at 4 s
+      const mainFrom = stamps.find((s) => s.o.ev === "scene" && s.o.name === "MainScreen");
+      const mainTo = at("shots/MainScreen.png");
+      rows.push(await measure("MainScreen", mainFrom, mainTo, desktopFrameMs("salon", mainFrom.o.t, mainTo.o.t)));
+      rows[rows.length - 1].traced = traced;
+    }
+    await page.waitTrace((o) => o.ev === "screenshot" && o.file === w.to, `the ${w.script} walk`, 240000);
+    const traced = opt.trace ? await traceScene() : null;  // the walk stays in the scene 3 s more
+    await page.waitTrace(() => page.console.includes("game ended"), `the ${w.script} walk's end`, 240000);
     const a = at(w.from), b = at(w.to);
     if (!a || !b) throw new Error(`the ${w.script} walk took no pictures`);
-    if (w.script === "salon") {
-      const ms = (mainTo.ms - mainFrom.ms) / Math.round((mainTo.o.t - mainFrom.o.t) * 60);
-      rows.push({ scene: "MainScreen", web: ms, desk: desktopFrameMs("salon", mainFrom.o.t, mainTo.o.t) });
-    }
-    const ms = (b.ms - a.ms) / Math.round((b.o.t - a.o.t) * 60);
-    rows.push({ scene: w.scene, web: ms, desk: desktopFrameMs(w.script, a.o.t, b.o.t) });
+    const row = await measure(w.scene, a, b, desktopFrameMs(w.script, a.o.t, b.o.t));
+    row.traced = traced;
+    rows.push(row);
     // Every picture of the walk, for looking at.
     const files = await page.evaluate(`FS.readdir("/shots").filter(f => f.endsWith(".png"))`);
     for (const f of files) {
@@ -115,10 +280,23 @@ async function main() {
       fs.writeFileSync(path.join(out, `web-${f}`), Buffer.from(b64, "base64"));
     }
   }
-  console.log("scene                 page ms/frame (fps)   desktop ms/frame   ratio");
+  rows.push(await emptyPage(browser, page, 3000));
+
+  const n = (v, d = 2) => (Number.isFinite(v) ? v.toFixed(d) : "-");
+  console.log(`load average ${os.loadavg().map((l) => l.toFixed(1)).join(" ")} on ${os.cpus().length} cores`);
+  console.log("scene                 page ms/frame (fps)   in callback ms   GPU process CPU ms/frame   desktop ms/frame   ratio");
   for (const r of rows) {
-    console.log(`${r.scene.padEnd(22)}${(r.web.toFixed(2) + " (" + (1000 / r.web).toFixed(0) + ")").padEnd(22)}` +
-      `${r.desk.toFixed(2).padEnd(19)}${(r.web / r.desk).toFixed(2)}`);
+    console.log(`${r.scene.padEnd(22)}${(n(r.web) + " (" + n(1000 / r.web, 0) + ")").padEnd(22)}${n(r.callback).padEnd(17)}` +
+      `${n(r.gpuCpu, 1).padEnd(27)}${n(r.desk).padEnd(19)}${n(r.web / r.desk)}`);
+  }
+  if (opt.trace) {
+    console.log("traced (tracing slows the frames): GPU process main thread per frame");
+    for (const r of rows) {
+      const t = r.traced;
+      if (!t || !t.frames) continue;
+      console.log(`${r.scene.padEnd(22)}${n(t.wallMs / t.frames)} ms/frame: busy ${n(t.busyMs / t.frames)} ms, ` +
+        `of which the output surface's swap ${n(t.swapMs / t.frames)} ms`);
+    }
   }
   console.log(`pictures in ${out}`);
   page.close();

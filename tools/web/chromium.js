@@ -100,7 +100,7 @@ class Browser {
   // Starts headless Chromium with its own profile folder (kept across
   // reloads, so the page's storage is too).
   // `autoplay`: sound may start before the first touch (no real user is there).
-  static async launch({ width = 1024, height = 768, profile, autoplay = true } = {}) {
+  static async launch({ width = 1024, height = 768, profile, autoplay = true, extraArgs = [] } = {}) {
     const userDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), "dazzle-chromium-"));
     const args = [
       "--headless=new", `--user-data-dir=${userDir}`, "--remote-debugging-address=127.0.0.1",
@@ -112,6 +112,7 @@ class Browser {
       "--disable-component-update", "--disable-sync", "--metrics-recording-only", "--password-store=basic",
       "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
       "--disable-backgrounding-occluded-windows",
+      ...extraArgs,
     ];
     // Chromium's sandbox refuses to start as root (CI runs as root).
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
