@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -142,19 +143,31 @@ ParticleConfig ParticleConfig::fromPlist(const PlistValue& d) {
     return c;
 }
 
+namespace {
+// Files found unusable, by path: a scene makes many systems from one file (the
+// spa over thirty at once), and a broken file is told once, not each time.
+std::set<std::string>& unusableFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+}  // namespace
+
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleSystem* ps = new ParticleSystem();
     ps->file_ = plistFile;
     ps->autorelease();
     std::string path = resourcePath(plistFile);
-    if (!fileExists(path)) {
-        log("ParticleSystem: cannot load \"%s\"", plistFile.c_str());
+    const bool told = unusableFiles().count(path) > 0;
+    if (told || !fileExists(path)) {
+        if (!told) log("ParticleSystem: cannot load \"%s\"", plistFile.c_str());
+        unusableFiles().insert(path);
         ps->setup(ParticleConfig(), nullptr);
         return ps;
     }
     PlistValue dict = loadPlistFile(path);  // logs its own line when broken
     if (!dict.isDict()) {
         if (!dict.isNone()) log("ParticleSystem: \"%s\" is not a particle file", plistFile.c_str());
+        unusableFiles().insert(path);
         ps->setup(ParticleConfig(), nullptr);
         return ps;
     }
@@ -184,10 +197,12 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
                 std::string error;
                 Image img = loadImageMemory(bytes.data(), bytes.size(), &error);
                 if ((tex = Texture::createWithImage(std::move(img), key))) cache.addTexture(key, tex);
-                else log("ParticleSystem: broken picture in \"%s\": %s", plistFile.c_str(), error.c_str());
+                else if (unusableFiles().insert(path + " (picture)").second)
+                    log("ParticleSystem: broken picture in \"%s\": %s", plistFile.c_str(), error.c_str());
             }
         } else {
-            log("ParticleSystem: no picture for \"%s\" (%s)", plistFile.c_str(), name.c_str());
+            if (unusableFiles().insert(path + " (picture)").second)
+                log("ParticleSystem: no picture for \"%s\" (%s)", plistFile.c_str(), name.c_str());
         }
     }
     ps->setup(cfg, tex);

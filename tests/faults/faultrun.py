@@ -134,8 +134,11 @@ class Launch:
         self.tag = tag
         self.work = work
         self.started = time.monotonic()
+        # Runs go side by side: the software rasteriser keeps to one thread each.
+        env = dict(os.environ)
+        env.setdefault("LP_NUM_THREADS", "1")
         self.proc = subprocess.Popen(cmd, cwd=cwd or work, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     text=True, preexec_fn=preexec)
+                                     text=True, preexec_fn=preexec, env=env)
 
         self.result = None
         # Waited for on a thread of its own, so that its wall time ends when
