@@ -94,17 +94,6 @@ GLuint link(const char* vs, const char* fs) {
 
 }  // namespace
 
-void fillQuad(Quad& q, const AffineTransform& m, float x0, float y0, float x1, float y1, float u0, float v0,
-              float u1, float v1, const uint8_t c[4]) {
-    // Corners: m·(x, y) = (a·x + c·y + tx, b·x + d·y + ty), sharing the products.
-    const float ax0 = m.a * x0 + m.tx, ax1 = m.a * x1 + m.tx, bx0 = m.b * x0 + m.ty, bx1 = m.b * x1 + m.ty;
-    const float cy0 = m.c * y0, cy1 = m.c * y1, dy0 = m.d * y0, dy1 = m.d * y1;
-    q.bl = {ax0 + cy0, bx0 + dy0, u0, v1, c[0], c[1], c[2], c[3]};
-    q.br = {ax1 + cy0, bx1 + dy0, u1, v1, c[0], c[1], c[2], c[3]};
-    q.tl = {ax0 + cy1, bx0 + dy1, u0, v0, c[0], c[1], c[2], c[3]};
-    q.tr = {ax1 + cy1, bx1 + dy1, u1, v0, c[0], c[1], c[2], c[3]};
-}
-
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {

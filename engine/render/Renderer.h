@@ -10,6 +10,7 @@
 // texture.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -24,6 +25,7 @@ struct Vertex {
     float u, v;
     uint8_t r, g, b, a;
 };
+static_assert(sizeof(Vertex) == 20 && offsetof(Vertex, a) == offsetof(Vertex, r) + 3, "r, g, b, a are packed");
 // Corners in the order bottom-left, bottom-right, top-left, top-right.
 struct Quad {
     Vertex bl, br, tl, tr;
@@ -41,8 +43,24 @@ inline void premultipliedColor(const Color3B& c, uint8_t opacity, uint8_t out[4]
 // Fills a quad covering the rectangle (x0, y0)-(x1, y1) of a node's own space,
 // transformed by m, with texture coordinates u0..u1 (left to right) and
 // v0 (top) .. v1 (bottom), all four corners in one colour.
-void fillQuad(Quad& q, const AffineTransform& m, float x0, float y0, float x1, float y1, float u0, float v0,
-              float u1, float v1, const uint8_t rgba[4]);
+// Inline: it runs for every sprite in every frame.
+inline void fillQuad(Quad& q, const AffineTransform& m, float x0, float y0, float x1, float y1, float u0, float v0,
+                     float u1, float v1, const uint8_t c[4]) {
+    // Corners: m·(x, y) = (a·x + c·y + tx, b·x + d·y + ty), sharing the products.
+    const float ax0 = m.a * x0 + m.tx, ax1 = m.a * x1 + m.tx, bx0 = m.b * x0 + m.ty, bx1 = m.b * x1 + m.ty;
+    const float cy0 = m.c * y0, cy1 = m.c * y1, dy0 = m.d * y0, dy1 = m.d * y1;
+    auto put = [c](Vertex& v, float x, float y, float u, float tv) {
+        v.x = x;
+        v.y = y;
+        v.u = u;
+        v.v = tv;
+        std::memcpy(&v.r, c, 4);  // r, g, b, a: one store
+    };
+    put(q.bl, ax0 + cy0, bx0 + dy0, u0, v1);
+    put(q.br, ax1 + cy0, bx1 + dy0, u1, v1);
+    put(q.tl, ax0 + cy1, bx0 + dy1, u0, v0);
+    put(q.tr, ax1 + cy1, bx1 + dy1, u1, v0);
+}
 
 // One run of a frame's screen drawing as it went out: the texture (null for
 // colour quads), the blend function and the quads. Benchmarks record a frame

@@ -67,26 +67,66 @@ void Sprite::setDisplayFrame(Texture* tex, const std::string& fileName) {
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
     setContentSize(rect.size);
+    updateTexCoords();
+}
+
+void Sprite::setFlippedX(bool f) {
+    if (flipX_ == f) return;
+    flipX_ = f;
+    updateTexCoords();
+}
+
+void Sprite::setFlippedY(bool f) {
+    if (flipY_ == f) return;
+    flipY_ = f;
+    updateTexCoords();
+}
+
+void Sprite::updateTexCoords() {
+    Texture* tex = texture_.get();
+    if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0) {
+        u0_ = v0_ = u1_ = v1_ = 0;
+        return;
+    }
+    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+    u0_ = rect_.minX() / tw;
+    u1_ = rect_.maxX() / tw;
+    v0_ = rect_.minY() / th;  // v0: top row of the picture
+    v1_ = rect_.maxY() / th;
+    if (flipX_) std::swap(u0_, u1_);
+    if (flipY_) std::swap(v0_, v1_);
+}
+
+void Sprite::writeQuad(Quad& q, const AffineTransform& m) const {
+    const uint32_t key = static_cast<uint32_t>(color_.r) | static_cast<uint32_t>(color_.g) << 8 |
+                         static_cast<uint32_t>(color_.b) << 16 | static_cast<uint32_t>(opacity_) << 24;
+    if (key != colorKey_) {
+        premultipliedColor(color_, opacity_, vertexColor_);
+        colorKey_ = key;
+    }
+    eng::fillQuad(q, m, 0, 0, contentSize_.width, contentSize_.height, u0_, v0_, u1_, v1_, vertexColor_);
 }
 
 bool Sprite::fillQuad(Quad& q, const AffineTransform& m) const {
-    Texture* tex = texture_.get();
-    if (!tex || contentSize_.width <= 0 || contentSize_.height <= 0) return false;
-    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
-    float u0 = rect_.minX() / tw, u1 = rect_.maxX() / tw;
-    float v0 = rect_.minY() / th, v1 = rect_.maxY() / th;  // v0: top row of the picture
-    if (flipX_) std::swap(u0, u1);
-    if (flipY_) std::swap(v0, v1);
-    uint8_t c[4];
-    premultipliedColor(color_, opacity_, c);
-    eng::fillQuad(q, m, 0, 0, contentSize_.width, contentSize_.height, u0, v0, u1, v1, c);
+    if (!texture_.get() || contentSize_.width <= 0 || contentSize_.height <= 0) return false;
+    writeQuad(q, m);
     return true;
+}
+
+void Sprite::visit(Renderer& r, const AffineTransform& parentToWorld) {
+    if (!children_.empty()) {
+        Node::visit(r, parentToWorld);
+        return;
+    }
+    Texture* tex = texture_.get();
+    if (!visible_ || !tex || contentSize_.width <= 0 || contentSize_.height <= 0) return;
+    if (Quad* q = r.allocQuad(tex, blend_)) writeQuad(*q, parentToWorld * nodeToParentTransform());
 }
 
 void Sprite::draw(Renderer& r, const AffineTransform& nodeToWorld) {
     Texture* tex = texture_.get();
     if (!tex || contentSize_.width <= 0 || contentSize_.height <= 0) return;
-    if (Quad* q = r.allocQuad(tex, blend_)) fillQuad(*q, nodeToWorld);
+    if (Quad* q = r.allocQuad(tex, blend_)) writeQuad(*q, nodeToWorld);
 }
 
 }  // namespace eng

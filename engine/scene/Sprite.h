@@ -37,12 +37,15 @@ public:
     // The file name as the game asked for it (also when it was missing).
     const std::string& getFileName() const { return file_; }
 
-    void setFlippedX(bool f) override { flipX_ = f; }
-    void setFlippedY(bool f) override { flipY_ = f; }
+    void setFlippedX(bool f) override;
+    void setFlippedY(bool f) override;
     bool isFlippedX() const override { return flipX_; }
     bool isFlippedY() const override { return flipY_; }
 
-    void draw(Renderer& r, const AffineTransform& nodeToWorld) override;
+    // A sprite without children is drawn straight from visit (no second
+    // virtual call); draw is final so that path can never skip an override.
+    void visit(Renderer& r, const AffineTransform& parentToWorld) override;
+    void draw(Renderer& r, const AffineTransform& nodeToWorld) final;
     // Writes this sprite's quad (texture coordinates, premultiplied colour,
     // corners under m). False when there is nothing to draw.
     bool fillQuad(Quad& q, const AffineTransform& m) const;
@@ -54,6 +57,17 @@ protected:
     Rect rect_;
     std::string file_;
     bool flipX_ = false, flipY_ = false;
+
+private:
+    // Drawing a sprite every frame only transforms its corners: the texture
+    // coordinates follow the picture, the rectangle and the flips (set by
+    // their setters), the vertex colour follows the tint and the opacity
+    // (remade when either differs from what it was made from).
+    void updateTexCoords();
+    void writeQuad(Quad& q, const AffineTransform& m) const;
+    float u0_ = 0, v0_ = 0, u1_ = 0, v1_ = 0;
+    mutable uint32_t colorKey_ = 0xFFFFFFFFu;  // tint r, g, b and opacity it was made from; white, opaque
+    mutable uint8_t vertexColor_[4] = {255, 255, 255, 255};
 };
 
 }  // namespace eng

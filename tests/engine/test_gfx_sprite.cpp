@@ -108,6 +108,42 @@ TEST_F(SpriteDraw, TintAndOpacityMultiplyThePicture) {
     }
 }
 
+// A sprite keeps its texture coordinates and vertex colour from frame to
+// frame: every change made after it has been drawn shows in the next frame.
+TEST_F(SpriteDraw, ChangesAfterAFrameShowInTheNext) {
+    Sprite* s = Sprite::create("quadrants.png");
+    s->retain();
+    s->setPosition(200, 300);
+    s->setScale(2);
+    auto corners = [&](RGBA tl, RGBA tr, RGBA bl, RGBA br) {
+        gfxtest::Frame f = drawFrame(s);
+        return near(f.at(184, 316), tl) && near(f.at(216, 316), tr) && near(f.at(184, 284), bl) &&
+               near(f.at(216, 284), br);
+    };
+    EXPECT_TRUE(corners(kRed, kGreen, kBlue, kWhite));
+    s->setFlippedX(true);
+    EXPECT_TRUE(corners(kGreen, kRed, kWhite, kBlue));
+    s->setFlippedX(true);  // again: nothing changes
+    s->setFlippedY(true);
+    EXPECT_TRUE(corners(kWhite, kBlue, kGreen, kRed));
+    s->setFlippedX(false);
+    s->setFlippedY(false);
+    s->setColor({0, 255, 0});
+    EXPECT_TRUE(corners(kBlack, kGreen, kBlack, kGreen));
+    s->setOpacity(128);
+    EXPECT_TRUE(corners(kBlack, {0, 128, 0, 255}, kBlack, {0, 128, 0, 255}));
+    s->setColor({255, 255, 255});
+    s->setOpacity(255);
+    // The top-left quarter of the picture alone, stretched over the same square.
+    s->setTextureRect(Rect(0, 0, 16, 16));
+    s->setScale(4);
+    EXPECT_TRUE(corners(kRed, kRed, kRed, kRed));
+    s->setTexture("white.png");
+    s->setScale(4);
+    EXPECT_TRUE(corners(kWhite, kWhite, kWhite, kWhite));
+    s->release();
+}
+
 TEST_F(SpriteDraw, MissingOrBrokenPictureGivesAnEmptySpriteAndOneLogLine) {
     for (const char* file : {"no_such_picture.png", "broken.png"}) {
         takeLogLines();

@@ -13,6 +13,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -94,9 +96,16 @@ std::vector<SpriteSpec> makeSprites() {
 struct Result {
     const char* name;
     double msPerFrame = 0;
+    double ownMs = 0;  // this thread's CPU time a frame: the per-sprite work, without the rasteriser's threads
     int frames = 0;
     unsigned drawCalls = 0;
 };
+
+double threadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 double msSince(Clock::time_point t0, int frames) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
@@ -375,7 +384,8 @@ double nodeFrameCost(int frames) {
 }
 
 // One size of sprite: all three implementations set up fresh, timed in turns.
-void runScenario(eng::GLContext& ctx, int pictureSize, int frames) {
+// Returns the engine's frame time over the hand-written loop's.
+double runScenario(eng::GLContext& ctx, int pictureSize, int frames) {
     kPictureSize = pictureSize;
     const std::vector<SpriteSpec> specs = makeSprites();
     ctx.makeCurrent();
@@ -392,11 +402,13 @@ void runScenario(eng::GLContext& ctx, int pictureSize, int frames) {
     // the machine is doing hits all of them alike; the median block counts.
     constexpr int kBlock = 10;
     const int blocks = std::max(5, frames / kBlock);
-    std::vector<double> tEngine, tHand, tSdl;
-    auto timeBlock = [&](std::vector<double>& out, auto&& oneFrame) {
+    std::vector<double> tEngine, tHand, tSdl, cEngine, cHand, cSdl;
+    auto timeBlock = [&](std::vector<double>& out, std::vector<double>& cpu, auto&& oneFrame) {
         oneFrame();  // settle after switching
         auto t0 = Clock::now();
+        const double c0 = threadMs();
         for (int i = 0; i < kBlock; ++i) oneFrame();
+        cpu.push_back((threadMs() - c0) / kBlock);
         out.push_back(msSince(t0, kBlock));
     };
     for (int b = 0; b < blocks; ++b) {
@@ -405,14 +417,14 @@ void runScenario(eng::GLContext& ctx, int pictureSize, int frames) {
             switch ((b + k) % 3) {
                 case 0:
                     ctx.makeCurrent();
-                    timeBlock(tEngine, [&] { engine->frame(ctx); });
+                    timeBlock(tEngine, cEngine, [&] { engine->frame(ctx); });
                     break;
                 case 1:
                     ctx.makeCurrent();
-                    timeBlock(tHand, [&] { hand->frame(ctx); });
+                    timeBlock(tHand, cHand, [&] { hand->frame(ctx); });
                     break;
                 default:
-                    if (haveSdl) timeBlock(tSdl, [&] { sdl->frame(); });
+                    if (haveSdl) timeBlock(tSdl, cSdl, [&] { sdl->frame(); });
             }
         }
     }
@@ -424,16 +436,20 @@ void runScenario(eng::GLContext& ctx, int pictureSize, int frames) {
     rEngine.msPerFrame = median(tEngine);
     rHand.msPerFrame = median(tHand);
     rSdl.msPerFrame = median(tSdl);
+    rEngine.ownMs = median(cEngine);
+    rHand.ownMs = median(cHand);
+    rSdl.ownMs = median(cSdl);
     rEngine.drawCalls = engine->renderer.lastFrameDrawCalls();
     ctx.makeCurrent();
 
     std::printf("%d sprites, %d pictures of %dx%d points, rotated, scaled 0.5-1.5, tinted; %d frames each, in turns of %d "
                 "(median turn)\n",
                 kSprites, kPictures, pictureSize, pictureSize, blocks * kBlock, kBlock);
-    std::printf("  %-22s %10s %10s %11s %22s\n", "implementation", "ms/frame", "fps", "draw calls", "frame time / hand GL");
+    std::printf("  %-22s %10s %10s %11s %22s %12s %12s\n", "implementation", "ms/frame", "fps", "draw calls",
+                "frame time / hand GL", "own CPU ms", "own / hand");
     auto row = [&](const Result& r, const std::string& calls) {
-        std::printf("  %-22s %10.3f %10.1f %11s %22.3f\n", r.name, r.msPerFrame, 1000.0 / r.msPerFrame, calls.c_str(),
-                    r.msPerFrame / rHand.msPerFrame);
+        std::printf("  %-22s %10.3f %10.1f %11s %22.3f %12.3f %12.3f\n", r.name, r.msPerFrame, 1000.0 / r.msPerFrame,
+                    calls.c_str(), r.msPerFrame / rHand.msPerFrame, r.ownMs, r.ownMs / rHand.ownMs);
     };
     row(rHand, std::to_string(kPictures));
     row(rEngine, std::to_string(rEngine.drawCalls));
@@ -450,15 +466,17 @@ void runScenario(eng::GLContext& ctx, int pictureSize, int frames) {
     ctx.makeCurrent();
     hand.reset();
     engine.reset();
+    return vsHand;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // bench_render [frames] [sprite size in points ...]
+    // bench_render [frames] [repeats] [sprite size in points ...]
     int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
+    const int repeats = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 50) : 3;
     std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i) sizes.push_back(std::clamp(std::atoi(argv[i]), 2, 256));
+    for (int i = 3; i < argc; ++i) sizes.push_back(std::clamp(std::atoi(argv[i]), 2, 256));
     if (sizes.empty()) sizes = {32, 4};  // picture-sized sprites; tiny ones show the per-sprite cost
     eng::setLogToStderr(true);
 
@@ -473,8 +491,19 @@ int main(int argc, char** argv) {
         eng::flushLog();
         return 1;
     }
-    std::printf("Rendering benchmark, %dx%d offscreen; GL: %s\n\n", kW, kH, ctx->versionString().c_str());
-    for (int size : sizes) runScenario(*ctx, size, frames);
+    std::printf("Rendering benchmark, %dx%d offscreen; GL: %s; %d repeats of every size, sizes taking turns\n\n", kW, kH,
+                ctx->versionString().c_str(), repeats);
+    std::vector<std::vector<double>> ratios(sizes.size());
+    for (int rep = 0; rep < repeats; ++rep)
+        for (size_t k = 0; k < sizes.size(); ++k) ratios[k].push_back(runScenario(*ctx, sizes[k], frames));
+    for (size_t k = 0; k < sizes.size(); ++k) {
+        std::vector<double> r = ratios[k];
+        std::sort(r.begin(), r.end());
+        const double med = r[r.size() / 2];
+        std::printf("%d points: engine / hand-written frame time over %d repeats: median %.3f (min %.3f, max %.3f); goal "
+                    "<= 1.05: %s\n",
+                    sizes[k], repeats, med, r.front(), r.back(), med <= 1.05 ? "met" : "NOT met");
+    }
 
     double nodeMs = nodeFrameCost(std::max(30, frames / 3));
     std::printf("engine frame without drawing, %d nodes each running one action: %.3f ms/frame (%.1f ns per node)\n",
