@@ -111,7 +111,21 @@ CASES = [("healthy", answer_ok, "success"), ("refused", None, "failed"), ("silen
          ("slow", answer_slowly, "success"), ("garbage", answer_garbage, "failed"),
          ("cut-short", answer_cut_short, "failed")]
 servers = {tag: Server(answer) for tag, answer, _ in CASES if answer}
-script, _ = fr.chain("mother", share=False)
+# Through every scene at a brisk pace, working a little in the salon and the
+# spa, and back to the activity selection by the back key: eight hits.
+script = """4.0 tap 280 280
+7.5 tap 512 384
+12.0 tap 282 450
+15.0 drag 420 560 640 560 1.0
+16.5 tap 992 710
+19.5 drag 63 606 606 540 1.0
+21.0 tap 992 710
+23.5 tap 72 593
+24.5 tap 992 710
+27.0 tap 50 602
+28.0 back
+32.0 quit
+"""
 launches = []
 for tag, _, _ in CASES:
     data = os.path.join(work, tag, "data")

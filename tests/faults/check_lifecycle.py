@@ -37,14 +37,17 @@ LANDED = 0.6  # after the return every flight has landed (0.5 s of flight, a qua
 SPA_TOOLS = {(63, 606), (59, 440), (966, 443), (949, 108), (65, 94)}
 
 
-def parse(path):
-    """Script lines as (time, command words), without dumps and screenshots."""
+def parse(path, until=None):
+    """Script lines as (time, command words), without dumps and screenshots
+    (and, with `until`, none after that time but a quit)."""
     out = []
     with open(path, encoding="utf-8") as f:
         for line in f:
             words = line.split("#", 1)[0].split()
             if len(words) >= 2 and words[1] not in ("dump", "screenshot"):
                 out.append((float(words[0]), words[1:]))
+    if until is not None:
+        out = [l for l in out if l[0] <= until] + [(until + 1.0, ["quit"])]
     return out
 
 
@@ -157,7 +160,9 @@ def flights_script():
     return s, returns, t
 
 
-salon_lines, salon_returns = cut_every_stroke(expand_drags(parse(salon_script)))
+# The salon walk's last strokes end by 65 s; its hands-off wait after them is left out.
+SALON_UNTIL = 65.5
+salon_lines, salon_returns = cut_every_stroke(expand_drags(parse(salon_script, SALON_UNTIL)))
 spa_lines, spa_returns = cut_every_stroke(parse(spa_script), lambda x, y: (round(x), round(y)) in SPA_TOOLS)
 # The spa's phase completes 1.5 s after its last towel stroke: away in the celebration.
 last_up = max(t for t, w in spa_lines if w[0] == "up")
@@ -167,7 +172,7 @@ spa_lines = [(t, w) for t, w in spa_lines if w[0] != "quit"] + [(last_up + 8.0, 
 flight_lines, flight_returns, share_at = flights_script()
 
 runs = {}
-for tag, lines in (("salon-plain", parse(salon_script)), ("salon", salon_lines), ("spa", spa_lines),
+for tag, lines in (("salon-plain", parse(salon_script, SALON_UNTIL)), ("salon", salon_lines), ("spa", spa_lines),
                    ("flights", flight_lines)):
     data = os.path.join(work, tag, "data")
     fr.seed_language(data)
