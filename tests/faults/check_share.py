@@ -13,7 +13,9 @@ run as root, a read-only data folder. Each failed share is logged once as
 leaves no partial file; the previous picture stays as it was; the chain goes
 on to the activity selection; the stored language is kept. A run without a
 fault (its data folder given relative to the working folder) shares five
-pictures.
+pictures. And on a disk too full even for the stored settings, the saves the
+host's callbacks ask for fail, are logged, and leave the stored language as
+it was.
 """
 import os
 import resource
@@ -30,11 +32,17 @@ problems = []
 LIMIT = 64 * 1024
 PREVIOUS = b"the picture shared last time"
 SHARES = 5
+# Less than the stored settings take: their saves fail too.
+SETTINGS_LIMIT = 128
 
 
-def full_disk():
+def full_disk(limit=LIMIT):
     signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-    resource.setrlimit(resource.RLIMIT_FSIZE, (LIMIT, LIMIT))
+    resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+
+def disk_full_to_the_brim():
+    full_disk(SETTINGS_LIMIT)
 
 
 def data_with_previous(tag, picture_folder=False):
@@ -67,6 +75,13 @@ ok_data = data_with_previous("ok")
 launches = [fr.Launch(exe, "ok", os.path.join(work, "ok"), fr.chain("baby")[0], "data", cwd=os.path.join(work, "ok"))]
 for tag, salon, data, opts in cases:
     launches.append(fr.Launch(exe, tag, os.path.join(work, tag), fr.chain(salon)[0], data, **opts))
+# The stored settings on a disk too full for them: the host's advert
+# callbacks each write a key.
+brim_data = os.path.join(work, "brim", "data")
+fr.seed_language(brim_data)
+brim = fr.Launch(exe, "brim", os.path.join(work, "brim"),
+                 "1.0 host isAdColonyAdAvailable\n1.5 host AdColonyVideoShown\n3.0 quit\n", brim_data,
+                 preexec=disk_full_to_the_brim)
 runs = [l.finish() for l in launches]
 for tag, *_ in cases:
     if tag == "read-only":
@@ -135,6 +150,14 @@ for (tag, salon, data, _), run in zip(cases, runs[1:]):
             if f.read() != PREVIOUS:
                 problems.append(f"{tag}: the previous picture was changed")
     problems += fr.language_problems(run, data)
+
+# ---------------------------------------------------------------- settings that cannot be saved
+brim = brim.finish()
+problems += fr.common_problems(brim) + fr.language_problems(brim, brim_data)
+if len(brim.logs("Settings: cannot write")) != 2:
+    problems.append(f"brim: {len(brim.logs('Settings: cannot write'))} failed saves logged of 2")
+if files_under(brim_data) != ["Settings.plist"]:
+    problems.append(f"brim: data folder holds {files_under(brim_data)}")
 
 if problems:
     sys.exit("\n".join(problems))
