@@ -5,7 +5,13 @@
 namespace eng {
 
 MonkeyGestures::MonkeyGestures(int64_t count, int64_t startFrame, uint64_t seed, float w, float h)
-    : count_(count), frame_(startFrame), state_(seed ^ 0x6d6f6e6b6579ULL), w_(w), h_(h) {}
+    // The start frame is mixed in so that one seed after different scripts plays
+    // different gestures: an early back key does not undo every starting point alike.
+    : count_(count),
+      frame_(startFrame),
+      state_(seed ^ 0x6d6f6e6b6579ULL ^ (static_cast<uint64_t>(startFrame) * 0x9e3779b97f4a7c15ULL)),
+      w_(w),
+      h_(h) {}
 
 // SplitMix64: tiny, seedable, independent of the game's generator.
 uint64_t MonkeyGestures::rng() {

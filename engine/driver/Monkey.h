@@ -1,6 +1,7 @@
 #pragma once
 // Random input for robustness runs: taps, drags and back keys over the whole
-// design area, spread over frames, reproducible from a seed. It knows nothing
+// design area, spread over frames, reproducible from a seed (and the frame it
+// starts at, so a seed after different scripts plays differently). It knows nothing
 // of the game's layout; to reach controls that need more than one random tap
 // it also taps again where the last gesture ended or close beside it (the next
 // button of a row), carries what that touched further (a drag from there),
