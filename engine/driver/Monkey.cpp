@@ -23,13 +23,13 @@ uint64_t MonkeyGestures::rng() {
 
 // Shares of the gestures, in hundredths (their sum is 100).
 namespace {
-constexpr uint32_t kTapAnywhere = 40;
+constexpr uint32_t kTapAnywhere = 41;
 constexpr uint32_t kTapAgain = 10;    // where the last gesture ended: arrows, cells, a switch twice
 constexpr uint32_t kTapNear = 8;      // close to it: the next button of a row, a neighbouring shelf item
 constexpr uint32_t kDragOn = 5;       // from where the last one ended: carry what it touched
 constexpr uint32_t kDragAnywhere = 29;
 constexpr uint32_t kHold = 6;
-constexpr uint32_t kBack = 2;
+constexpr uint32_t kBack = 1;  // about a hundred gestures (a minute of play) in a scene before one
 static_assert(kTapAnywhere + kTapAgain + kTapNear + kDragOn + kDragAnywhere + kHold + kBack == 100);
 // How far a near tap lands from the last point, at most, along each axis.
 constexpr float kNearReach = 120;
