@@ -228,7 +228,7 @@ TEST_P(BrokenResources, TheScenePlaysOnAndEachFailureIsLoggedOnce) {
     const size_t answered = controls();
     if (s.backTo) {
         back();
-        run(3.0);
+        run(1.0);  // the fade's incoming scene is on stage from its start
     }
 
     // Each failure line once.
