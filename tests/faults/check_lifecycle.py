@@ -9,13 +9,15 @@ salon; the spa's brushes, showers, towels and close-up), rewritten so that
 halfway through every stroke the app goes to the background for half a
 second and the finger never lifts for the game; after coming back the child
 picks the tool up again and finishes the stroke. The make-up and dress-up
-run goes to the background in the middle of every flight, of an eye drag, of
-the make-up's celebration and of the dress-up's done show, with the music
-switched off in the make-up and the voices in the dress-up.
+run goes to the background in the middle of a press on the settings button,
+of every flight, of an eye drag, of the make-up's celebration and of the
+dress-up's done show, with the music switched off in the make-up and the
+voices in the dress-up.
 
 Checked: no crash; right after each return the settings panel (which the
 scenes hide during a stroke) is back and the eyes are at rest; each return
-restores exactly the volumes the switches allow; the salon's tool picks are
+restores exactly the volumes the switches allow; the cut press fires nothing
+(the finger's lift after the return belongs to no touch); the salon's tool picks are
 those of the plain run; the spa still completes; every flight lands and the
 dress-up's finishing layout takes the share and menu presses afterwards.
 """
@@ -31,6 +33,7 @@ os.makedirs(work)
 AWAY = 0.5  # seconds in the background
 RESUME = 0.6  # the stroke is picked up again this long after it was cut
 FRAME = 1 / 60
+CUT_PRESS = 12.7  # the make-up takes touches from 12.5
 LANDED = 0.6  # after the return every flight has landed (0.5 s of flight, a quarter before leaving)
 # Where the spa's brushes, shower and towel stand on their shelves: strokes
 # from there are cut (the close-up's tools come back to the shelf slowly).
@@ -121,7 +124,11 @@ def flights_script():
     s = [(4.0, ["tap", "280", "280"]), (7.0, ["tap", "960", "384"]), (8.5, ["tap", "960", "384"]),
          (10.0, ["tap", "512", "384"])]
     returns = []
-    # The make-up from 11.0: the music off, then each item, away mid-flight.
+    # The make-up from 11.0: a press on the settings button cut by a trip away
+    # (a cancelled press fires nothing), ...
+    s += [(CUT_PRESS, ["down", f"{fr.SETTINGS}", f"{fr.PANEL_Y}"])] + away(CUT_PRESS + 0.1)
+    s.append((CUT_PRESS + 0.2 + AWAY, ["up", f"{fr.SETTINGS}", f"{fr.PANEL_Y}"]))
+    # ... then the music off, then each item, away mid-flight.
     s += [(14.0, ["tap", f"{fr.SETTINGS}", f"{fr.PANEL_Y}"]), (15.5, ["tap", f"{fr.MUSIC}", f"{fr.PANEL_Y}"]),
           (16.5, ["tap", f"{fr.SETTINGS}", f"{fr.PANEL_Y}"])]
     t = 18.0
@@ -259,6 +266,13 @@ if shelf != [str(i) for i in range(1, 8)] + [str(i) for i in range(1, 7)]:
     problems.append(f"flights: shelf taps {shelf}")
 if not fl.logs("Image Captured Successfully") or fl.scene_at(share_at + 5.0) != "level_screen":
     problems.append("flights: the finishing layout's share and menu buttons did not work after the done show")
+# The cut press on the settings button opened nothing.
+pressed = [e for e in fl.events if e["ev"] == "control" and CUT_PRESS <= e["t"] < CUT_PRESS + 1.0]
+tree = dump_after(fl, CUT_PRESS + 0.1 + AWAY)
+row = [n for n in nodes(tree) if n.get("tex") == "btn_menu.png"] if tree else []
+if pressed or not row or any(n["box"][2] != 0 for n in row):  # the row is still folded (scale 0)
+    problems.append(f"flights: a press cut by the background fired: {pressed}, menu button {row[:1]}")
+
 # The eye drag cut short: the still pictures stand where they stood before it.
 def still(tree):
     return sorted((n["tex"], tuple(n["pos"])) for n in nodes(tree)
