@@ -264,6 +264,18 @@ void Renderer::flush() {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCount_ * sizeof(Quad)), batch_.data(),
                  GL_STREAM_DRAW);
+    if (isDrawingToTarget()) {
+        // A render texture knows where it holds something (its display
+        // sprite draws only that).
+        Target& t = targets_.back();
+        for (size_t i = 0; i < batchCount_; ++i)
+            for (const Vertex* v : {&batch_[i].bl, &batch_[i].br, &batch_[i].tl, &batch_[i].tr}) {
+                t.drawnX0 = std::min(t.drawnX0, v->x);
+                t.drawnY0 = std::min(t.drawnY0, v->y);
+                t.drawnX1 = std::max(t.drawnX1, v->x);
+                t.drawnY1 = std::max(t.drawnY1, v->y);
+            }
+    }
     for (size_t i = 0; i < runCount_; ++i) {
         Run& run = runs_[i];
         if (!(appliedBlend_ == run.blend)) {
@@ -350,11 +362,17 @@ void Renderer::pushRenderTarget(uint32_t framebuffer, int w, int h) {
     applyTarget();
 }
 
-void Renderer::popRenderTarget() {
-    if (!ready_ || targets_.size() <= 1) return;
+Renderer::TargetChanges Renderer::popRenderTarget() {
+    TargetChanges changes;
+    if (!ready_ || targets_.size() <= 1) return changes;
     flush();
+    const Target& t = targets_.back();
+    changes.cleared = t.cleared;
+    if (t.drawnX1 > t.drawnX0 && t.drawnY1 > t.drawnY0)
+        changes.drawn = Rect(t.drawnX0, t.drawnY0, t.drawnX1 - t.drawnX0, t.drawnY1 - t.drawnY0);
     targets_.pop_back();
     applyTarget();
+    return changes;
 }
 
 void Renderer::clear(float r, float g, float b, float a) {
@@ -363,6 +381,15 @@ void Renderer::clear(float r, float g, float b, float a) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (isDrawingToTarget()) {
+        Target& t = targets_.back();
+        t.cleared = true;
+        const bool transparent = r == 0 && g == 0 && b == 0 && a == 0;
+        t.drawnX0 = transparent ? INFINITY : 0;
+        t.drawnY0 = transparent ? INFINITY : 0;
+        t.drawnX1 = transparent ? -INFINITY : static_cast<float>(t.w);
+        t.drawnY1 = transparent ? -INFINITY : static_cast<float>(t.h);
+    }
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     applyScissor();
 }

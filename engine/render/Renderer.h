@@ -8,6 +8,7 @@
 // Colours are premultiplied: a picture tinted with (r, g, b) at opacity o is
 // the vertex colour (r·o, g·o, b·o, o) / 255, multiplied by the (premultiplied)
 // texture.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -120,9 +121,14 @@ public:
     void pushScissor(const Rect& designRect);
     void popScissor();
 
+    // What a render target got while it was the target.
+    struct TargetChanges {
+        bool cleared = false;  // cleared to transparent: what it held before is gone
+        Rect drawn;            // bounds of the quads drawn (after that clear), in its pixels from the first row; empty: none
+    };
     // Drawing goes to a framebuffer of w × h pixels whose space is w × h points.
     void pushRenderTarget(uint32_t framebuffer, int w, int h);
-    void popRenderTarget();
+    TargetChanges popRenderTarget();
     bool isDrawingToTarget() const { return targets_.size() > 1; }
     // Clears the current target (the whole of it, ignoring scissors).
     void clear(float r, float g, float b, float a);
@@ -145,6 +151,9 @@ private:
         int w = 0, h = 0;      // viewport pixels
         float sx = 1, sy = 1;  // projection: clip = p · s − 1
         std::vector<IRect> scissors;
+        // Render targets: the corners of every quad drawn, and a transparent clear.
+        float drawnX0 = INFINITY, drawnY0 = INFINITY, drawnX1 = -INFINITY, drawnY1 = -INFINITY;
+        bool cleared = false;
     };
     void setupState();
     void applyTarget();

@@ -42,6 +42,40 @@ Image imageFromSurface(SDL_Surface* loaded, std::string* error) {
 
 bool haveContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
+// The bounds of the pixels whose alpha is not zero; empty when there are none.
+Rect visibleBounds(const Image& img) {
+    const int w = img.width, h = img.height;
+    const size_t stride = static_cast<size_t>(w) * 4;
+    if (img.rgba.size() < stride * static_cast<size_t>(h)) return Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
+    auto alpha = [&](int x, int y) { return img.rgba[y * stride + static_cast<size_t>(x) * 4 + 3]; };
+    auto rowVisible = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (alpha(x, y)) return true;
+        return false;
+    };
+    int y0 = 0, y1 = h;
+    while (y0 < h && !rowVisible(y0)) ++y0;
+    if (y0 == h) return Rect();
+    while (!rowVisible(y1 - 1)) --y1;
+    // Per row only the columns not yet known to be inside: an opaque picture
+    // costs a pixel or two a row.
+    int x0 = w, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < x0; ++x)
+            if (alpha(x, y)) {
+                x0 = x;
+                break;
+            }
+        for (int x = w - 1; x >= x1; --x)
+            if (alpha(x, y)) {
+                x1 = x + 1;
+                break;
+            }
+    }
+    return Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                static_cast<float>(y1 - y0));
+}
+
 // Without a context: a limit every desktop and phone GPU of our targets meets.
 constexpr int kTextureSideWithoutGL = 8192;
 
@@ -129,6 +163,7 @@ Texture* Texture::createWithImage(Image img, const std::string& name) {
     t->width_ = img.width;
     t->height_ = img.height;
     t->name_ = name;
+    t->visible_ = visibleBounds(img);
     t->pending_ = std::move(img.rgba);
     t->needsUpload_ = true;
     t->autorelease();
@@ -140,6 +175,7 @@ Texture* Texture::createEmpty(int w, int h) {
     Texture* t = new Texture();
     t->width_ = w;
     t->height_ = h;
+    t->visible_ = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
     t->needsUpload_ = true;
     t->autorelease();
     return t;

@@ -44,6 +44,13 @@ public:
     // The file name the picture was loaded from (empty for made textures).
     const std::string& fileName() const { return name_; }
     bool hasPremultipliedAlpha() const { return true; }
+    // The smallest rectangle outside which every pixel is fully transparent,
+    // in texture pixels from the first row GL holds (a picture's top row);
+    // empty when the whole texture is transparent. Drawing leaves out what
+    // lies outside. A picture's is found when it is made; a made texture's
+    // is the whole texture until its owner (a render texture) says otherwise.
+    const Rect& visibleRect() const { return visible_; }
+    void setVisibleRect(const Rect& r) { visible_ = r; }
 
 private:
     friend class TextureCache;
@@ -53,6 +60,7 @@ private:
     uint32_t id_ = 0;
     int width_ = 0, height_ = 0;
     std::string name_;
+    Rect visible_;
     std::vector<uint8_t> pending_;  // premultiplied pixels waiting for GL
     bool needsUpload_ = false;
 };

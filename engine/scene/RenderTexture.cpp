@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -12,6 +13,27 @@
 #include "engine/scene/Director.h"
 
 namespace eng {
+
+namespace {
+
+bool isEmpty(const Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+
+// The whole pixels of a w × h texture that hold a or b (empty rectangles
+// add nothing): a quad's pixels are those whose centres it covers, all
+// within its corners' bounds.
+Rect unitePixels(const Rect& a, const Rect& b, int w, int h) {
+    if (isEmpty(a) && isEmpty(b)) return Rect();
+    const Rect& p = isEmpty(a) ? b : a;
+    const Rect& q = isEmpty(b) ? a : b;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float x0 = std::clamp(std::floor(std::min(p.minX(), q.minX())), 0.0f, fw);
+    const float y0 = std::clamp(std::floor(std::min(p.minY(), q.minY())), 0.0f, fh);
+    const float x1 = std::clamp(std::ceil(std::max(p.maxX(), q.maxX())), 0.0f, fw);
+    const float y1 = std::clamp(std::ceil(std::max(p.maxY(), q.maxY())), 0.0f, fh);
+    return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+}
+
+}  // namespace
 
 RenderTexture* RenderTexture::create(int w, int h) {
     if (w <= 0 || h <= 0) {
@@ -25,6 +47,7 @@ RenderTexture* RenderTexture::create(int w, int h) {
     rt->setContentSize(Size(static_cast<float>(w), static_cast<float>(h)));
     rt->texture_ = RefPtr<Texture>(Texture::createEmpty(w, h));
     // Framebuffer rows run bottom-up: the display sprite shows them flipped.
+    rt->texture_->setVisibleRect(Rect());  // made transparent (ensureTarget)
     rt->sprite_ = Sprite::createWithTexture(rt->texture_.get());
     rt->sprite_->setFlippedY(true);
     rt->sprite_->setPosition(w * 0.5f, h * 0.5f);
@@ -88,8 +111,9 @@ void RenderTexture::visit(Node* node) {
 
 void RenderTexture::end() {
     if (!drawingWith_) return;
-    drawingWith_->popRenderTarget();
+    const Renderer::TargetChanges c = drawingWith_->popRenderTarget();
     drawingWith_ = nullptr;
+    texture_->setVisibleRect(unitePixels(c.cleared ? Rect() : texture_->visibleRect(), c.drawn, w_, h_));
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

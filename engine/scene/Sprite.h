@@ -47,8 +47,13 @@ public:
     void visit(Renderer& r, const AffineTransform& parentToWorld) override;
     void draw(Renderer& r, const AffineTransform& nodeToWorld) final;
     // Writes this sprite's quad (texture coordinates, premultiplied colour,
-    // corners under m). False when there is nothing to draw.
-    bool fillQuad(Quad& q, const AffineTransform& m) const;
+    // corners under m) for a draw with `blend` (by default its own). Where
+    // the blend leaves what lies under transparent pixels alone, the quad
+    // covers only the picture's visible rectangle and one pixel around it
+    // (for the filtering): the same picture on screen, less for the
+    // rasteriser to fill. False when there is nothing to draw.
+    bool fillQuad(Quad& q, const AffineTransform& m) const { return fillQuad(q, m, blend_); }
+    bool fillQuad(Quad& q, const AffineTransform& m, const BlendFunc& blend) const;
 
 protected:
     const char* dumpTextureName() const override { return file_.empty() ? nullptr : file_.c_str(); }
@@ -63,9 +68,24 @@ private:
     // coordinates follow the picture, the rectangle and the flips (set by
     // their setters), the vertex colour follows the tint and the opacity
     // (remade when either differs from what it was made from).
+    // The part of the texture rectangle drawn is made when the texture's
+    // visible rectangle differs from the one it was made for (a render
+    // texture's changes as it is drawn into).
+    enum class Shape { Nothing, Whole, Visible };
+    Shape shapeFor(const BlendFunc& blend) const;
+    void updateVisiblePart(const Rect& visible) const;
     void updateTexCoords();
-    void writeQuad(Quad& q, const AffineTransform& m) const;
+    void writeQuad(Quad& q, const AffineTransform& m, Shape shape) const;
     float u0_ = 0, v0_ = 0, u1_ = 0, v1_ = 0;
+    // The visible part as fractions of the rectangle (left, right of its
+    // columns, top, bottom of its rows) and its texture coordinates.
+    struct VisiblePart {
+        float left = 0, right = 1, top = 0, bottom = 1;
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        Shape shape = Shape::Whole;
+    };
+    mutable VisiblePart part_;
+    mutable Rect partMadeFor_{0, 0, -1, -1};  // no texture's: made at the first draw
     mutable uint32_t colorKey_ = 0xFFFFFFFFu;  // tint r, g, b and opacity it was made from; white, opaque
     mutable uint8_t vertexColor_[4] = {255, 255, 255, 255};
 };

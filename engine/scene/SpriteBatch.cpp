@@ -52,7 +52,7 @@ void SpriteBatch::gather(Renderer& r, Node* n, const AffineTransform& parentToWo
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) gather(r, kids[i], world);
     if (s->getTexture() == texture_.get()) {
         if (count_ == capacity_) reserve(capacity_ * 2);
-        if (s->fillQuad(quads_[count_], world)) ++count_;
+        if (s->fillQuad(quads_[count_], world, blend_)) ++count_;
     } else {
         // A sprite of another picture: correct, though it splits the batch.
         submit(r);

@@ -137,3 +137,41 @@ TEST_F(RenderTextureDraw, EmptySizeIsRefused) {
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
     EXPECT_EQ(RenderTexture::create(10, -1), nullptr);
 }
+
+// The display sprite covers what has been drawn into the texture since its
+// last transparent clear (so a mostly empty snapshot costs little to show).
+TEST_F(RenderTextureDraw, KnowsWhereItHoldsSomething) {
+    RenderTexture* rt = RenderTexture::create(64, 64);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->getTexture()->visibleRect(), Rect());
+    Quad q;
+    EXPECT_FALSE(rt->getSprite()->fillQuad(q, AffineTransform::identity()));
+    Sprite* white = Sprite::create("white.png");  // 16 x 16
+    white->setPosition(20, 30);
+    rt->begin();
+    rt->visit(white);
+    rt->end();
+    EXPECT_EQ(rt->getTexture()->visibleRect(), Rect(12, 22, 16, 16));
+    white->setPosition(50, 10);
+    white->setRotation(45);  // corners up to 8·√2 from its centre, to the nearest whole pixels
+    rt->begin();
+    rt->visit(white);
+    rt->end();
+    EXPECT_EQ(rt->getTexture()->visibleRect(), Rect(12, 0, 50, 38));
+    rt->clear();
+    EXPECT_EQ(rt->getTexture()->visibleRect(), Rect());
+    rt->beginWithClear(0, 0, 1, 1);
+    rt->end();
+    EXPECT_EQ(rt->getTexture()->visibleRect(), Rect(0, 0, 64, 64));
+
+    // Shown on screen, its picture is where it was drawn.
+    rt->clear();
+    white->setRotation(0);
+    rt->begin();
+    rt->visit(white);
+    rt->end();
+    rt->setPosition(300, 300);
+    gfxtest::Frame f = drawFrame(rt);
+    EXPECT_TRUE(near(f.at(268 + 50, 268 + 10), RGBA{255, 255, 255, 255}));
+    EXPECT_TRUE(near(f.at(268 + 20, 268 + 30), RGBA{0, 0, 0, 255}));
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "TempDir.h"
 #include "engine/render/Texture.h"
 
@@ -360,4 +362,96 @@ TEST_F(SpriteDraw, APictureLargerThanATextureIsRefusedUnreadAndLoggedOnce) {
     Image small = loadImageFile(dir.file("small.png"), &error);
     EXPECT_EQ(small.width, 64) << error;
     EXPECT_EQ(small.height, 32);
+}
+
+namespace {
+// A 40 x 30 picture, transparent but for a block whose alpha falls off over
+// its outer pixels: visible in columns 22..33 and rows 5..17 (from the top).
+Texture* marginPicture() {
+    Image img;
+    img.width = 40;
+    img.height = 30;
+    img.rgba.assign(40 * 30 * 4, 0);
+    for (int y = 5; y < 18; ++y)
+        for (int x = 22; x < 34; ++x) {
+            const int edge = std::min({x - 22, 33 - x, y - 5, 17 - y});
+            uint8_t* p = &img.rgba[(y * 40 + x) * 4];
+            p[0] = static_cast<uint8_t>(40 + x * 6);
+            p[1] = static_cast<uint8_t>(250 - y * 9);
+            p[2] = 120;
+            p[3] = static_cast<uint8_t>(std::min(255, 60 + edge * 70));
+        }
+    return Texture::createWithImage(std::move(img), "margins");
+}
+}  // namespace
+
+// Where the blend leaves what lies under transparent pixels alone, the quad
+// covers the visible block and one pixel around it; the picture on screen is
+// the one the whole quad gives. Over black, {ONE, ZERO} (whole quad: it would
+// clear under transparent pixels) writes what the premultiplied blend does.
+TEST_F(SpriteDraw, TransparentMarginsAreLeftOutOfTheQuadNotOutOfThePicture) {
+    Texture* tex = marginPicture();
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->visibleRect(), Rect(22, 5, 12, 13));
+    Quad q;
+    Sprite* plain = Sprite::createWithTexture(tex);
+    ASSERT_TRUE(plain->fillQuad(q, AffineTransform::identity()));
+    // Columns 21..34 and, counted up from the bottom, rows 30 - 19 .. 30 - 4.
+    EXPECT_FLOAT_EQ(q.bl.x, 21);
+    EXPECT_FLOAT_EQ(q.tr.x, 35);
+    EXPECT_FLOAT_EQ(q.bl.y, 11);
+    EXPECT_FLOAT_EQ(q.tr.y, 26);
+    EXPECT_FLOAT_EQ(q.bl.u, 21 / 40.0f);
+    EXPECT_FLOAT_EQ(q.tr.v, 4 / 30.0f);
+    ASSERT_TRUE(plain->fillQuad(q, AffineTransform::identity(), BlendFunc{BlendFunc::ONE, BlendFunc::ZERO}));
+    EXPECT_FLOAT_EQ(q.bl.x, 0);
+    EXPECT_FLOAT_EQ(q.tr.x, 40);
+
+    struct Case {
+        float rotation, scale;
+        bool flipX, flipY;
+        Rect rect;  // the texture rectangle shown
+    };
+    const Case cases[] = {
+        {0, 2, false, false, Rect(0, 0, 40, 30)},   {0, 5, true, false, Rect(0, 0, 40, 30)},
+        {0, 5, false, true, Rect(0, 0, 40, 30)},    {30, 7.5f, true, true, Rect(0, 0, 40, 30)},
+        {-75, 3.4f, false, false, Rect(0, 0, 40, 30)}, {10, 6, true, false, Rect(25, 2, 15, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rotation " << c.rotation << " flip " << c.flipX << c.flipY);
+        gfxtest::Frame frames[2];
+        for (int whole = 0; whole < 2; ++whole) {
+            Sprite* s = Sprite::createWithTexture(tex, c.rect);
+            s->setPosition(500, 380);
+            s->setScale(c.scale);
+            s->setRotation(c.rotation);
+            s->setFlippedX(c.flipX);
+            s->setFlippedY(c.flipY);
+            if (whole) s->setBlendFunc(BlendFunc{BlendFunc::ONE, BlendFunc::ZERO});
+            frames[whole] = drawFrame(s);
+        }
+        // The smaller quad's interpolation may round a channel the other way.
+        int differ = 0, shown = 0;
+        for (size_t i = 0; i < frames[0].px.size(); i += 4) {
+            for (size_t k = 0; k < 3; ++k) differ += std::abs(frames[0].px[i + k] - frames[1].px[i + k]) > 1;
+            shown += frames[0].px[i] != 0;
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(shown, 100);
+    }
+}
+
+TEST_F(SpriteDraw, AFullyTransparentPictureDrawsNothing) {
+    Image img;
+    img.width = img.height = 8;
+    img.rgba.assign(8 * 8 * 4, 0);
+    Texture* tex = Texture::createWithImage(std::move(img));
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->visibleRect(), Rect());
+    Sprite* s = Sprite::createWithTexture(tex);
+    s->setPosition(100, 100);
+    Quad q;
+    EXPECT_FALSE(s->fillQuad(q, AffineTransform::identity()));
+    drawFrame(s);
+    EXPECT_EQ(renderer.quadsDrawn(), 0u);
 }
