@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,9 @@ std::vector<Case> allCases() {
 constexpr int kSurfaceW = 128, kSurfaceH = 96;
 eng::GLContext* surface() {
     static std::unique_ptr<eng::GLContext> ctx = [] {
+        // The software rasteriser draws on this thread: the frames are tiny,
+        // and no driver threads are left for the leak checker's exit scan.
+        setenv("LP_NUM_THREADS", "0", 0);
         eng::GLContext::Options o;
         o.width = kSurfaceW;
         o.height = kSurfaceH;
