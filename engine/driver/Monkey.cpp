@@ -11,7 +11,9 @@ MonkeyGestures::MonkeyGestures(int64_t count, int64_t startFrame, uint64_t seed,
       frame_(startFrame),
       state_(seed ^ 0x6d6f6e6b6579ULL ^ (static_cast<uint64_t>(startFrame) * 0x9e3779b97f4a7c15ULL)),
       w_(w),
-      h_(h) {}
+      h_(h),
+      lastX_(w / 2),
+      lastY_(h / 2) {}
 
 // SplitMix64: tiny, seedable, independent of the game's generator.
 uint64_t MonkeyGestures::rng() {

@@ -38,7 +38,7 @@ private:
     int64_t frame_;
     uint64_t state_;
     float w_, h_;
-    float lastX_ = 0, lastY_ = 0;  // where the last gesture ended
+    float lastX_, lastY_;  // where the last gesture ended (the centre before the first)
 };
 
 }  // namespace eng
