@@ -240,11 +240,15 @@ async function main() {
   });
   const rows = [];
   // Frame figures of the page between two trace stamps.
+  // The frame time runs from the first frame after the first picture to
+  // the start of the frame that takes the second: the pictures' own cost (a
+  // read-back and a PNG encoding in the wasm, a tenth of a second) is not
+  // the scene's.
   const measure = async (scene, a, b, desk) => {
     const frames = Math.round((b.o.t - a.o.t) * 60);
     const f = await framesBetween(page, a.ms, b.ms);
     return {
-      scene, web: (b.ms - a.ms) / frames, callback: median(f.map((x) => x[1])),
+      scene, web: (f[f.length - 1][0] - f[0][0]) / (f.length - 1), callback: median(f.map((x) => x[1])),
       gpuCpu: gpuCpuMs(a.cpu, b.cpu) / frames, desk, traced: null,
     };
   };
