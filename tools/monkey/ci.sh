@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
-gestures=${2:-${MONKEY_GESTURES:-900}}
+gestures=${2:-${MONKEY_GESTURES:-1050}}
 jobs=${3:-$(nproc 2>/dev/null || echo 2)}
 starts=fresh,language_popup,salon_mother_p4,spa_pink,makeup_panel,dressup_panel
 : "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1}"
