@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "HandProgram.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -180,29 +181,9 @@ struct HandRun {
     std::vector<V> verts;
     int firstOfPicture[kPictures + 1] = {};
 
-    static GLuint shader(GLenum type, const char* src) {
-        GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        return s;
-    }
     void setUp(const std::vector<SpriteSpec>& s) {
         specs = s;
-        const char* vs =
-            "attribute vec2 a_pos; attribute vec2 a_uv; attribute vec4 a_color; uniform vec4 u_proj;"
-            "varying vec2 v_uv; varying lowp vec4 v_color;"
-            "void main() { gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0); v_uv = a_uv; v_color = a_color; }";
-        const char* fs =
-            "precision mediump float; uniform sampler2D u_tex; varying vec2 v_uv; varying lowp vec4 v_color;"
-            "void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }";
-        program = glCreateProgram();
-        glAttachShader(program, shader(GL_VERTEX_SHADER, vs));
-        glAttachShader(program, shader(GL_FRAGMENT_SHADER, fs));
-        glBindAttribLocation(program, 0, "a_pos");
-        glBindAttribLocation(program, 1, "a_uv");
-        glBindAttribLocation(program, 2, "a_color");
-        glLinkProgram(program);
-        projLoc = glGetUniformLocation(program, "u_proj");
+        program = handgl::spriteProgram(projLoc);
         for (int i = 0; i < kPictures; ++i) {
             eng::Image img = makePicture(i);
             eng::premultiplyAlpha(img);

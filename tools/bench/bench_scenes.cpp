@@ -48,6 +48,7 @@
 #endif
 
 #include "GameBench.h"
+#include "HandProgram.h"
 #include "app/Globals.h"
 #include "common/LanguageSelection.h"
 #include "common/VEScrollView.h"
@@ -350,13 +351,6 @@ struct EngineReplay : Replayer {
     void finish() override { syncGL(); }
 };
 
-GLuint compileShader(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    return s;
-}
-
 // The baseline: one program, the frame's quads uploaded at once, a texture
 // bind, a blend and a draw call for each run. Colour quads sample a white pixel.
 struct HandReplay : Replayer {
@@ -366,21 +360,7 @@ struct HandReplay : Replayer {
     std::vector<GLuint> textures;
     std::vector<eng::Quad> all;
     explicit HandReplay(eng::GLContext& c) : ctx(c) {
-        const char* vs =
-            "attribute vec2 a_pos; attribute vec2 a_uv; attribute vec4 a_color; uniform vec4 u_proj;"
-            "varying vec2 v_uv; varying lowp vec4 v_color;"
-            "void main() { gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0); v_uv = a_uv; v_color = a_color; }";
-        const char* fs =
-            "precision mediump float; uniform sampler2D u_tex; varying vec2 v_uv; varying lowp vec4 v_color;"
-            "void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }";
-        program = glCreateProgram();
-        glAttachShader(program, compileShader(GL_VERTEX_SHADER, vs));
-        glAttachShader(program, compileShader(GL_FRAGMENT_SHADER, fs));
-        glBindAttribLocation(program, 0, "a_pos");
-        glBindAttribLocation(program, 1, "a_uv");
-        glBindAttribLocation(program, 2, "a_color");
-        glLinkProgram(program);
-        proj = glGetUniformLocation(program, "u_proj");
+        program = handgl::spriteProgram(proj);
         GLuint b[2];
         glGenBuffers(2, b);
         vbo = b[0];
