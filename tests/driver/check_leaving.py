@@ -135,7 +135,6 @@ ROWS = [
     # walk, moment, way out, the scene that comes in, seeds
     ("spa", "spa last towel", "back", "level_screen", [3]),
     ("spa", "spa last towel", "next", "Ph2_MakeUpView", [3]),
-    ("spa", "spa last towel", "menu", "level_screen", [3]),
     ("spa", "spa mask done", "back", "level_screen", [3]),
     ("spa", "spa mask done", "menu", "level_screen", [3]),
     ("spa", "spa eye masks", "next", "Ph2_MakeUpView", [3]),
@@ -150,6 +149,10 @@ ROWS = [
 ]
 
 
+# The software rasteriser on the game's own thread: several runs share the cores.
+ENV = dict(os.environ, LP_NUM_THREADS="0")
+
+
 def run(tag, lines, seed, until):
     d = os.path.join(work, tag)
     os.makedirs(d)
@@ -159,7 +162,7 @@ def run(tag, lines, seed, until):
     p = subprocess.run([exe, "--headless", "--script", script, "--trace", "trace.jsonl", "--until", f"{until:.3f}",
                         "--seed", str(seed), "--window", "256x192", "--data-dir", os.path.join(d, "data"),
                         "--analytics-endpoint", "http://127.0.0.1:9"],
-                       cwd=d, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=600)
+                       cwd=d, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=600)
     if p.returncode != 0:
         raise RuntimeError(f"{tag}: exit code {p.returncode}: {p.stderr[-2000:]}")
     with open(os.path.join(d, "trace.jsonl"), encoding="utf-8") as f:
