@@ -10,7 +10,10 @@ scene's own (its opening voice, not cut by anyone). A probe run that plays on
 without leaving shows that the old scene did have sounds still to come at that
 moment, so every row tests something.
 
-    check_leaving.py PROGRAM SPA_WALK_SCRIPT WORKDIR
+    check_leaving.py PROGRAM SPA_WALK_SCRIPT WORKDIR [--few]
+
+--few plays only the rows marked for the slower sanitizer build: one per way
+out, each scene at least once.
 """
 import json
 import os
@@ -20,6 +23,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 exe, spa_walk, work = sys.argv[1:4]
+few = "--few" in sys.argv[4:]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 
@@ -132,21 +136,24 @@ MOMENTS = {
 }
 
 ROWS = [
-    # walk, moment, way out, the scene that comes in, seeds
-    ("spa", "spa last towel", "back", "level_screen", [3]),
-    ("spa", "spa last towel", "next", "Ph2_MakeUpView", [3]),
-    ("spa", "spa mask done", "back", "level_screen", [3]),
-    ("spa", "spa mask done", "menu", "level_screen", [3]),
-    ("spa", "spa eye masks", "next", "Ph2_MakeUpView", [3]),
-    ("spa", "spa eye masks", "previous", "charcater_selection", [3]),
-    ("makeup", "makeup complete", "next", "ph3_dressup", [3]),
-    ("makeup", "makeup complete", "previous", "ph1_SpaView", [3]),
-    ("makeup", "makeup flight", "back", "level_screen", [3]),
-    ("makeup", "makeup flight", "menu", "level_screen", [3]),
-    ("dressup", "dressup flight", "previous", "Ph2_MakeUpView", [3]),
-    ("dressup", "dressup flight", "back", "level_screen", [3]),
-    ("dressup", "dressup flight", "menu", "level_screen", [1, 2, 3, 4]),
+    # walk, moment, way out, the scene that comes in, seeds, in the few
+    ("spa", "spa last towel", "back", "level_screen", [3], True),
+    ("spa", "spa last towel", "next", "Ph2_MakeUpView", [3], False),
+    ("spa", "spa mask done", "back", "level_screen", [3], False),
+    ("spa", "spa mask done", "menu", "level_screen", [3], False),
+    ("spa", "spa eye masks", "next", "Ph2_MakeUpView", [3], True),
+    ("spa", "spa eye masks", "previous", "charcater_selection", [3], False),
+    ("makeup", "makeup complete", "next", "ph3_dressup", [3], False),
+    ("makeup", "makeup complete", "previous", "ph1_SpaView", [3], True),
+    ("makeup", "makeup flight", "back", "level_screen", [3], False),
+    ("makeup", "makeup flight", "menu", "level_screen", [3], False),
+    ("dressup", "dressup flight", "previous", "Ph2_MakeUpView", [3], False),
+    ("dressup", "dressup flight", "back", "level_screen", [3], False),
+    ("dressup", "dressup flight", "menu", "level_screen", [1, 2, 3, 4], True),
 ]
+# The few play their first seed only.
+ROWS = [(walk, moment, way, target, seeds[:1] if few else seeds)
+        for walk, moment, way, target, seeds, in_few in ROWS if in_few or not few]
 
 
 # The software rasteriser on the game's own thread: several runs share the cores.
