@@ -139,11 +139,11 @@ void ph1_SpaView::buildCharacters() {
     for (size_t i = 0; i < kMotherParts.size(); ++i)
         motherParts_[i] = addSprite(motherLayer_, kMotherParts[i].file, kMotherParts[i].position);
     for (size_t i = 0; i < kPimples.size(); ++i) {
-        pimples_[i] = addSprite(motherLayer_, "ph1_pimple_1.png", kPimples[i].position);
+        pimples_[i] = addSprite(motherLayer_, kPimples[i].file.c_str(), kPimples[i].position);
         pimples_[i]->setScale(kPimpleScale);
     }
     for (size_t i = 0; i < kHairs.size(); ++i) {
-        hairs_[i] = addSprite(motherLayer_, kHairs[i].file, kHairs[i].position);
+        hairs_[i] = addSprite(motherLayer_, kHairs[i].file.c_str(), kHairs[i].position);
         hairs_[i]->setFlippedX(kHairs[i].mirrored);
     }
     babyLayer_ = Layer::create();
