@@ -495,16 +495,6 @@ void Ph2_MakeUpView::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId
 
 Node* Ph2_MakeUpView::previousButtonMenu() { return prevMenu_; }
 
-void Ph2_MakeUpView::hideForCapture() {
-    hiddenForCapture_.clear();
-    for (Node* n : std::initializer_list<Node*>{leftShelf_, rightShelf_, nextMenu_, prevMenu_, hint_}) {
-        if (!n || !n->isVisible()) continue;
-        n->setVisible(false);
-        hiddenForCapture_.push_back(n);
-    }
-}
+void Ph2_MakeUpView::hideForCapture() { capture_.hide({leftShelf_, rightShelf_, nextMenu_, prevMenu_, hint_}); }
 
-void Ph2_MakeUpView::restoreAfterCapture() {
-    for (Node* n : hiddenForCapture_) n->setVisible(true);
-    hiddenForCapture_.clear();
-}
+void Ph2_MakeUpView::restoreAfterCapture() { capture_.restore(); }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "common/CaptureHiding.h"
 #include "common/SceneFrame.h"
 #include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
@@ -186,5 +187,5 @@ private:
     eng::MenuItem* prevButton_ = nullptr;
     eng::Menu* prevMenu_ = nullptr;
 
-    std::vector<eng::Node*> hiddenForCapture_;
+    CaptureHiding capture_;  // what the share picture leaves out, until it is taken
 };
