@@ -3,6 +3,7 @@
 // the play button, the music and voice switches and the language button.
 #include <vector>
 
+#include "common/LanguageSelection.h"
 #include "common/SceneFrame.h"
 
 namespace eng {
@@ -69,4 +70,5 @@ private:
     eng::Sprite* motherLashes_ = nullptr;
     eng::Sprite* babyLashes_ = nullptr;
     eng::Vec2 location_;
+    LanguagePopupHolder popup_{lang};  // the language popup, named by lang while this screen lives
 };
