@@ -19,8 +19,7 @@
 // dress-up, previous to the spa, the back key and the panel's menu button to
 // the activity selection.
 //
-// Sections of the source: [BUILD] [TAP] [FLIGHTS] [COMPLIMENTS] [EYES]
-// [COMPLETION] [LEAVING] [SHARE].
+// The source's sections are indexed at the top of Ph2_MakeUpView.cpp.
 #include <array>
 #include <cstdint>
 #include <vector>
