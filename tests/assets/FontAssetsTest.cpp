@@ -126,8 +126,13 @@ TEST_F(FontAssets, LanguageTablesHoldAllLanguagesInOrder) {
         EXPECT_EQ(code[i], kLanguageCodes[i]) << "index " << i;
         EXPECT_FALSE(name[i].empty()) << "index " << i;
     }
+    // Every row of the popup has a name of its own.
+    std::map<std::string, int> rows;
+    for (int i = 0; i < kLanguageCount; ++i)
+        EXPECT_TRUE(rows.emplace(name[i], i).second)
+            << kLanguageCodes[i] << " and " << kLanguageCodes[rows[name[i]]] << " are both \"" << name[i] << "\"";
     // Names in their own scripts, a few spot checks across the scripts.
-    EXPECT_EQ(name[13], "English");
+    EXPECT_EQ(name[13], "English (UK)");
     EXPECT_EQ(name[10], "Deutsch");
     EXPECT_EQ(name[2], "العربية");
     EXPECT_EQ(name[26], "日本語");

@@ -1,7 +1,9 @@
 """The 55 languages of the game: code, name in its own script, and the title.
 
 The order is the game's language index. Three codes of the list ("ad", "em",
-"px") name no language of their own; they show the English name and title.
+"px") name no language of their own; they show the English title, and each
+row of the list its own English ("English (US)", "(Australia)", "(World)",
+beside "English (UK)" for "en"), so that a parent can tell the rows apart.
 The titles of the eleven languages that have a title picture are the same
 words the pictures show. The others are shown as a label that wraps at 580
 points, so their words are short enough never to be broken in the middle."""
@@ -10,7 +12,7 @@ from __future__ import annotations
 
 # (code, name written in the language itself, the title "Dazzle Duo" in that language)
 LANGUAGES: list[tuple[str, str, str]] = [
-    ("ad", "English", "Dazzle Duo"),
+    ("ad", "English (US)", "Dazzle Duo"),
     ("af", "Afrikaans", "Blink Duo"),
     ("ar", "العربية", "الثنائي المتألق"),
     ("be", "Беларуская", "Яркі дуэт"),
@@ -22,8 +24,8 @@ LANGUAGES: list[tuple[str, str, str]] = [
     ("da", "Dansk", "Skønne duo"),
     ("de", "Deutsch", "Glitzer-Duo"),
     ("el", "Ελληνικά", "Όμορφο δίδυμο"),
-    ("em", "English", "Dazzle Duo"),
-    ("en", "English", "Dazzle Duo"),
+    ("em", "English (Australia)", "Dazzle Duo"),
+    ("en", "English (UK)", "Dazzle Duo"),
     ("eo", "Esperanto", "Brila Duopo"),
     ("es", "Español", "Dúo Deslumbrante"),
     ("et", "Eesti", "Sädelev duo"),
@@ -49,7 +51,7 @@ LANGUAGES: list[tuple[str, str, str]] = [
     ("pa", "ਪੰਜਾਬੀ", "ਚਮਕਦੀ ਜੋੜੀ"),
     ("pl", "Polski", "Lśniący duet"),
     ("pt", "Português", "Dupla Linda"),
-    ("px", "English", "Dazzle Duo"),
+    ("px", "English (World)", "Dazzle Duo"),
     ("ro", "Română", "Duo Minunat"),
     ("ru", "Русский", "Блестящий дуэт"),
     ("sk", "Slovenčina", "Krásne duo"),
