@@ -22,7 +22,7 @@ namespace bridge {
 namespace {
 
 // The name a picture is written under before it gets its own.
-constexpr const char* kTemporaryStem = "Dazzle Duo.png";
+constexpr const char* kTemporaryStem = "Dazzle Duo share";
 
 std::string envOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);

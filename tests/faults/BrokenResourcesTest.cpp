@@ -132,13 +132,13 @@ std::vector<Case> allCases() {
             for (Breakage b : {Breakage::Missing, Breakage::CutShort, Breakage::Garbage}) out.push_back({s, k, b});
         }
     }
-    // Files that are no files, or too large, in the main screen, the
-    // mother's salon and the spa (their particle files). (The fonts' own
-    // test has them as fonts.)
+    // Pictures and sounds that are no files, or too large, in the main
+    // screen, the mother's salon and the spa. (Fonts have a test of their
+    // own; the particle files and the settings, the program's fault runs.)
     for (SceneId id : {SceneId::Main, SceneId::MummySalon, SceneId::Spa}) {
         size_t s = 0;
         while (scenePlays()[s].id != id) ++s;
-        for (Kind k : {Kind::Pictures, Kind::Sounds, Kind::PropertyLists})
+        for (Kind k : {Kind::Pictures, Kind::Sounds})
             for (Breakage b : {Breakage::Fifo, Breakage::Endless, Breakage::Oversized}) out.push_back({s, k, b});
     }
     return out;
@@ -297,7 +297,7 @@ TEST_P(BrokenResources, TheScenePlaysOnAndEachFailureIsLoggedOnce) {
         // Every scene shows pictures and plays sounds: a broken one is told.
         EXPECT_GT(aboutBroken, 0u) << "no line names a broken file";
     }
-    if (notAFile(c.breakage) && c.kind != Kind::PropertyLists) {
+    if (notAFile(c.breakage)) {
         // Each scene reads files of every kind it is played with here.
         EXPECT_GT(refused, 0u) << "no line says a file was refused";
     }
