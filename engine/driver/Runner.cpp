@@ -200,9 +200,8 @@ Vec2 Session::windowToDesign(float wx, float wy) const {
     int ww = opt_.windowW, wh = opt_.windowH;
     if (gl_) SDL_GetWindowSize(gl_->window(), &ww, &wh);
     const Director& d = Director::instance();
-    float px = ww > 0 ? wx * static_cast<float>(d.getFramePixelsW()) / static_cast<float>(ww) : wx;
-    float py = wh > 0 ? wy * static_cast<float>(d.getFramePixelsH()) / static_cast<float>(wh) : wy;
-    return d.convertToGL(Vec2(px, py));
+    const PixelPoint p = windowToPixels(wx, wy, ww, wh, d.getFramePixelsW(), d.getFramePixelsH());
+    return d.convertToGL(Vec2(p.x, p.y));
 }
 
 void Session::enterBackground() {
@@ -484,6 +483,13 @@ std::string localeLanguage() {
     }
     if (out.empty() || out == "C" || out == "POSIX") out = "en";
     return out;
+}
+
+PixelPoint windowToPixels(float wx, float wy, int windowW, int windowH, int pixelW, int pixelH) {
+    PixelPoint p{wx, wy};
+    if (windowW > 0 && pixelW > 0) p.x = wx * static_cast<float>(pixelW) / static_cast<float>(windowW);
+    if (windowH > 0 && pixelH > 0) p.y = wy * static_cast<float>(pixelH) / static_cast<float>(windowH);
+    return p;
 }
 
 void requestStop(int signal) { gStopSignal = signal > 0 ? signal : SIGTERM; }
