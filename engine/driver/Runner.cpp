@@ -114,6 +114,7 @@ private:
     int64_t frameNo_ = 0;
     double clock_ = 0;
     bool mouseDown_ = false;
+    std::string shownScene_;  // the page was told of this one (browser only)
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
@@ -410,6 +411,13 @@ void Session::browserFrame(void* self) {
         more = s->desktopFrame();
     }
     flushLog();
+    // The page learns which scene shows (it holds touches while an activity's
+    // files are still arriving).
+    const std::string name = Director::sceneName(Director::instance().getRunningScene());
+    if (name != s->shownScene_) {
+        s->shownScene_ = name;
+        EM_ASM({ if (typeof dzSceneShown == "function") dzSceneShown(UTF8ToString($0)); }, name.c_str());
+    }
     if (!more) s->finishBrowser();
 }
 

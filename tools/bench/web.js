@@ -36,6 +36,7 @@ for (let i = 0; i < args.length; ++i) {
   else if (args[i] === "--desktop") opt.desktop = args[++i];
   else if (args[i] === "--out") opt.out = args[++i];
   else if (args[i] === "--trace") opt.trace = true;
+  else if (args[i] === "--only-visits") opt.onlyVisits = true;
 }
 opt.desktop = path.resolve(opt.desktop);
 const out = path.resolve(opt.out || fs.mkdtempSync(path.join(os.tmpdir(), "dazzle-web-bench-")));
@@ -203,7 +204,58 @@ function desktopFrameMs(script, a, b) {
   return (best(b) - best(a)) / Math.round((b - a) * 60);
 }
 
+// A first visit on a slow line (fresh profile, `mbit` and `latencyMs` as
+// DevTools throttles them), then a second visit in the same profile: bytes on
+// the wire until the main screen shows and seconds to it, then what the page
+// fetched after (the activities, while the child is in the menus), and the
+// second visit's bytes of game files (code and packages).
+async function slowVisits(base, mbit, latencyMs) {
+  const browser = await Browser.launch();
+  const page = await browser.page();
+  const bytes = await page.countBytes();
+  await page.throttle(mbit, latencyMs);
+  const sum = (pred = () => true) => [...bytes].filter(([u]) => pred(u)).reduce((a, [, n]) => a + n, 0);
+  const game = (u) => /\.(wasm|data|js)(\?|$)/.test(u) && !/\/sw\.js/.test(u);
+  const start = Date.now();
+  await page.navigate(`${base}?trace=console&lang=en&analytics=here`);
+  await page.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen", 120000);
+  const seconds = (Date.now() - start) / 1000;
+  const atMain = sum();
+  // Until nothing more arrives for two seconds (the activities, the offline copy).
+  let last = -1;
+  for (let i = 0; i < 60 && sum() !== last; ++i) {
+    last = sum();
+    await sleep(2000);
+  }
+  const settled = sum();
+  bytes.clear();
+  const again = Date.now();
+  await page.navigate(`${base}?trace=console&lang=en&analytics=here`);
+  await page.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen again", 120000);
+  const secondSeconds = (Date.now() - again) / 1000;
+  await sleep(3000);
+  const second = { all: sum(), game: sum(game), seconds: secondSeconds };
+  page.close();
+  await browser.close();
+  return { seconds, atMain, settled, second };
+}
+
+// --only-visits: just the slow-line visits (to compare two builds quickly).
+async function visitsOnly() {
+  const { server, port } = await startServer(opt.web);
+  const v = await slowVisits(`http://127.0.0.1:${port}/dazzle-duo.html`, 10, 40);
+  printVisits(v);
+  server.close();
+}
+function printVisits(v) {
+  console.log(`first visit at 10 Mbit/s, 40 ms: main screen after ${v.seconds.toFixed(2)} s, ${mb(v.atMain)} ` +
+    `on the wire by then, ${mb(v.settled)} once everything arrived`);
+  console.log(`second visit: main screen after ${v.second.seconds.toFixed(2)} s, ${(v.second.all / 1024).toFixed(1)} kB ` +
+    `on the wire, of which game code and packages ${(v.second.game / 1024).toFixed(1)} kB`);
+}
+
 async function main() {
+  if (opt.onlyVisits) return visitsOnly();
   console.log(`code: ${mb(gz("dazzle-duo.wasm") + gz("dazzle-duo.js"))} gzipped (wasm ${mb(gz("dazzle-duo.wasm"))}, ` +
     `js ${mb(gz("dazzle-duo.js"))}); package: ${mb(gz("dazzle-duo.data"))} gzipped ` +
     `(${mb(fs.statSync(path.join(opt.web, "dazzle-duo.data")).size)} as served)`);
