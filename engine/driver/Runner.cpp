@@ -169,6 +169,10 @@ bool Session::setUp() {
             renderer_.reset();
         }
     } else if (!opt_.headless) {
+#ifdef __EMSCRIPTEN__
+        // The browser has no WebGL (or refuses a context): the page says so.
+        EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
+#endif
         std::fprintf(stderr, "dazzle-duo: no window could be opened (is there a display?)\n");
         return false;
     } else {

@@ -119,19 +119,6 @@ function showFailure(kind, hint) {
 }
 window.dzShowFailure = showFailure;
 
-function hasWebGL() {
-  try {
-    var c = document.createElement("canvas");
-    var gl = c.getContext("webgl") || c.getContext("experimental-webgl");
-    if (!gl) return false;
-    var lose = gl.getExtension("WEBGL_lose_context");
-    if (lose) lose.loseContext();
-    return true;
-  } catch (e) {
-    return false;
-  }
-}
-
 // --- The canvas: the 4:3 game at the largest size the window allows, its
 // drawing buffer at the screen's pixel ratio (SDL reads it through
 // dzPixelRatio), capped at MAX_PIXELS: the game's pictures hold 1024 x 768
@@ -288,9 +275,9 @@ window.addEventListener("error", function (e) {
 
 if (location.protocol === "file:") {
   showFailure("local", "python3 -m http.server  →  http://localhost:8000/");
-} else if (!hasWebGL()) {
-  showFailure("gl");
 } else {
+  // No WebGL shows when the game asks for its context (Runner calls
+  // dzShowFailure("gl")): a test context here would cost as much again.
   // In order: the menus' package first (it starts its download at once), then the game.
   var game = document.getElementById("game").content.querySelectorAll("script");
   for (var i = 0; i < game.length; ++i) {
