@@ -134,6 +134,17 @@ function fitCanvas() {
 }
 window.addEventListener("resize", fitCanvas);
 fitCanvas();
+// A changed pixel ratio (a zoom, the window moved to another screen) may
+// come with no resize of its own: the game hears of it as one, and sizes its
+// drawing buffer again.
+var lastRatio = window.devicePixelRatio || 1;
+setInterval(function () {
+  var r = window.devicePixelRatio || 1;
+  if (r !== lastRatio) {
+    lastRatio = r;
+    window.dispatchEvent(new Event("resize"));
+  }
+}, 500);
 window.dzPixelRatio = function () {
   var ratio = window.devicePixelRatio || 1;
   var css = canvas.getBoundingClientRect();
@@ -271,6 +282,12 @@ window.addEventListener("error", function (e) {
   var text = String((e && e.message) || "");
   // A package that did not arrive ("NetworkError for: ...", "Not Found : ...").
   showFailure(started && !/NetworkError|Not Found|\.data|\.js/.test(text) ? "stopped" : "file", text.slice(0, 200));
+});
+
+// The code's download failing rejects a promise nobody waits for.
+window.addEventListener("unhandledrejection", function (e) {
+  var text = String((e && e.reason && (e.reason.message || e.reason)) || "");
+  if (!started || /fetch|network/i.test(text)) showFailure("file", text.slice(0, 200));
 });
 
 if (location.protocol === "file:") {
