@@ -25,6 +25,7 @@ service worker and its list.
   content hash of every file it keeps (a changed build replaces the copy).
 """
 import argparse
+import concurrent.futures
 import hashlib
 import json
 import os
@@ -93,24 +94,26 @@ def recompressed(src, cache):
     return (open(hit, "rb").read() if os.path.exists(hit) else data), line
 
 
-def stage(files, resources, dest, cache, report):
+def stage(files, resources, dest, cache, report, pool):
     os.makedirs(dest, exist_ok=True)
+    pictures = [n for n in files if n.lower().endswith(".png")]
+    done = pool.map(recompressed, [os.path.join(resources, n) for n in pictures], [cache] * len(pictures))
+    for name, (data, line) in zip(pictures, done):
+        report.append(line)
+        with open(os.path.join(dest, name), "wb") as f:
+            f.write(data)
     for name in files:
-        src = os.path.join(resources, name)
-        out = os.path.join(dest, name)
-        if name.lower().endswith(".png"):
-            data, line = recompressed(src, cache)
-            report.append(line)
-            with open(out, "wb") as f:
-                f.write(data)
-        else:
-            shutil.copyfile(src, out)
+        if not name.lower().endswith(".png"):
+            shutil.copyfile(os.path.join(resources, name), os.path.join(dest, name))
 
 
 def package(packager, out, name, preloads):
     cmd = [sys.executable, packager, os.path.join(out, name + ".data"), "--preload", *preloads,
            f"--js-output={os.path.join(out, name + '.js')}", "--no-node"]
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+    # Its reminder to build with -sFORCE_FILESYSTEM (we do) is shown only with a failure.
+    r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if r.returncode != 0:
+        sys.exit(f"file_packager failed for {name}:\n{r.stderr}")
 
 
 def icons(resources, out):
@@ -143,8 +146,9 @@ def main():
     work = os.path.join(out, "pack-stage")
     shutil.rmtree(work, ignore_errors=True)
     report = []
-    stage(menus, args.resources, os.path.join(work, "menus"), args.cache, report)
-    stage(activities, args.resources, os.path.join(work, "activities"), args.cache, report)
+    with concurrent.futures.ProcessPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        stage(menus, args.resources, os.path.join(work, "menus"), args.cache, report, pool)
+        stage(activities, args.resources, os.path.join(work, "activities"), args.cache, report, pool)
     shutil.copytree(args.scripts, os.path.join(work, "scripts"))
     # The packager names files by the folder it is given: run it from the stage.
     cwd = os.getcwd()

@@ -291,10 +291,11 @@ window.addEventListener("unhandledrejection", function (e) {
 });
 
 if (location.protocol === "file:") {
-  showFailure("local", "python3 -m http.server  →  http://localhost:8000/");
+  var folder = decodeURIComponent(location.pathname.replace(/[^/]*$/, ""));
+  showFailure("local", "cd \"" + folder + "\" && python3 -m http.server 8000  →  http://localhost:8000/");
 } else {
   // No WebGL shows when the game asks for its context (Runner calls
-  // dzShowFailure("gl")): a test context here would cost as much again.
+  // dzShowFailure("gl")).
   // In order: the menus' package first (it starts its download at once), then the game.
   var game = document.getElementById("game").content.querySelectorAll("script");
   for (var i = 0; i < game.length; ++i) {
@@ -304,4 +305,13 @@ if (location.protocol === "file:") {
     s.onerror = function (e) { showFailure("file", e.target.getAttribute("src")); };
     document.body.appendChild(s);
   }
+  // The canvas's WebGL context, made while the files arrive (on a software
+  // rasteriser that takes half a second): the game's request for it later gets
+  // this one. The attributes are the ones the game asks for: opaque, no
+  // depth, stencil or multisampling.
+  setTimeout(function () {
+    try {
+      canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
+    } catch (e) { /* the game finds out itself */ }
+  }, 0);
 }
