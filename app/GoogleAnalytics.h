@@ -10,6 +10,7 @@
 // its own endpoint or gets none).
 #include <string>
 
+#include "app/SceneRouter.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
@@ -26,6 +27,10 @@ inline constexpr const char* kAppId = "com.bramblo.dazzleduo";
 inline constexpr const char* kAppVersion = "1.0.2";
 inline constexpr const char* kRequestTag = "POST test1";
 inline constexpr const char* kNoEndpoint = "none";
+
+// The screen name each scene's hit carries, from the one table in
+// GoogleAnalytics.cpp; null for a scene that posts none (the splash).
+const char* screenName(SceneId scene);
 
 // The endpoint in use (host option or default), without a trailing '/';
 // empty when hits are off ("none").
@@ -54,4 +59,6 @@ public:
     // What every scene does: adds an analytics node to `parent` and posts
     // one hit for `screenName`. The node lives as the parent's child.
     static GoogleAnalytics* post(eng::Node* parent, const char* screenName);
+    // The same with the scene's own screen name (analytics::screenName).
+    static GoogleAnalytics* post(eng::Node* parent, SceneId scene) { return post(parent, analytics::screenName(scene)); }
 };

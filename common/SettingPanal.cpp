@@ -126,11 +126,11 @@ void SettingPanal::flipRow(float scale, float turn) {
 PanelHost* SettingPanal::host() const { return dynamic_cast<PanelHost*>(getParent()); }
 
 void SettingPanal::movePreviousButton(const Vec2& to) {
-    if (which_level < 2 || which_level > 4) return;  // the salons move nothing
+    // The dress-up's toggle names its layer in obj3, as its share does.
     if (which_level == 4) obj3Slot_.set(obj3, dynamic_cast<eng::Layer*>(getParent()));
     PanelHost* h = host();
     eng::Node* previous = h ? h->previousButtonMenu() : nullptr;
-    if (!previous) return;
+    if (!previous) return;  // the salons have none
     using namespace eng;
     previous->runAction(Sequence::create(Hide::create(), Place::create(to), DelayTime::create(1.0f), Show::create(),
                                          nullptr));
@@ -190,13 +190,15 @@ void SettingPanal::flipSwitch(eng::MenuItemSprite* button, int& on, const Switch
 
 void SettingPanal::Menu() {
     if (animating(menuButton_)) return;
+    // The scene (the panel with it) stops what it had pending first: the
+    // press below and the more-games call belong to the way out.
+    if (PanelHost* h = host()) h->panelLeavesScene();
     stopAllActions();
     eng::audio().stopAllEffects();
     eng::audio().playEffect(kButtonSound);
     menuMenu_->setTouchEnabled(false);
     menuButton_->runAction(buttonSquash());
     state_ = kClosed;
-    // The scene takes no back key once the transition starts (GameLayer).
     replaceWithRoundFade(SceneId::ActivitySelection, kMenuTransition);
     scheduleOnce(&SettingPanal::show_more_button, kMoreButtonDelay);
 }

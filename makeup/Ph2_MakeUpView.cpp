@@ -32,7 +32,7 @@ struct Flight {
 
 // After a coloured tap: a burst on one of the two sparkle layers.
 struct Sparkle {
-    int layer;  // 1: ph2_part1, 2: ph2_part2
+    int layer;  // 1: the first sparkle layer (ph2_part1), 2: the second (ph2_part2)
     Vec2 at;
 };
 
@@ -140,7 +140,7 @@ int Ph2_MakeUpView::nextColour(int item, int colour) {
 // ---------------------------------------------------------------------------
 
 bool Ph2_MakeUpView::init() {
-    if (!initActivity({3, 0, "ph2_i_pad_bg.png", "DZDU_makeUpView", &ph2_settingPanel, 10000})) return false;
+    if (!initActivity({3, 0, "ph2_i_pad_bg.png", SceneId::MakeUp, &ph2_settingPanel, 10000})) return false;
     complimentAllowed_ = true;
     for (int i = 1; i <= kItems; ++i) counters_[slot(i)] = firstColour(i);
 
@@ -153,8 +153,7 @@ bool Ph2_MakeUpView::init() {
         addChild(hint_, 10000);
         hint_->BlinkHint(Vec2(150, 590), 1);
     }
-    // The panel sits over the celebrations and the hint.
-    if (settingPanel()) reorderChild(settingPanel(), 10000);
+    raisePanel();
 
     scheduleOnce(&Ph2_MakeUpView::Start_Sound, 1.0f);
 
@@ -331,7 +330,7 @@ void Ph2_MakeUpView::tapItem(int item) {
         return;
     }
     for (const Sparkle& s : d.sparkles)
-        if (ParticleSetup* layer = s.layer == 1 ? ph2_part1 : ph2_part2) layer->ResetParticle(false, s.at, 0.5f);
+        if (ParticleSetup* layer = (s.layer == 1 ? sparkle1_ : sparkle2_).get()) layer->ResetParticle(false, s.at, 0.5f);
     if (d.rule == Rule::A) {
         if (random32() & 1u)
             AppritiationSound_items();
@@ -473,7 +472,7 @@ void Ph2_MakeUpView::update(float) {
 void Ph2_MakeUpView::P2_Phase_complete(float) {
     nextButton_->runAction(
         RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 0.9f), ScaleTo::create(0.4f, 1.0f))));
-    if (ph2_part_full) ph2_part_full->ResetParticle(true, Vec2(512, 384), 0.1f);
+    if (ParticleSetup* confetti = fullBurst_.get()) confetti->ResetParticle(true, Vec2(512, 384), 0.1f);
     scheduleOnce(&Ph2_MakeUpView::End_Sound, 0.3f);
 }
 
@@ -486,22 +485,9 @@ void Ph2_MakeUpView::End_Sound(float) {
 // [LEAVING]
 // ---------------------------------------------------------------------------
 
-void Ph2_MakeUpView::Mth_next() { changeActivity(nextButton_, nextMenu_, SceneId::DressUp, true); }
+void Ph2_MakeUpView::Mth_next() { changeActivity(nextButton_, nextMenu_, SceneId::DressUp); }
 
-void Ph2_MakeUpView::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::Spa, false); }
-
-void Ph2_MakeUpView::onExitTransitionDidStart() {
-    // The scene stays on stage through the round-fade, where a completion
-    // or a burst still pending would cheer, silence the next scene's voice
-    // and speak the closing line over it (a last item tapped, then next at once).
-    unscheduleUpdate();
-    unschedule(&Ph2_MakeUpView::P2_Phase_complete);
-    unschedule(&Ph2_MakeUpView::End_Sound);
-    unschedule(&Ph2_MakeUpView::Start_Sound);
-    for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_, &fullBurst_})
-        if (slot->get()) slot->get()->unschedule(&ParticleSetup::ResetTimer);
-    ActivityLayer::onExitTransitionDidStart();
-}
+void Ph2_MakeUpView::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::Spa); }
 
 // ---------------------------------------------------------------------------
 // [SHARE]

@@ -107,7 +107,7 @@ bool MainScreen::init() {
     schedule(&MainScreen::mummy_eyeblink, 2.5f + r);
     schedule(&MainScreen::baby_eyeblink, 2.0f + r2);
 
-    GoogleAnalytics::post(this, "DZDU_mainScreen");
+    GoogleAnalytics::post(this, SceneId::Main);
     return true;
 }
 

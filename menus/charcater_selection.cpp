@@ -64,7 +64,7 @@ bool charcater_selection::init() {
     ScaleMyView_Init();
     scheduleOnce(&GameLayer::key_true, 3.0f);
 
-    GoogleAnalytics::post(this, "DZDU_characterSelection");
+    GoogleAnalytics::post(this, SceneId::CharacterSelection);
     return true;
 }
 
@@ -76,7 +76,7 @@ void charcater_selection::MultiLanguage_Action() {
 
 void charcater_selection::Mth_prev(Node*) {
     if (isMultiLanguagePopupOpen) return;
-    changeActivity(backArrow_, backMenu_, SceneId::ActivitySelection, false);
+    changeActivity(backArrow_, backMenu_, SceneId::ActivitySelection);
 }
 
 void charcater_selection::scene_replace(float) {

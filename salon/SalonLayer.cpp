@@ -87,7 +87,7 @@ constexpr LegacyButton kLegacyButtons[] = {
 
 bool SalonLayer::initSalon(const SalonCharacter& who) {
     who_ = &who;
-    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.screenName, who.panelSlot, kPanelZ})) return false;
+    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.scene, who.panelSlot, kPanelZ})) return false;
     POSX = My_ScreenSize.width / 768.0f;
     POSY = My_ScreenSize.height / 1024.0f;
 
@@ -382,7 +382,7 @@ void SalonLayer::ParticleOnHint() {
 
 void SalonLayer::Mth_next() {
     hay_hair_sallon = 0;
-    changeActivity(nextItem_, nextMenu_, SceneId::Spa, true);
+    changeActivity(nextItem_, nextMenu_, SceneId::Spa);
 }
 
 void SalonLayer::RemoveChildSeq(eng::Node* node) {

@@ -58,7 +58,7 @@ FiniteTimeAction* itemSquash() {
 bool ph1_SpaView::init() {
     // The opening: activity 2, touches on, the room, the view squeeze, the
     // back key after 3 s and the screen hit.
-    if (!initActivity({2, 0, "ph2_i_pad_bg.png", "DZDU_spaView", &ph1_settingPanel, 10000})) return false;
+    if (!initActivity({2, 0, "ph2_i_pad_bg.png", SceneId::Spa, &ph1_settingPanel, 10000})) return false;
 
     for (size_t i = 0; i < roundHints_.size(); ++i) {
         roundHints_[i] = HintAnimation::create();
@@ -76,6 +76,7 @@ bool ph1_SpaView::init() {
     babyParticlesSlot_.set(babyParticles_);
     motherParticlesSlot_.set(motherParticles_);
     phaseParticlesSlot_.set(phaseParticles_);
+    raisePanel();
 
     scheduleOnce(&ph1_SpaView::Start_Sound, 1.0f);
     buildShelves();
@@ -543,9 +544,9 @@ void ph1_SpaView::releaseTool() {
 
 // ---------------------------------------------------------------- [SECTION] leaving
 
-void ph1_SpaView::Mth_next(Node*) { changeActivity(nextItem_, nextMenu_, SceneId::MakeUp, true); }
+void ph1_SpaView::Mth_next(Node*) { changeActivity(nextItem_, nextMenu_, SceneId::MakeUp); }
 
-void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, SceneId::CharacterSelection, false); }
+void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, SceneId::CharacterSelection); }
 
 Node* ph1_SpaView::previousButtonMenu() { return prevMenu_; }
 
