@@ -439,8 +439,9 @@ async function main() {
         // The offline copy is complete once the worker controls the page.
         await pollUntil(p, "!!(navigator.serviceWorker && navigator.serviceWorker.controller) && activitiesLoaded",
           "the offline copy", 60000);
-        const installable = await p.send("Page.getInstallabilityErrors").catch((e) => ({ errors: [{ errorId: e.message }] }));
-        assert(installable.installabilityErrors ? installable.installabilityErrors.length === 0 : true,
+        // Chromium's own judgement of the manifest, icons and worker.
+        const installable = await p.send("Page.getInstallabilityErrors");
+        assert(Array.isArray(installable.installabilityErrors) && installable.installabilityErrors.length === 0,
           `not installable: ${JSON.stringify(installable)}`);
         bytes.clear();
         await p.reload();
