@@ -73,7 +73,8 @@ def recompressed(src, cache):
     if os.path.exists(note):
         line = open(note).read()
         return (open(hit, "rb").read() if os.path.exists(hit) else data), line
-    tmp = hit + ".tmp"
+    # Two pictures of the same bytes may be in work at once: each its own file.
+    tmp = f"{hit}.{os.getpid()}.tmp"
     r = subprocess.run(["pngquant", "--quality=80-100", "--speed", "1", "--strip", "--force", "--output", tmp, src],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     name = os.path.basename(src)
@@ -89,8 +90,9 @@ def recompressed(src, cache):
             line = f"{name}\t{len(data)}\t{len(data)}\tkept (palette psnr {psnr:.1f} dB, local {local:.1f})\n"
     if os.path.exists(tmp):
         os.remove(tmp)
-    with open(note, "w") as f:
+    with open(f"{note}.{os.getpid()}", "w") as f:
         f.write(line)
+    os.replace(f"{note}.{os.getpid()}", note)
     return (open(hit, "rb").read() if os.path.exists(hit) else data), line
 
 
