@@ -40,6 +40,7 @@
 #include "engine/driver/Monkey.h"
 #include "engine/driver/Options.h"
 #include "engine/driver/Script.h"
+#include "engine/platform/Files.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -58,16 +59,13 @@ volatile std::sig_atomic_t gStopSignal = 0;
 bool stopRequested() { return gStopSignal != 0; }
 constexpr float kFrameDt = 1.0f / 60.0f;
 
-// A script is a regular file (a folder opens, and reads as empty).
-bool readScript(const std::string& path, std::string& text) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return !in.bad();
+// A script is a regular file of a bounded size (a folder opens, and reads
+// as empty; a FIFO's open would wait for a writer).
+bool readScript(const std::string& path, std::string& text, std::string& why) {
+    std::vector<uint8_t> bytes;
+    if (readRegularFile(path, limits::kScript, bytes, why) != ReadStatus::Ok) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 // Resources beside the program (a build tree), else where an installed program
@@ -143,8 +141,9 @@ bool Session::setUp() {
         return false;
     }
     p.dataDir = opt_.dataDir.empty() ? defaultDataDir(hooks_.appFolderName) : opt_.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(p.dataDir, ec);
+    // Not writable by others whatever the umask: nobody else puts files there.
+    std::string why;
+    makeFolders(p.dataDir, why);
     p.deviceLanguage = opt_.lang.empty() ? localeLanguage() : opt_.lang;
     if (!opt_.analyticsEndpoint.empty()) p.options["analytics-endpoint"] = opt_.analyticsEndpoint;
 
@@ -543,8 +542,10 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
     ScriptParseResult script;
     if (!opt->scriptFile.empty()) {
         std::string text;
-        if (!readScript(opt->scriptFile, text)) {
-            std::fprintf(stderr, "dazzle-duo: cannot read script %s (not a readable file)\n", opt->scriptFile.c_str());
+        std::string why;
+        if (!readScript(opt->scriptFile, text, why)) {
+            std::fprintf(stderr, "dazzle-duo: cannot read script %s (not a readable file: %s)\n",
+                         opt->scriptFile.c_str(), why.c_str());
             return 2;
         }
         script = parseScript(text, kFps);

@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Plist.h"
 #include "engine/scene/Director.h"
 
@@ -89,12 +90,9 @@ bool ttfReady() {
     return ok;
 }
 
-bool fileExists(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;
-    SDL_RWclose(rw);
-    return true;
-}
+// Looked at, not opened (a FIFO in a font's place never holds the frame up);
+// what is there is read, or refused with its reason, when the font opens.
+bool fileExists(const std::string& path) { return fileIsPresent(path); }
 
 bool hasFontExtension(const std::string& name) {
     auto dot = name.rfind('.');
@@ -132,11 +130,28 @@ struct FontCloser {
 
 // Open fonts by (path, pixel size); kept for the life of the program.
 TTF_Font* openFont(const std::string& path, int size) {
+    // Each font file is read once, whole and bounded, and stays in memory
+    // for the fonts opened from it (the font library reads it as it draws;
+    // declared first, it outlives them).
+    static std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
     static std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
     auto key = std::make_pair(path, size);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second.get();
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    auto& bytes = files[path];
+    if (!bytes) {
+        auto read = std::make_shared<std::vector<uint8_t>>();
+        std::string why;
+        if (readRegularFile(path, limits::kFont, *read, why) != ReadStatus::Ok) {
+            log("Label: cannot read the font \"%s\": %s", path.c_str(), why.c_str());
+            read->clear();
+        }
+        bytes = std::move(read);
+    }
+    TTF_Font* f = nullptr;
+    if (!bytes->empty()) {
+        f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, size);
+    }
     fonts.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f));  // null remembered too
     return f;
 }

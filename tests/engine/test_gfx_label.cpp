@@ -2,10 +2,16 @@
 // fallback and the script given to the shaper.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "engine/core/Platform.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Label.h"
+#include "TempDir.h"
 #include "test_gfx_support.h"
 
 using namespace eng;
@@ -105,6 +111,37 @@ TEST_F(LabelDraw, MissingFontGivesAnEmptyLabelAndOneLogLine) {
     l->setPosition(512, 384);
     drawFrame(l);
     EXPECT_EQ(renderer.drawCalls(), 0u);
+}
+
+// A font that is no file, or too large, is refused before it is read: the
+// label stays empty and one line says why.
+TEST_F(LabelDraw, AFontThatIsNoFileIsRefusedUnread) {
+    testsupport::TempDir res;
+    ASSERT_EQ(::mkfifo(res.file("Fifo.ttf").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", res.file("Endless.ttf"));
+    res.write("Huge.ttf", "");
+    std::filesystem::resize_file(res.file("Huge.ttf"), eng::limits::kFont + 1);
+    const std::string saved = eng::platform().resourcesDir;
+    eng::platform().resourcesDir = res.path();
+    struct Case {
+        const char* font;
+        const char* why;
+    } cases[] = {{"Fifo", "a FIFO, not a regular file"},
+                 {"Endless", "a character device, not a regular file"},
+                 {"Huge", "bytes, more than the"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        takeLogLines();
+        Label* l = Label::create("Hello", c.font, 30);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->getContentSize(), Size(0, 0));
+        std::vector<std::string> lines = takeLogLines();
+        size_t told = 0;
+        for (const std::string& line : lines)
+            told += line.find(std::string(c.font) + ".ttf") != std::string::npos && line.find(c.why) != std::string::npos;
+        EXPECT_EQ(told, 1u) << (lines.empty() ? "" : lines[0]);
+    }
+    eng::platform().resourcesDir = saved;
 }
 
 TEST_F(LabelDraw, FontsAreFoundByNameWithoutExtension) {
