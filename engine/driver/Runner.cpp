@@ -126,6 +126,7 @@ private:
     int64_t frameNo_ = 0;
     double clock_ = 0;
     bool mouseDown_ = false;
+    std::string shownScene_;  // the page was told of this one (browser only)
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
@@ -182,6 +183,10 @@ bool Session::setUp() {
             renderer_.reset();
         }
     } else if (!opt_.headless) {
+#ifdef __EMSCRIPTEN__
+        // The browser has no WebGL (or refuses a context): the page says so.
+        EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
+#endif
         std::fprintf(stderr, "dazzle-duo: no window could be opened (is there a display?)\n");
         return false;
     } else {
@@ -214,9 +219,8 @@ Vec2 Session::windowToDesign(float wx, float wy) const {
     int ww = opt_.windowW, wh = opt_.windowH;
     if (gl_) SDL_GetWindowSize(gl_->window(), &ww, &wh);
     const Director& d = Director::instance();
-    float px = ww > 0 ? wx * static_cast<float>(d.getFramePixelsW()) / static_cast<float>(ww) : wx;
-    float py = wh > 0 ? wy * static_cast<float>(d.getFramePixelsH()) / static_cast<float>(wh) : wy;
-    return d.convertToGL(Vec2(px, py));
+    const PixelPoint p = windowToPixels(wx, wy, ww, wh, d.getFramePixelsW(), d.getFramePixelsH());
+    return d.convertToGL(Vec2(p.x, p.y));
 }
 
 // ---------------------------------------------------------------- [SECTION] frame
@@ -430,6 +434,13 @@ void Session::browserFrame(void* self) {
         more = s->desktopFrame();
     }
     flushLog();
+    // The page learns which scene shows (it holds touches while an activity's
+    // files are still arriving).
+    const std::string name = Director::sceneName(Director::instance().getRunningScene());
+    if (name != s->shownScene_) {
+        s->shownScene_ = name;
+        EM_ASM({ if (typeof dzSceneShown == "function") dzSceneShown(UTF8ToString($0)); }, name.c_str());
+    }
     if (!more) s->finishBrowser();
 }
 
@@ -505,6 +516,13 @@ std::string localeLanguage() {
     }
     if (out.empty() || out == "C" || out == "POSIX") out = "en";
     return out;
+}
+
+PixelPoint windowToPixels(float wx, float wy, int windowW, int windowH, int pixelW, int pixelH) {
+    PixelPoint p{wx, wy};
+    if (windowW > 0 && pixelW > 0) p.x = wx * static_cast<float>(pixelW) / static_cast<float>(windowW);
+    if (windowH > 0 && pixelH > 0) p.y = wy * static_cast<float>(pixelH) / static_cast<float>(windowH);
+    return p;
 }
 
 void requestStop(int signal) { gStopSignal = signal > 0 ? signal : SIGTERM; }

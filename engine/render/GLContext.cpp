@@ -24,8 +24,11 @@ std::unique_ptr<GLContext> GLContext::create(const Options& opts) {
     std::unique_ptr<GLContext> ctx(new GLContext());
     ctx->headless_ = opts.headless;
 
-    // No high-DPI drawable: window points and pixels stay the same, as touches expect.
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    // A high-DPI drawable where the screen has one (a window on a scaled
+    // desktop, a page at a pixel ratio above 1): the drawable then has more
+    // pixels than the window has points, and the frame loop maps touches
+    // through the same scale. The page caps the ratio it reports.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= opts.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (opts.resizable && !opts.headless) flags |= SDL_WINDOW_RESIZABLE;
 

@@ -21,10 +21,23 @@
 #include "engine/core/Platform.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Plist.h"
+#include "engine/scene/Director.h"
 
 namespace eng {
 
 namespace {
+
+// Drawable pixels per design point (2 on a page at pixel ratio 2, 1 in a
+// 1024 x 768 window): text is rasterised at that density, so it stays as
+// sharp as the screen can show. Between 1 and 3.
+float textDensity() {
+    const Director& d = Director::instance();
+    const Size& design = d.getWinSize();
+    if (design.width <= 0 || design.height <= 0 || d.getFramePixelsW() <= 0 || d.getFramePixelsH() <= 0) return 1;
+    const float k = std::min(static_cast<float>(d.getFramePixelsW()) / design.width,
+                             static_cast<float>(d.getFramePixelsH()) / design.height);
+    return std::clamp(k, 1.0f, 3.0f);
+}
 
 // ---------------------------------------------------------------- [SECTION] utf8
 
@@ -305,7 +318,8 @@ void Label::render() {
     if (!ttfReady()) return;
 
     std::string primary = resolveFont(fontName_);
-    int px = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    const float k = textDensity();
+    int px = std::max(1, static_cast<int>(std::lround(fontSize_ * k)));
     TTF_Font* font = primary.empty() ? nullptr : openFont(primary, px);
     if (!font) {
         if (!loggedMissingFont_) log("Label: cannot load the font \"%s\"", fontName_.c_str());
@@ -348,7 +362,7 @@ void Label::render() {
     TTF_SetFontWrappedAlign(font, align);
 
     const SDL_Color white{255, 255, 255, 255};
-    Uint32 wrap = dimensions_.width > 0 ? static_cast<Uint32>(std::lround(dimensions_.width)) : 0;
+    Uint32 wrap = dimensions_.width > 0 ? static_cast<Uint32>(std::lround(dimensions_.width * k)) : 0;
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, wrap);
     if (!s) {
         log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
@@ -360,8 +374,8 @@ void Label::render() {
 
     // Place the rendered text in its box.
     const int tw = rgba->w, th = rgba->h;
-    const int bw = dimensions_.width > 0 ? static_cast<int>(std::lround(dimensions_.width)) : tw;
-    const int bh = dimensions_.height > 0 ? static_cast<int>(std::lround(dimensions_.height)) : th;
+    const int bw = dimensions_.width > 0 ? static_cast<int>(std::lround(dimensions_.width * k)) : tw;
+    const int bh = dimensions_.height > 0 ? static_cast<int>(std::lround(dimensions_.height * k)) : th;
     Image img;
     img.width = bw;
     img.height = bh;
@@ -381,10 +395,13 @@ void Label::render() {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
 
-    textWidth_ = static_cast<float>(tw);
+    // Sizes in points: the texture has k pixels to each.
+    textWidth_ = static_cast<float>(tw) / k;
     usedFont_ = used;
     texture_ = RefPtr<Texture>(Texture::createWithImage(std::move(img)));
-    setContentSize(Size(static_cast<float>(bw), static_cast<float>(bh)));
+    setContentSize(k == 1 ? Size(static_cast<float>(bw), static_cast<float>(bh))
+                          : Size(dimensions_.width > 0 ? dimensions_.width : static_cast<float>(bw) / k,
+                                 dimensions_.height > 0 ? dimensions_.height : static_cast<float>(bh) / k));
 }
 
 void Label::draw(Renderer& r, const AffineTransform& nodeToWorld) {

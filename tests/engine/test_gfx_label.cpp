@@ -214,3 +214,25 @@ TEST(TextScriptDetection, FirstLetterDecidesScriptAndDirection) {
         EXPECT_EQ(s.rightToLeft, c.rtl) << c.text;
     }
 }
+
+// On a drawable of twice the design size each way (a page at pixel ratio 2)
+// the text is rasterised at twice the density, in the same size in points.
+TEST_F(LabelDraw, TextIsRasterisedAtTheDrawablesDensity) {
+    Director& d = Director::instance();
+    const int w = d.getFramePixelsW(), h = d.getFramePixelsH();
+    struct Case {
+        int frameW, frameH;
+        float density;
+    } cases[] = {{1024, 768, 1}, {2048, 1536, 2}, {3072, 2304, 3}, {8192, 6144, 3}, {512, 384, 1}};
+    Label* ref = Label::create("Hello, wrapped text", kFont, 30, Size(150, 0), TextHAlignment::Left);
+    const Size points = ref->getContentSize();
+    for (const Case& c : cases) {
+        d.setFramePixels(c.frameW, c.frameH);
+        Label* l = Label::create("Hello, wrapped text", kFont, 30, Size(150, 0), TextHAlignment::Left);
+        ASSERT_NE(l->getTexture(), nullptr);
+        EXPECT_NEAR(l->getContentSize().width, points.width, 1.0f) << c.frameW;
+        EXPECT_NEAR(l->getContentSize().height, points.height, 2.0f) << c.frameW;
+        EXPECT_NEAR(l->getTexture()->pixelsWide(), points.width * c.density, 2.0f * c.density) << c.frameW;
+    }
+    d.setFramePixels(w, h);
+}
