@@ -29,6 +29,7 @@
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
 #include "common/SettingPanal.h"
+#include "dressup/DressupLayout.h"
 
 using namespace eng;
 
@@ -41,122 +42,25 @@ std::string picture(const char* pattern, int n) {
     return name;
 }
 
-// When a part of a character shows.
-enum class Shows {
-    Always,
-    WhenWorn,          // look value 6 is "nothing worn": picture 1, hidden
-    MummyStyleBack,    // mother's back hair: styles 1, 4 and 5 only
-    BabyStyleBack,     // baby's back hair: styles 1, 3 and 4 only
-    WithDress2,        // the dress-2 arm overlay
-    WithDress5,        // the dress-5 arm overlay
-};
+using dressup::babyHairHasBack;
+using dressup::mummyHairHasBack;
+using dressup::Part;
 
-bool mummyHairHasBack(int style) { return style == 1 || style == 4 || style == 5; }
-bool babyHairHasBack(int style) { return style == 1 || style == 3 || style == 4; }
+static_assert(dressup::kMummyPartCount == static_cast<int>(ph3_dressup::Mummy::kCount));
+static_assert(dressup::kBabyPartCount == static_cast<int>(ph3_dressup::Baby::kCount));
+static_assert(dressup::kItemCount == ph3_dressup::kItems);
+static_assert(dressup::kNothingWorn == ph3_dressup::kNothingWorn);
 
-struct PartSpec {
-    const char* pattern;  // picture, "%d" taking the look value
-    int* look;            // look variable read for the picture and the condition; null: a fixed picture
-    Vec2 position;        // design points
-    Shows shows = Shows::Always;
-};
-
-bool partShows(Shows s, int value) {
-    switch (s) {
-    case Shows::Always: return true;
-    case Shows::WhenWorn: return value != ph3_dressup::kNothingWorn;
-    case Shows::MummyStyleBack: return mummyHairHasBack(value);
-    case Shows::BabyStyleBack: return babyHairHasBack(value);
-    case Shows::WithDress2: return value == 2;
-    case Shows::WithDress5: return value == 5;
-    }
-    return true;
-}
-
-// The mother, in drawing order (the order of ph3_dressup::Mummy). The front
-// hair is added to the scene layer itself, over the whole mother.
-const PartSpec kMummyParts[] = {
-    {"ph3_hair_mummy-back_%d.png", &ph3_mummy_hair, {559, 532}, Shows::MummyStyleBack},
-    {"ph3_cloth_back_use_%d.png", &ph3_mummy_cloth_up, {604, 222}, Shows::WhenWorn},
-    {"ph3_mummy_body.png", nullptr, {566, 240}},
-    {"ph3_mummy_Eye_white_bg.png", nullptr, {564, 568}},
-    {"ph3_mummy_eyecolor_%d.png", &var_eyeBall, {521, 572}},
-    {"ph3_mummy_eyecolor_%d.png", &var_eyeBall, {607, 562}},
-    {"ph3_dress_ues_mummy_%d.png", &ph3_mummy_dress, {573, 218}},
-    {"ph3_mummyhand.png", nullptr, {561, 236}},
-    {"dress02_uphand.png", &ph3_mummy_dress, {573, 218}, Shows::WithDress2},
-    {"dress05_handup_part5.png", &ph3_mummy_dress, {573, 218}, Shows::WithDress5},
-    {"ph3_mummy_face.png", nullptr, {564, 577}},
-    {"ph3_eyebrow_mummy_%d.png", &var_eyeBraow, {565, 597}},
-    {"ph3_lips_mummy_%d.png", &var_lips, {558, 500}},
-    {"ph3_mummy_blush_%d.png", &var_faceBlush, {564, 524}, Shows::WhenWorn},
-    {"ph3_mummy_eyeshadoo_%d.png", &var_eyeShadow, {563, 580}, Shows::WhenWorn},
-    {"ph3_mummy_eyelansh_%d.png", &var_eyeLance, {565, 578}},
-    {"ph3_mummy_eyelinear_%d.png", &var_eyeLiner, {565, 569}},
-    {"ph3_necklace_use_%d.png", &ph3_muumy_neckless, {545, 429}, Shows::WhenWorn},
-    {"ph3_cloth_up_use_%d.png", &ph3_mummy_cloth_up, {605, 204}, Shows::WhenWorn},
-    {"ph3_hair_mummy_use_%d.png", &ph3_mummy_hair, {562, 534}},
-};
-static_assert(std::size(kMummyParts) == static_cast<size_t>(ph3_dressup::Mummy::kCount));
-
-// The baby, in drawing order (the order of ph3_dressup::Baby).
-const PartSpec kBabyParts[] = {
-    {"ph3_hair_back_%d.png", &ph3_baby_hair, {361, 342}, Shows::BabyStyleBack},
-    {"ph3_body.png", nullptr, {353, 151}},
-    {"ph3_white_bg.png", nullptr, {377, 377}},
-    {"ph3_eyeclor_baby_%d.png", &var_eyeBall, {343, 374}},
-    {"ph3_eyeclor_baby_%d.png", &var_eyeBall, {409, 379}},
-    {"ph3_face.png", nullptr, {360, 397}},
-    {"ph3_lips_1.png", nullptr, {388, 332}},
-    {"ph3_eyebrow_baby_%d.png", &var_eyeBraow, {375, 402}},
-    {"Eyelash_left.png", nullptr, {345, 376}},
-    {"Eyelash_right.png", nullptr, {413, 381}},
-    {"Eyeliner_left.png", nullptr, {345, 373}},
-    {"Eyeliner_right.png", nullptr, {414, 378}},
-    {"ph3_dress_ues_%d.png", &ph3_baby_dress, {362, 124}},
-    {"ph3_hair_use_%d.png", &ph3_baby_hair, {362, 344}},
-    {"ph3_face_design_use_%d.png", &ph3_muumy_neckless, {380, 338}, Shows::WhenWorn},
-};
-static_assert(std::size(kBabyParts) == static_cast<size_t>(ph3_dressup::Baby::kCount));
-
-Sprite* makePart(const PartSpec& p, Node* parent) {
+Sprite* makePart(const Part& p, Node* parent) {
     const int value = p.look ? *p.look : 1;
-    const bool shows = partShows(p.shows, value);
+    const bool shows = dressup::partShows(p.shows, value);
     // A part that does not show keeps picture 1, ready to be put on.
-    Sprite* s = Sprite::create(p.look && shows ? picture(p.pattern, value) : picture(p.pattern, 1));
+    Sprite* s = Sprite::create(p.look && shows ? picture(p.pattern.c_str(), value) : picture(p.pattern.c_str(), 1));
     s->setPosition(p.position);
     s->setVisible(shows);
     parent->addChild(s);
     return s;
 }
-
-// A flying picture: the new piece, from the finger to its place on the character.
-struct FlightSpec {
-    const char* pattern;  // "%d" takes the new look value
-    Vec2 target;          // design points
-};
-
-struct ItemSpec {
-    const char* shelfPattern;  // preview picture, "%d" taking the shelf counter
-    Vec2 preview;              // preview position in its wardrobe
-    bool right;                // in the right wardrobe
-    int firstPreview;          // picture shown on arrival
-    int* look;                 // look variable the item changes
-    FlightSpec flights[2];     // the second only for pieces in two parts (see flightCount)
-};
-
-const ItemSpec kItemSpecs[ph3_dressup::kItems] = {
-    {"ph3_hair_mummy_%d.png", {50, 602}, false, 2, &ph3_mummy_hair,
-     {{"ph3_hair_mummy_use_%d.png", {562, 534}}, {"ph3_hair_mummy-back_%d.png", {559, 532}}}},
-    {"ph3_hair_%d.png", {56, 372}, false, 2, &ph3_baby_hair,
-     {{"ph3_hair_use_%d.png", {362, 344}}, {"ph3_hair_back_%d.png", {361, 342}}}},
-    {"ph3_dress_mummy_%d.png", {54, 139}, false, 2, &ph3_mummy_dress, {{"ph3_dress_ues_mummy_%d.png", {573, 218}}, {}}},
-    {"ph3_dress_%d.png", {967, 578}, true, 2, &ph3_baby_dress, {{"ph3_dress_ues_%d.png", {362, 124}}, {}}},
-    {"ph3_nakelace_%d.png", {965, 369}, true, 1, &ph3_muumy_neckless,
-     {{"ph3_necklace_use_%d.png", {545, 429}}, {"ph3_face_design_use_%d.png", {380, 338}}}},
-    {"ph3_cloth_%d.png", {961, 147}, true, 1, &ph3_mummy_cloth_up,
-     {{"ph3_cloth_up_use_%d.png", {605, 204}}, {"ph3_cloth_back_use_%d.png", {604, 222}}}},
-};
 
 int flightCount(int item, int look) {
     switch (item) {
@@ -167,10 +71,6 @@ int flightCount(int item, int look) {
     default: return 2;
     }
 }
-
-// Wardrobe plates, under the items: left ones as drawn, right ones mirrored.
-const Vec2 kLeftPlates[] = {{77, 500}, {77, 273}, {77, 51}};
-const Vec2 kRightPlates[] = {{946, 500}, {946, 273}, {946, 51}};
 
 // Shelf counters and looks of items 1 to 4 run 1 → 2 → 3 → 4 → 5 → 1.
 int nextOfFive(int n) { return n >= 5 ? 1 : n + 1; }
@@ -244,14 +144,14 @@ void ph3_dressup::buildMummy() {
     addChild(mummyLayer_);
     for (size_t i = 0; i < mummy_.size(); ++i) {
         const bool front = i == static_cast<size_t>(Mummy::FrontHair);
-        mummy_[i] = makePart(kMummyParts[i], front ? static_cast<Node*>(this) : mummyLayer_);
+        mummy_[i] = makePart(dressup::dressupTables().mummy[i], front ? static_cast<Node*>(this) : mummyLayer_);
     }
 }
 
 void ph3_dressup::buildBaby() {
     babyLayer_ = Layer::create();
     addChild(babyLayer_);
-    for (size_t i = 0; i < baby_.size(); ++i) baby_[i] = makePart(kBabyParts[i], babyLayer_);
+    for (size_t i = 0; i < baby_.size(); ++i) baby_[i] = makePart(dressup::dressupTables().baby[i], babyLayer_);
 }
 
 void ph3_dressup::buildWardrobes() {
@@ -267,16 +167,16 @@ void ph3_dressup::buildWardrobes() {
 
     for (int i = 0; i < 3; ++i) {
         plates_[i] = Sprite::create("ph3_panel.png");
-        plates_[i]->setPosition(kLeftPlates[i]);
+        plates_[i]->setPosition(dressup::dressupTables().items[i].plate);
         leftShelf_->addChild(plates_[i]);
         plates_[3 + i] = Sprite::create("ph3_panel.png");
-        plates_[3 + i]->setPosition(kRightPlates[i]);
+        plates_[3 + i]->setPosition(dressup::dressupTables().items[3 + i].plate);
         plates_[3 + i]->setScale(-1.0f, 1.0f);
         rightShelf_->addChild(plates_[3 + i]);
     }
     for (int item = 1; item <= kItems; ++item) {
-        const ItemSpec& spec = kItemSpecs[item - 1];
-        Sprite* p = Sprite::create(picture(spec.shelfPattern, spec.firstPreview));
+        const dressup::Item& spec = dressup::dressupTables().items[item - 1];
+        Sprite* p = Sprite::create(picture(spec.shelfPattern.c_str(), spec.firstPreview));
         p->setPosition(spec.preview);
         (spec.right ? rightShelf_ : leftShelf_)->addChild(p, 10);
         previews_[item - 1] = p;
@@ -375,19 +275,19 @@ void ph3_dressup::tapItem(int item) {
 // ---------------------------------------------------------------- [SECTION] Looks and flights
 
 int ph3_dressup::advanceLook(int item) {
-    const ItemSpec& spec = kItemSpecs[item - 1];
+    const dressup::Item& spec = dressup::dressupTables().items[item - 1];
     int& shelf = shelfCounters_[item - 1];
     Sprite* preview = previews_[item - 1];
     if (item <= BabyDress) {
         shelf = nextOfFive(shelf);
-        preview->setTexture(picture(spec.shelfPattern, shelf));
+        preview->setTexture(picture(spec.shelfPattern.c_str(), shelf));
         *spec.look = nextOfFive(*spec.look);
         return *spec.look;
     }
     // Necklace and over-garment: the shelf shows the piece after the one
     // applied, and "nothing" after piece 5.
     if (shelf == 7) shelf = 1;
-    preview->setTexture(picture(spec.shelfPattern, shelf));
+    preview->setTexture(picture(spec.shelfPattern.c_str(), shelf));
     ++shelf;
     int& counter = item == Necklace ? necklaceCounter_ : clothCounter_;
     if (counter == kNothingWorn) {
@@ -409,10 +309,10 @@ int ph3_dressup::advanceLook(int item) {
 }
 
 void ph3_dressup::launchFlights(int item, int look) {
-    const ItemSpec& spec = kItemSpecs[item - 1];
+    const dressup::Item& spec = dressup::dressupTables().items[item - 1];
     const int flights = flightCount(item, look);
     for (int f = 0; f < flights; ++f) {
-        Sprite* s = Sprite::create(picture(spec.flights[f].pattern, look));
+        Sprite* s = Sprite::create(picture(spec.flights[f].pattern.c_str(), look));
         s->setPosition(location_);
         s->setScale(0);
         addChild(s, 0, kFlightTag);

@@ -2,13 +2,13 @@
 """The game's data files, as the generator and the previews read them.
 
 Each table is one CSV file in its scene's folder (salon/StrandTables.csv,
-spa/SpaShelf.csv, ...): the build compiles it into the game, and the pictures,
+spa/SpaShelf.csv, dressup/DressupLayout.csv, ...): the build compiles it into the game, and the pictures,
 sheets and previews drawn here place things from the same rows. Lines are
 comma-separated cells; blank lines and lines starting with '#' are skipped.
 Numbers without a decimal point read as ints, so a position drawn from a table
 is the same value the code once wrote out.
 
-    data_tables.py --dump spa|salon   every row as the tables' agreement test reads it
+    data_tables.py --dump spa|salon|dressup   every row as the tables' agreement test reads it
 """
 from __future__ import annotations
 
@@ -110,6 +110,46 @@ def _close_up() -> list[dict]:
     return out
 
 
+# ---------------------------------------------------------------- dress-up
+
+def _dressup_rows(kind: str) -> list[list[str]]:
+    return [c[1:] for c in rows("dressup/DressupLayout.csv") if c[0] == kind]
+
+
+def dressup_parts(who: str) -> list[dict]:
+    """The mother's ('mother') or the baby's ('baby') pictures in drawing order:
+    picture pattern ('%d' takes the look value), look variable (None: a fixed
+    picture), position and when it shows (see dressup_part_shows)."""
+    parts = []
+    for character, index, picture, look, x, y, shows in _dressup_rows("part"):
+        if character == who:
+            assert int(index) == len(parts), (character, index)
+            parts.append({"picture": picture, "look": None if look == "-" else look,
+                          "position": (num(x), num(y)), "shows": shows})
+    return parts
+
+
+def dressup_part_shows(shows: str, value: int) -> bool:
+    """Whether a part with condition `shows` shows at look value `value`."""
+    return {"always": True, "worn": value != 6, "mummy_back": value in (1, 4, 5),
+            "baby_back": value in (1, 3, 4), "dress2": value == 2, "dress5": value == 5}[shows]
+
+
+def dressup_items() -> list[dict]:
+    """The six wardrobe items in order: shelf picture pattern, preview point,
+    wardrobe side, first picture, look variable, plate and flights."""
+    items = []
+    for index, picture, x, y, side, first, look, px, py in _dressup_rows("item"):
+        assert int(index) == len(items) + 1, index
+        items.append({"shelf": picture, "preview": (num(x), num(y)), "right": side == "right", "first": int(first),
+                      "look": look, "plate": (num(px), num(py)), "flights": []})
+    for item, k, picture, x, y in _dressup_rows("flight"):
+        flights = items[int(item) - 1]["flights"]
+        assert int(k) == len(flights) + 1, (item, k)
+        flights.append((picture, (num(x), num(y))))
+    return items
+
+
 # ---------------------------------------------------------------- the agreement test's reading
 
 def _f(v) -> str:
@@ -138,6 +178,17 @@ def dump_spa() -> list[str]:
     return lines
 
 
+def dump_dressup() -> list[str]:
+    lines = []
+    for who in ("mother", "baby"):
+        for i, p in enumerate(dressup_parts(who)):
+            lines.append(f"part {who} {i} {p['picture']} {p['look'] or '-'} {_p(p['position'])} {p['shows']}")
+    for i, it in enumerate(dressup_items(), 1):
+        lines.append(f"item {i} {it['shelf']} {_p(it['preview'])} {'right' if it['right'] else 'left'} {it['first']} "
+                     f"{it['look']} {_p(it['plate'])}" + "".join(f" {f} {_p(t)}" for f, t in it["flights"]))
+    return lines
+
+
 def dump_salon() -> list[str]:
     lines = []
     for who in ("mother", "baby"):
@@ -149,6 +200,7 @@ def dump_salon() -> list[str]:
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] != "--dump" or sys.argv[2] not in ("spa", "salon"):
+    dumps = {"spa": dump_spa, "salon": dump_salon, "dressup": dump_dressup}
+    if len(sys.argv) != 3 or sys.argv[1] != "--dump" or sys.argv[2] not in dumps:
         sys.exit(__doc__)
-    print("\n".join(dump_spa() if sys.argv[2] == "spa" else dump_salon()))
+    print("\n".join(dumps[sys.argv[2]]()))

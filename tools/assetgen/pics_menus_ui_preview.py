@@ -23,6 +23,7 @@ from PIL import Image, ImageDraw, ImageFont
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import data_tables as tables  # noqa: E402
 import pics_menus_ui_titles as T  # noqa: E402
 import variants as V  # noqa: E402
 
@@ -234,34 +235,25 @@ def makeup(res, colour=2):
     return s
 
 
-DRESSUP_LEFT = [((77, 500), "ph3_hair_mummy_{}.png", (50, 602)), ((77, 273), "ph3_hair_{}.png", (56, 372)),
-                ((77, 51), "ph3_dress_mummy_{}.png", (54, 139))]
-DRESSUP_RIGHT = [((946, 500), "ph3_dress_{}.png", (967, 578)), ((946, 273), "ph3_nakelace_{}.png", (965, 369)),
-                 ((946, 51), "ph3_cloth_{}.png", (961, 147))]
-
-
-MUMMY_DRESSUP = [("ph3_hair_mummy-back_1.png", 559, 532), ("ph3_mummy_body.png", 566, 240),
-                 ("ph3_mummy_Eye_white_bg.png", 564, 568), ("ph3_mummy_eyecolor_1.png", 521, 572),
-                 ("ph3_mummy_eyecolor_1.png", 607, 562), ("ph3_dress_ues_mummy_1.png", 573, 218),
-                 ("ph3_mummyhand.png", 561, 236), ("ph3_mummy_face.png", 564, 577),
-                 ("ph3_eyebrow_mummy_1.png", 565, 597), ("ph3_lips_mummy_1.png", 558, 500),
-                 ("ph3_mummy_eyelansh_1.png", 565, 578), ("ph3_mummy_eyelinear_1.png", 565, 569),
-                 ("ph3_hair_mummy_use_1.png", 562, 534)]
-BABY_DRESSUP = [("ph3_hair_back_1.png", 361, 342), ("ph3_body.png", 353, 151), ("ph3_white_bg.png", 377, 377),
-                ("ph3_eyeclor_baby_1.png", 343, 374), ("ph3_eyeclor_baby_1.png", 409, 379), ("ph3_face.png", 360, 397),
-                ("ph3_lips_1.png", 388, 332), ("ph3_eyebrow_baby_1.png", 375, 402), ("Eyelash_left.png", 345, 376),
-                ("Eyelash_right.png", 413, 381), ("Eyeliner_left.png", 345, 373), ("Eyeliner_right.png", 414, 378),
-                ("ph3_dress_ues_1.png", 362, 124), ("ph3_hair_use_1.png", 362, 344)]
+def dressup_first_visit(who):
+    """A character's pictures on a first visit: every look 1, the pieces that
+    can be taken off (look 6) hidden."""
+    out = []
+    for part in tables.dressup_parts(who):
+        value = 6 if part["shows"] == "worn" else 1
+        if tables.dressup_part_shows(part["shows"], value):
+            out.append((part["picture"].replace("%d", "1"), *part["position"]))
+    return out
 
 
 def dressup(res, n=2, done=False):
     s = Screen(res)
     s.place("phase3_i-pad_bg.png", 512, 384)
-    for name, x, y in BABY_DRESSUP + MUMMY_DRESSUP:
+    for name, x, y in dressup_first_visit("baby") + dressup_first_visit("mother"):
         s.place(name, x, y)
-    for k, (plate, pattern, pos) in enumerate(DRESSUP_LEFT + DRESSUP_RIGHT):
-        s.place("ph3_panel.png", *plate, -1.0 if k >= 3 else 1.0, 1.0)
-        s.place(pattern.format(n if k < 4 else max(1, n - 1)), *pos)
+    for k, item in enumerate(tables.dressup_items()):
+        s.place("ph3_panel.png", *item["plate"], -1.0 if item["right"] else 1.0, 1.0)
+        s.place(item["shelf"].replace("%d", str(n if k < 4 else max(1, n - 1))), *item["preview"])
     s.place("btn_done.png", 979, 710)
     s.menu_item("btn_pre.png", 68, 710)
     settings_panel(s, open_=False)

@@ -355,56 +355,24 @@ def preview_makeup(res, out):
 
 
 # ---------------------------------------------------------------- dress-up -
+# The preview's keys for the look variables the dress-up's parts follow.
+DRESSUP_LOOK_KEYS = {"ph3_mummy_hair": "mhair", "ph3_baby_hair": "bhair", "ph3_mummy_dress": "mdress",
+                     "ph3_baby_dress": "bdress", "ph3_muumy_neckless": "neck", "ph3_mummy_cloth_up": "cloth",
+                     "var_eyeBall": "eye", "var_eyeBraow": "brow", "var_lips": "lips", "var_faceBlush": "blush",
+                     "var_eyeShadow": "shadow", "var_eyeLance": "lash", "var_eyeLiner": "liner"}
+# Unset, the pieces that can be taken off are off (look 6) and the rest is look 1.
+DRESSUP_OFF_BY_DEFAULT = ("neck", "cloth", "blush", "shadow")
+
+
 def dressup_scene(res, look):
+    """The dress-up with `look` (keys of DRESSUP_LOOK_KEYS), the mother then the baby."""
     s = Scene(res, "phase3_i-pad_bg.png")
-    mh, bh = look.get("mhair", 1), look.get("bhair", 1)
-    md, bd = look.get("mdress", 1), look.get("bdress", 1)
-    neck, cloth = look.get("neck", 6), look.get("cloth", 6)
-    if mh in (1, 4, 5):
-        s.put("ph3_hair_mummy-back_%d.png" % mh, (559, 532))
-    if cloth <= 5:
-        s.put("ph3_cloth_back_use_%d.png" % cloth, (604, 222))
-    s.put("ph3_mummy_body.png", (566, 240))
-    s.put("ph3_mummy_Eye_white_bg.png", (564, 568))
-    s.put("ph3_mummy_eyecolor_%d.png" % look.get("eye", 1), (521, 572))
-    s.put("ph3_mummy_eyecolor_%d.png" % look.get("eye", 1), (607, 562))
-    s.put("ph3_dress_ues_mummy_%d.png" % md, (573, 218))
-    s.put("ph3_mummyhand.png", (561, 236))
-    if md == 2:
-        s.put("dress02_uphand.png", (573, 218))
-    if md == 5:
-        s.put("dress05_handup_part5.png", (573, 218))
-    s.put("ph3_mummy_face.png", (564, 577))
-    s.put("ph3_eyebrow_mummy_%d.png" % look.get("brow", 1), (565, 597))
-    s.put("ph3_lips_mummy_%d.png" % look.get("lips", 1), (558, 500))
-    if look.get("blush", 6) <= 5:
-        s.put("ph3_mummy_blush_%d.png" % look["blush"], (564, 524))
-    if look.get("shadow", 6) <= 5:
-        s.put("ph3_mummy_eyeshadoo_%d.png" % look["shadow"], (563, 580))
-    s.put("ph3_mummy_eyelansh_%d.png" % look.get("lash", 1), (565, 578))
-    s.put("ph3_mummy_eyelinear_%d.png" % look.get("liner", 1), (565, 569))
-    if neck <= 5:
-        s.put("ph3_necklace_use_%d.png" % neck, (545, 429))
-    if cloth <= 5:
-        s.put("ph3_cloth_up_use_%d.png" % cloth, (605, 204))
-    s.put("ph3_hair_mummy_use_%d.png" % mh, (562, 534))
-    if bh in (1, 3, 4):
-        s.put("ph3_hair_back_%d.png" % bh, (361, 342))
-    s.put("ph3_body.png", (353, 151))
-    s.put("ph3_white_bg.png", (377, 377))
-    s.put("ph3_eyeclor_baby_%d.png" % look.get("eye", 1), (343, 374))
-    s.put("ph3_eyeclor_baby_%d.png" % look.get("eye", 1), (409, 379))
-    s.put("ph3_face.png", (360, 397))
-    s.put("ph3_lips_1.png", (388, 332))
-    s.put("ph3_eyebrow_baby_%d.png" % look.get("brow", 1), (375, 402))
-    s.put("Eyelash_left.png", (345, 376))
-    s.put("Eyelash_right.png", (413, 381))
-    s.put("Eyeliner_left.png", (345, 373))
-    s.put("Eyeliner_right.png", (414, 378))
-    s.put("ph3_dress_ues_%d.png" % bd, (362, 124))
-    s.put("ph3_hair_use_%d.png" % bh, (362, 344))
-    if neck <= 5:
-        s.put("ph3_face_design_use_%d.png" % neck, (380, 338))
+    for who in ("mother", "baby"):
+        for part in tables.dressup_parts(who):
+            key = DRESSUP_LOOK_KEYS[part["look"]] if part["look"] else None
+            value = look.get(key, 6 if key in DRESSUP_OFF_BY_DEFAULT else 1) if key else 1
+            if tables.dressup_part_shows(part["shows"], value):
+                s.put(part["picture"].replace("%d", str(value)), part["position"])
     return s
 
 
