@@ -30,7 +30,7 @@ bool ActivityLayer::initActivity(const ActivitySetup& setup) {
     ScaleMyView_Init();
     scheduleOnce(&GameLayer::key_true, 3.0f);
 
-    GoogleAnalytics::post(this, setup.screenName);
+    if (setup.screenName) GoogleAnalytics::post(this, setup.screenName);
     return true;
 }
 

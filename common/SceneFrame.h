@@ -72,7 +72,7 @@ struct ActivitySetup {
     int level;               // which_level: 1 salon, 2 spa, 3 make-up, 4 dress-up
     int salon;               // hay_hair_sallon: 0 none, 1 mother's, 2 baby's
     const char* background;  // the room, centred on the screen
-    const char* screenName;  // the analytics screen name
+    const char* screenName;  // the analytics screen name (null: the scene posts its hit itself)
     SettingPanal** panel;    // the global that points at the scene's settings panel
     int panelZ;              // the panel's z-order in the scene
 };
