@@ -49,6 +49,14 @@ M_FRONT_FIRST = [((417.16, 501.7), -130.544, 1.092857, STRAIGHT), ((419.1, 513.7
                  (None, -141.576, 1.042857, STRAIGHT)]
 M_FRONT_SOFT = {1, 2, 3, 9, 24, 29, 33, 58, 60, 86, 110, 132, 147, 170}
 M_CX = 534.455
+M_FRONT_SHORT_MIN, M_FRONT_SHORT_MAX = 0.39, 0.62
+# How many locks of each side take each rotation, from hanging nearly straight
+# down to leaning furthest out (the first five rows are given apart): the
+# style's most frequent values are 170.105, -141.576, 149.312 and -130.544.
+M_LEFT_COUNTS = [(-176.177, 12), (-171.7, 3), (-166.9, 3), (-161.5, 3), (-156.63, 5), (-151.24, 5),
+                 (-146.01, 6), (-141.576, 22), (-135.882, 5), (-130.544, 16)]
+M_RIGHT_COUNTS = [(170.105, 30), (166.3, 5), (162.44, 5), (158.2, 6), (153.7, 6), (149.312, 21),
+                  (145.01, 7), (141.221, 7)]
 # The face's eye line the hanging strands must clear (x of the eye whites' outer edges, y of their top).
 M_EYE_LEFT, M_EYE_RIGHT, M_EYE_TOP = 402.0, 650.0, 470.0
 
@@ -70,22 +78,39 @@ def mother_front(rng):
     # the right end of the outer row is the lowest root, its middle the highest
     rows[31] = [651.75, 496.76]
     rows[15][1] = 617.55
+    # How far from hanging straight down each lock must lean outward to clear
+    # the eyes; the fringe (the short layers) falls nearly straight.
+    need = []
+    for i, (x, y) in enumerate(rows):
+        if i in M_FRONT_SHORT:
+            need.append(0.0)
+        elif x < M_CX:
+            need.append(math.degrees(math.atan2(max(1.0, x - M_EYE_LEFT), max(8.0, y - M_EYE_TOP))))
+        else:
+            need.append(math.degrees(math.atan2(max(1.0, M_EYE_RIGHT - x), max(8.0, y - M_EYE_TOP))))
+    rot = [0.0] * len(rows)
+    given = range(len(M_FRONT_FIRST))
+    for side, counts in ((lambda x: x < M_CX, M_LEFT_COUNTS), (lambda x: x >= M_CX, M_RIGHT_COUNTS)):
+        members = sorted((i for i in range(len(rows)) if side(rows[i][0]) and i not in given),
+                         key=lambda i: (need[i], i))
+        # the values from hanging straight down to leaning furthest out, each as often as the style has it
+        values = [v for v, n in counts for _ in range(n)]
+        assert len(values) == len(members), (len(values), len(members))
+        for i, v in zip(members, values):
+            rot[i] = v
+    short = sorted(M_FRONT_SHORT)
     out = []
     for i, (x, y) in enumerate(rows):
-        if x < M_CX:
-            need = math.degrees(math.atan2(max(1.0, x - M_EYE_LEFT), max(8.0, y - M_EYE_TOP))) + 3.0
-            rot = snap(-(180.0 - min(49.5, max(4.0, need))), M_LEFT)
-        else:
-            need = math.degrees(math.atan2(max(1.0, M_EYE_RIGHT - x), max(8.0, y - M_EYE_TOP))) + 3.0
-            rot = snap(180.0 - min(38.8, max(10.0, need)), M_RIGHT)
         if i in M_FRONT_SHORT:
-            # the short layers over the forehead fall nearly straight: a fringe
-            rot = -176.177 if x < M_CX - 12 else (170.105 if x > M_CX + 12 else rng.choice((-176.177, 170.105)))
-            k = k140(0.39 + 0.23 * rng.random())
+            if abs(x - M_CX) <= 12:
+                rng.choice((0, 1))  # keeps the random sequence of the earlier layout, and so its lengths
+            k = k140(M_FRONT_SHORT_MIN + (M_FRONT_SHORT_MAX - M_FRONT_SHORT_MIN) * rng.random())
         else:
             k = k140(1.0 + 0.1 * rng.random())
         s = SOFT if i in M_FRONT_SOFT else STRAIGHT
-        out.append([round(x, 2), round(y, 2), rot, k, s])
+        out.append([round(x, 2), round(y, 2), rot[i], k, s])
+    # the layered cut's shortest and longest lock
+    out[short[0]][3], out[short[-1]][3] = M_FRONT_SHORT_MIN, M_FRONT_SHORT_MAX
     for i, (pos, rot, k, s) in enumerate(M_FRONT_FIRST):
         if pos:
             out[i][0:2] = list(pos)
@@ -107,7 +132,7 @@ def mother_back(rng):
         else:
             y = 462.79 - (462.79 - 278.13) * (j - 3) / 25
             x = 411.16 + 55.0 * ((462.79 - y) / 184.66) ** 1.6
-        rot = snap(-176.177 + 16.0 * ((y - 278.13) / 217.6) ** 1.3, M_BACK_LEFT)
+        rot = snap(-176.177 + 47.015 * ((y - 278.13) / 217.58) ** 2.2, M_BACK_LEFT)
         out.append([round(x, 2), round(y, 2), rot])
     # across the top, left to right (29-55)
     for j in range(27):
@@ -124,7 +149,7 @@ def mother_back(rng):
     for j in range(33):
         y = 500.0 - (500.0 - 280.5) * j / 32
         x = 647.70 - 50.0 * ((500.0 - y) / 219.5) ** 1.6
-        rot = snap(173.35 - 16.0 * ((y - 280.5) / 219.5) ** 1.3, M_BACK_RIGHT)
+        rot = snap(173.35 - 47.244 * ((y - 280.5) / 219.5) ** 2.2, M_BACK_RIGHT)
         out.append([round(x, 2), round(y, 2), rot])
     # ringlets at the lowest roots of both sides (their ends fall on the
     # shoulders), waves above them, straight hair at the top and the crown
@@ -139,6 +164,8 @@ def mother_back(rng):
         short = i in (26, 27, 28) or 68 <= i <= 73
         k = k140(0.475 + 0.155 * rng.random()) if short else k140(1.0 + 0.1 * rng.random())
         row += [k, states[i]]
+    # the short strands' shortest and longest
+    out[26][3], out[73][3] = 0.475, 0.63
     # a cowlick low behind the face, hidden by it in the default style
     out[27][2] = 351.998
     return out
@@ -217,9 +244,14 @@ def baby_front(rng):
     top = max(range(9, len(out)), key=lambda i: out[i][1])
     out[top][1] = 562.58
     out[-1][0:2] = [656.0, 441.8]
+    given = range(9, 22)
     for i, row in enumerate(out):
-        if i >= 9 and row[2] > 0:
+        if i >= 9 and row[2] > 0 and i not in given:
             row[3] = min(row[3], B_FIT(row[0], row[1], row[2]))
+    # the longest curl, where the head leaves it most room
+    curls = [i for i in range(9, len(out)) if i not in given and out[i][4] == SOFT]
+    roomiest = max(curls, key=lambda i: B_FIT(out[i][0], out[i][1], out[i][2]) if B_FIT(out[i][0], out[i][1], out[i][2]) < 1.1 else 9)
+    out[roomiest][3] = 1.0
     for row in out:
         row[0], row[1] = round(row[0], 2), round(row[1], 2)
     return out
@@ -261,6 +293,8 @@ def baby_back(rng):
         y = 440.0 + 124.61 * math.sin(th)
         out.append([x, y, -156.975, k140(0.5 + 0.3 * rng.random()), STRAIGHT])
     out[12][0] = 433.04
+    # the longest back strand hangs straight down behind the shoulders
+    out[16][3] = 1.1
     out[33][1] = 564.61
     for row in out:
         row[0], row[1] = round(row[0], 2), round(row[1], 2)
