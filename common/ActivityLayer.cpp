@@ -22,7 +22,8 @@ bool ActivityLayer::initActivity(const ActivitySetup& setup) {
     addChild(background_, 0);
 
     if (SettingPanal* panel = SettingPanal::create()) {
-        addChild(panel, setup.panelZ);
+        panelZ_ = setup.panelZ;
+        addChild(panel, panelZ_);
         if (setup.panel) panel_.set(*setup.panel, panel);
     }
 
@@ -32,6 +33,11 @@ bool ActivityLayer::initActivity(const ActivitySetup& setup) {
 
     if (setup.screenName) GoogleAnalytics::post(this, setup.screenName);
     return true;
+}
+
+void ActivityLayer::raisePanel() {
+    // A re-ordered child counts as the last to arrive at its z-order.
+    if (SettingPanal* panel = settingPanel()) reorderChild(panel, panelZ_);
 }
 
 void ActivityLayer::keyBackClicked() { goToScene(SceneId::ActivitySelection); }

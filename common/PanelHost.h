@@ -1,7 +1,7 @@
 #pragma once
 // What the settings panel needs from the activity scene it sits in. The panel
-// finds its host as its parent layer; a scene overrides these for its own
-// controls (ActivityLayer implements all three as "nothing").
+// finds its host as its parent layer; ActivityLayer answers the way out, and
+// a scene overrides the others for its own controls (by default: nothing).
 namespace eng {
 class Node;
 }
@@ -15,4 +15,7 @@ public:
     virtual void hideForCapture() {}
     // ... and put back exactly what hideForCapture hid or moved.
     virtual void restoreAfterCapture() {}
+    // The menu button is about to take the scene away: what the scene still
+    // had pending stops now, before the panel's own press plays.
+    virtual void panelLeavesScene() {}
 };

@@ -1,6 +1,7 @@
 #include "common/SceneFrame.h"
 
 #include <cmath>
+#include <vector>
 
 #include "bridge/ViewSqueeze.h"
 #include "common/TransitionRoundFade.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/Sound.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystem.h"
 
 void GameLayer::key_true(float) { setKeypadEnabled(true); }
 
@@ -35,8 +37,31 @@ eng::FiniteTimeAction* GameLayer::buttonSquash() { return ::buttonSquash(); }
 
 void GameLayer::replaceWithRoundFade(SceneId target, float duration) { ::replaceWithRoundFade(target, duration); }
 
-void GameLayer::onExitTransitionDidStart() {
+namespace {
+// Stops what the tree still had to do, leaving the particle systems to emit.
+void stopPending(eng::Node* node) {
+    if (!dynamic_cast<eng::ParticleSystem*>(node)) {
+        node->stopAllActions();
+        node->unscheduleAllCallbacks();
+    }
+    // Stopping an action may let go of a child: walk a copy, each kept alive.
+    const std::vector<eng::Node*> children = node->getChildren();
+    for (eng::Node* c : children) c->retain();
+    for (eng::Node* c : children) stopPending(c);
+    for (eng::Node* c : children) c->release();
+}
+}  // namespace
+
+void GameLayer::startLeaving() {
+    if (leaving_) return;
+    leaving_ = true;
     stopInput();
+    setTouchEnabled(false);
+    stopPending(this);
+}
+
+void GameLayer::onExitTransitionDidStart() {
+    startLeaving();
     eng::Layer::onExitTransitionDidStart();
 }
 
@@ -54,20 +79,16 @@ void GameLayer::stopInput() {
 }
 
 void GameLayer::goToScene(SceneId target, float duration) {
-    stopInput();
+    startLeaving();
     eng::audio().stopAllEffects();
     replaceWithRoundFade(target, duration);
 }
 
-void GameLayer::changeActivity(eng::Node* pressed, eng::Menu* menu, SceneId target, bool stopPressedActions) {
-    if (stopPressedActions && pressed) pressed->stopAllActions();
+void GameLayer::changeActivity(eng::Node* pressed, eng::Menu* menu, SceneId target) {
+    startLeaving();
     eng::audio().stopAllEffects();
-    stopAllActions();
     eng::audio().playEffect(kButtonSound);
     if (menu) menu->setTouchEnabled(false);
-    // The outgoing layer stays on stage during the transition, where the back
-    // key still reaches it: it must not start a second scene change.
-    stopInput();
     if (pressed) pressed->runAction(buttonSquash());
     replaceWithRoundFade(target);
 }

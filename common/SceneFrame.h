@@ -39,7 +39,17 @@ public:
     // Back key off and the pending input switches dropped: the layer is on
     // its way out (a back key during the transition must not change scene again).
     void stopInput();
-    // A scene on its way out takes no more back keys, whatever sent it away.
+    // The scene starts leaving: input off, and everything it still had
+    // pending in its whole tree stops (timers, actions, so the voice
+    // sequences, flights, celebrations and completions still to come), so
+    // nothing of it sounds over the scene that comes in. The particle systems
+    // keep emitting: the scene stays in view while the iris closes. Whatever
+    // the way out starts after this (the pressed button's squash) runs on.
+    // Once per scene; the ways out of the frame call it first.
+    void startLeaving();
+    bool isLeaving() const { return leaving_; }
+    // A scene on its way out takes no more input, whatever sent it away:
+    // a way out that did not call startLeaving gets it here.
     void onExitTransitionDidStart() override;
 
     // Five 0.15 s scale-to steps: (0.95, 1), (1, 0.95), (0.95, 1), (1, 0.95), (1, 1).
@@ -57,14 +67,17 @@ public:
     static void replaceWithRoundFade(SceneId target, float duration = kSceneChangeDuration);
 
 protected:
-    // "Go to" a scene: back key off, every sound effect stopped, then the
-    // round-fade to a new `target`.
+    // "Go to" a scene: the scene starts leaving, every sound effect stopped,
+    // then the round-fade to a new `target`.
     void goToScene(SceneId target, float duration = kSceneChangeDuration);
-    // Next / previous activity, the common form: (optionally) stop the
-    // pressed button's own actions; stop every sound effect and the layer's
-    // actions; the button sound; the button's menu stops taking touches (and
-    // this layer its back key); the button squash; the round-fade to `target`.
-    void changeActivity(eng::Node* pressed, eng::Menu* menu, SceneId target, bool stopPressedActions);
+    // Next / previous activity, the common form: the scene starts leaving
+    // (which stops the pressed button's and the layer's actions too); every
+    // sound effect stopped; the button sound; the button's menu stops taking
+    // touches; the button squash; the round-fade to `target`.
+    void changeActivity(eng::Node* pressed, eng::Menu* menu, SceneId target);
+
+private:
+    bool leaving_ = false;
 };
 
 // What tells the activity scenes apart while they share one opening.
@@ -86,15 +99,21 @@ struct ActivitySetup {
 class ActivityLayer : public GameLayer, public PanelHost {
 public:
     void keyBackClicked() override;
+    // The panel's menu button takes the scene away.
+    void panelLeavesScene() override { startLeaving(); }
     eng::Sprite* background() const { return background_; }
     SettingPanal* settingPanel() const { return panel_.get(); }
 
 protected:
     bool initActivity(const ActivitySetup& setup);
+    // The settings panel comes in the scene after the components that share
+    // its z-order (the celebrations, the hints): it draws over them.
+    void raisePanel();
 
 private:
     eng::Sprite* background_ = nullptr;
     SceneGlobal<SettingPanal> panel_;
+    int panelZ_ = 0;
 };
 
 template <class T, class Base = GameLayer>

@@ -190,13 +190,15 @@ void SettingPanal::flipSwitch(eng::MenuItemSprite* button, int& on, const Switch
 
 void SettingPanal::Menu() {
     if (animating(menuButton_)) return;
+    // The scene (the panel with it) stops what it had pending first: the
+    // press below and the more-games call belong to the way out.
+    if (PanelHost* h = host()) h->panelLeavesScene();
     stopAllActions();
     eng::audio().stopAllEffects();
     eng::audio().playEffect(kButtonSound);
     menuMenu_->setTouchEnabled(false);
     menuButton_->runAction(buttonSquash());
     state_ = kClosed;
-    // The scene takes no back key once the transition starts (GameLayer).
     replaceWithRoundFade(SceneId::ActivitySelection, kMenuTransition);
     scheduleOnce(&SettingPanal::show_more_button, kMoreButtonDelay);
 }

@@ -331,9 +331,9 @@ void ph3_dressup::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     const Vec2 world = touches.front()->getLocation();
     location_ = convertToNodeSpace(world);
-    // Once the look is done the wardrobes are gone: nothing is left to tap.
-    if (isDone_) return;
-    if (done_->boundingBox().containsPoint(location_)) {
+    // Once done, the items still take taps in the second before their
+    // previews shrink away (the wardrobes fly off meanwhile).
+    if (!isDone_ && done_->boundingBox().containsPoint(location_)) {
         traceControl("button", done_->getFileName());
         doneShow();
         return;
@@ -598,22 +598,4 @@ void ph3_dressup::restoreAfterCapture() {
 
 // ---------------------------------------------------------------- [SECTION] Leaving
 
-void ph3_dressup::dropPendingPlay() {
-    // Pieces still in the air and compliments still to come belong to this
-    // visit: they must not speak over the next scene during the transition.
-    for (Node* c : getChildren())
-        if (c->getTag() == kFlightTag) c->stopAllActions();
-    unschedule("landing compliment");
-    unschedule(&ph3_dressup::manage_var);
-    unschedule(&ph3_dressup::move_var_1);
-}
-
-void ph3_dressup::Mth_prev() {
-    dropPendingPlay();
-    changeActivity(prevButton_, prevMenu_, SceneId::MakeUp, false);
-}
-
-void ph3_dressup::keyBackClicked() {
-    dropPendingPlay();
-    ActivityLayer::keyBackClicked();
-}
+void ph3_dressup::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::MakeUp); }

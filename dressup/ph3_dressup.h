@@ -55,7 +55,6 @@ public:
 
     // --- leaving
     void Mth_prev();
-    void keyBackClicked() override;
 
     // --- the settings panel's hold on the scene
     eng::Node* previousButtonMenu() override;
@@ -133,7 +132,6 @@ private:
     void complimentAfterLanding(int item);
     // Says `file` when the compliment gate is open, and closes it for 1.5 s.
     void sayCompliment(const char* file);
-    void dropPendingPlay();
     void hideHint();
     void showHairBack(eng::Sprite* back, const char* pattern, int style, bool hasBack);
 

@@ -153,8 +153,7 @@ bool Ph2_MakeUpView::init() {
         addChild(hint_, 10000);
         hint_->BlinkHint(Vec2(150, 590), 1);
     }
-    // The panel sits over the celebrations and the hint.
-    if (settingPanel()) reorderChild(settingPanel(), 10000);
+    raisePanel();
 
     scheduleOnce(&Ph2_MakeUpView::Start_Sound, 1.0f);
 
@@ -486,22 +485,9 @@ void Ph2_MakeUpView::End_Sound(float) {
 // [LEAVING]
 // ---------------------------------------------------------------------------
 
-void Ph2_MakeUpView::Mth_next() { changeActivity(nextButton_, nextMenu_, SceneId::DressUp, true); }
+void Ph2_MakeUpView::Mth_next() { changeActivity(nextButton_, nextMenu_, SceneId::DressUp); }
 
-void Ph2_MakeUpView::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::Spa, false); }
-
-void Ph2_MakeUpView::onExitTransitionDidStart() {
-    // The scene stays on stage through the round-fade, where a completion
-    // or a burst still pending would cheer, silence the next scene's voice
-    // and speak the closing line over it (a last item tapped, then next at once).
-    unscheduleUpdate();
-    unschedule(&Ph2_MakeUpView::P2_Phase_complete);
-    unschedule(&Ph2_MakeUpView::End_Sound);
-    unschedule(&Ph2_MakeUpView::Start_Sound);
-    for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_, &fullBurst_})
-        if (slot->get()) slot->get()->unschedule(&ParticleSetup::ResetTimer);
-    ActivityLayer::onExitTransitionDidStart();
-}
+void Ph2_MakeUpView::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::Spa); }
 
 // ---------------------------------------------------------------------------
 // [SHARE]

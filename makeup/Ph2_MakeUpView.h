@@ -73,9 +73,6 @@ public:
     void AppritiationSound();              // a line from the general table
     void AppritiationSound_items();        // the current item's own line, once a visit
 
-    // Leaving: nothing of this scene may start on the way out.
-    void onExitTransitionDidStart() override;
-
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;

@@ -76,7 +76,7 @@ void charcater_selection::MultiLanguage_Action() {
 
 void charcater_selection::Mth_prev(Node*) {
     if (isMultiLanguagePopupOpen) return;
-    changeActivity(backArrow_, backMenu_, SceneId::ActivitySelection, false);
+    changeActivity(backArrow_, backMenu_, SceneId::ActivitySelection);
 }
 
 void charcater_selection::scene_replace(float) {

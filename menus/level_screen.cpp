@@ -186,9 +186,7 @@ void level_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
     if (home_->boundingBox().containsPoint(p) && !busy_) {
         traceControl("button", home_->getFileName());
-        setTouchEnabled(false);
-        setKeypadEnabled(false);
-        stopPendingInput();
+        startLeaving();
         home_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f, 1.15f)));
         // Sound effects stop before the button's own sound, so it is heard.
         audio().stopAllEffects();

@@ -392,7 +392,7 @@ void SalonLayer::ParticleOnHint() {
 
 void SalonLayer::Mth_next() {
     hay_hair_sallon = 0;
-    changeActivity(nextItem_, nextMenu_, SceneId::Spa, true);
+    changeActivity(nextItem_, nextMenu_, SceneId::Spa);
 }
 
 void SalonLayer::RemoveChildSeq(eng::Node* node) {

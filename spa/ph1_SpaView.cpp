@@ -76,6 +76,7 @@ bool ph1_SpaView::init() {
     babyParticlesSlot_.set(babyParticles_);
     motherParticlesSlot_.set(motherParticles_);
     phaseParticlesSlot_.set(phaseParticles_);
+    raisePanel();
 
     scheduleOnce(&ph1_SpaView::Start_Sound, 1.0f);
     buildShelves();
@@ -543,9 +544,9 @@ void ph1_SpaView::releaseTool() {
 
 // ---------------------------------------------------------------- [SECTION] leaving
 
-void ph1_SpaView::Mth_next(Node*) { changeActivity(nextItem_, nextMenu_, SceneId::MakeUp, true); }
+void ph1_SpaView::Mth_next(Node*) { changeActivity(nextItem_, nextMenu_, SceneId::MakeUp); }
 
-void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, SceneId::CharacterSelection, false); }
+void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, SceneId::CharacterSelection); }
 
 Node* ph1_SpaView::previousButtonMenu() { return prevMenu_; }
 

@@ -14,6 +14,21 @@ cd "$(dirname "$0")/.."
 mode=${1:-play}
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Each stage of a long run says how long it took, and the run ends with the list.
+stage_name="" stage_began=$SECONDS stage_times=()
+stage() {  # name of the stage that starts now ("" at the end)
+    if [ -n "$stage_name" ]; then
+        stage_times+=("$(printf '%6d s  %s' $((SECONDS - stage_began)) "$stage_name")")
+    fi
+    stage_name=$1 stage_began=$SECONDS
+    if [ -n "$1" ]; then
+        echo "== $1"
+    else
+        echo "== stage times"
+        printf '%s\n' "${stage_times[@]}"
+    fi
+}
+
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 install_deps() {
@@ -66,39 +81,39 @@ play)
     exec ./build/dazzle-duo "${@:2}"
     ;;
 test)
+    stage "installing packages"
     install_deps
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    stage "release build"
     configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAZZLE_WERROR=ON
+    stage "release tests"
     ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+    stage "release smoke runs"
     ./tools/smoke.sh build
-    echo "== sanitizer build (ASan + UBSan)"
+    stage "sanitizer build (ASan + UBSan)"
     configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DDAZZLE_WERROR=ON -DDAZZLE_SANITIZE=ON \
         -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tools/sanitizers/lsan.supp
-    # LeakSanitizer's exit-time scan can itself crash ("Tracer caught signal 11")
-    # while the software GL driver's threads wind down; a test that fails is
-    # run once more, and a real fault fails both times.
-    # One test's process trips LeakSanitizer itself: its exit scan reads a garbled
-    # dynamic-TLS range left by the GL driver's libraries and crashes after the
-    # test has passed. It runs on its own with the address and UB checks only.
-    lsan_trips='^GLContextTest.ReadsRowsTopDownAndSavesTheFrame$'
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 --repeat until-pass:2 -E "$lsan_trips"
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -R "$lsan_trips"
+    stage "sanitizer tests"
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+    stage "sanitizer smoke runs"
     ./tools/smoke.sh build-asan
-    echo "== random play under the sanitizers (the driver's monkey)"
+    stage "random play under the sanitizers (the driver's monkey)"
     ./tools/monkey/ci.sh build-asan/dazzle-duo
-    echo "== ThreadSanitizer: the HTTP client's tests"
+    stage "ThreadSanitizer: the HTTP client's tests"
     configure_build_target build-tsan services_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAZZLE_WERROR=ON \
         -DDAZZLE_TSAN=ON -DDAZZLE_GENERATE_RESOURCES=OFF -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources"
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/services_tests --gtest_filter='Http*'
-    echo "== ThreadSanitizer: the host's callbacks from its own thread while scenes change"
+    stage "ThreadSanitizer: the host's callbacks from its own thread while scenes change"
     cmake --build build-tsan -j "$jobs" --target threads_tests
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/threads_tests
-    echo "== the web build in headless Chromium"
+    stage "the web build"
     build_web
+    stage "the web build in headless Chromium"
     node tools/web/test.js --web build-web --desktop build/dazzle-duo
+    stage ""
     ;;
 web)
     install_deps

@@ -324,6 +324,25 @@ TEST_F(DressUpTest, DoneBeforeAnyItemEndsTheDressUpForGood) {
     EXPECT_EQ(count({"\"sfx\"", "\"play\""}), 0u);
 }
 
+TEST_F(DressUpTest, ItemsStillTakeTapsInTheSecondBeforeTheirPreviewsShrink) {
+    ph3_dressup* d = open();
+    tapNode(d->doneButton());
+    ASSERT_TRUE(d->isDone());
+    run(0.4);
+    forget();
+    // The wardrobe is on its way out; the mother's hair is still there to tap.
+    tapNode(d->shelfPreview(ph3_dressup::MummyHair));
+    EXPECT_EQ(ph3_mummy_hair, 2);
+    EXPECT_EQ(count({"\"sfx\"", "tap button.mp3"}), 1u);
+    run(0.8);
+    EXPECT_EQ(d->mummy(Mummy::FrontHair)->getFileName(), "ph3_hair_mummy_use_2.png");
+    EXPECT_EQ(count({"\"sfx\"", "sparkle.mp3"}), 1u);
+    // The done button stays pressed for good, and the previews are gone.
+    EXPECT_FALSE(d->isDonePulsing());
+    EXPECT_EQ(d->doneButton()->getScale(), 0.0f);
+    for (int item = 1; item <= ph3_dressup::kItems; ++item) EXPECT_EQ(d->shelfPreview(item)->getScale(), 0.0f);
+}
+
 TEST_F(DressUpTest, EyesFollowTheFingerAndSnapBack) {
     ph3_dressup* d = open();
     eng::Sprite* eyes[] = {d->mummy(Mummy::LeftEye), d->mummy(Mummy::RightEye), d->baby(Baby::LeftEye),

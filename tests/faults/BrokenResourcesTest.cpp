@@ -129,7 +129,7 @@ constexpr int kSurfaceW = 128, kSurfaceH = 96;
 eng::GLContext* surface() {
     static std::unique_ptr<eng::GLContext> ctx = [] {
         // The software rasteriser draws on this thread: the frames are tiny,
-        // and no driver threads are left for the leak checker's exit scan.
+        // and handing them to its threads would cost more than drawing them.
         setenv("LP_NUM_THREADS", "0", 0);
         eng::GLContext::Options o;
         o.width = kSurfaceW;

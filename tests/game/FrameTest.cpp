@@ -8,12 +8,16 @@
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "common/SceneFrame.h"
+#include "common/SettingPanal.h"
+#include "engine/scene/Menu.h"
 #include "app/StoredKeys.h"
 #include "bridge/ViewSqueeze.h"
 #include "common/TransitionRoundFade.h"
 #include "dressup/ph3_dressup.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Sound.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "makeup/Ph2_MakeUpView.h"
 #include "menus/MainScreen.h"
@@ -257,5 +261,62 @@ TEST_F(ActivitySceneTest, ShowTheirRoomPostTheirHitAndGoBackToTheActivitySelecti
         // Back on the activity selection, the strip shows this activity.
         EXPECT_EQ(which_level, c.level);
         EXPECT_EQ(hay_hair_sallon, 0);
+    }
+}
+
+TEST_F(ActivitySceneTest, LeavingStopsWhatTheSceneHadPendingAndLetsTheWayOutPlay) {
+    struct Case {
+        const char* way;
+        const char* target;
+        float transition;
+    } cases[] = {{"back", "level_screen", 1.5f}, {"next", "ph3_dressup", 1.5f}, {"menu", "level_screen", 2.5f}};
+    for (const Case& c : cases) {
+        eng::Director::instance().reset();
+        start(Ph2_MakeUpView::scene());
+        auto* m = running<Ph2_MakeUpView>();
+        ASSERT_NE(m, nullptr);
+        run(0.5);  // the intro voice is due at 1.0 s
+        // Something of the scene's still to come, deep in its tree: a timer
+        // and a sequence that would speak, and a burst in the air.
+        eng::Node* deep = eng::Node::create();
+        m->leftShelf()->addChild(deep);
+        deep->scheduleOnce("late", [](float) { eng::audio().playEffect("late timer.mp3"); }, 0.3f);
+        deep->runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::CallFunc::create([] {
+                                                  eng::audio().playEffect("late action.mp3");
+                                              })));
+        eng::ParticleSystem* burst = eng::ParticleSystem::create("fireworkstars.plist");
+        ASSERT_NE(burst, nullptr);
+        m->addChild(burst);
+        run(0.1);
+        const std::string way = c.way;
+        eng::Node* pressed = nullptr;
+        if (way == "back") {
+            m->keyBackClicked();
+        } else if (way == "next") {
+            m->Mth_next();
+            pressed = m->nextButton();
+        } else {
+            ASSERT_NE(ph2_settingPanel, nullptr);
+            ph2_settingPanel->Menu();
+            pressed = ph2_settingPanel->menuButton();
+        }
+        EXPECT_TRUE(m->isLeaving()) << c.way;
+        EXPECT_FALSE(m->isKeypadEnabled()) << c.way;
+        forget();
+        frame();
+        ASSERT_TRUE(inTransition()) << c.way;
+        EXPECT_EQ(runningName(), c.target) << c.way;
+        // The pressed button's squash plays on, and so do the particles.
+        if (pressed) {
+            EXPECT_GT(pressed->getNumberOfRunningActions(), 0u) << c.way;
+        }
+        const size_t particles = burst->getParticleCount();
+        run(0.2);
+        EXPECT_NE(burst->getParticleCount(), particles) << c.way << ": the burst goes on emitting";
+        run(c.transition);
+        EXPECT_FALSE(inTransition()) << c.way;
+        EXPECT_EQ(count({"\"sfx\"", "late "}), 0u) << c.way;
+        EXPECT_EQ(count({"\"sfx\"", "TIME TO DO SOME MAKE UP NOW .mp3"}), 0u) << c.way;
+        EXPECT_EQ(count({"\"sfx\"", "stopAll"}), 0u) << c.way << ": nothing silences the new scene";
     }
 }

@@ -6,6 +6,7 @@ each library, with that file's own compile flags (compile_commands.json).
 """
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -13,43 +14,61 @@ import tempfile
 
 build, source = sys.argv[1:3]
 
-# (a source file of the library, a header, whether it may include it)
+# (the library, one of its source files, a header, whether it may include it)
 TABLE = [
-    ("engine/core/Log.cpp", "engine/scene/Node.h", True),
-    ("engine/core/Log.cpp", "app/Globals.h", False),
-    ("engine/scene/Node.cpp", "bridge/Host.h", False),
-    ("bridge/Host.cpp", "bridge/ViewSqueeze.h", True),
-    ("bridge/Host.cpp", "app/Globals.h", False),
-    ("bridge/Host.cpp", "common/SettingPanal.h", False),
-    ("app/Globals.cpp", "bridge/demoClass.h", True),
-    ("app/Globals.cpp", "app/SceneRouter.h", True),
-    ("app/Globals.cpp", "common/SettingPanal.h", False),
-    ("app/Globals.cpp", "common/SceneFrame.h", False),
-    ("app/Globals.cpp", "menus/MainScreen.h", False),
-    ("common/SettingPanal.cpp", "app/Globals.h", True),
-    ("common/SettingPanal.cpp", "common/SceneFrame.h", False),
-    ("common/SettingPanal.cpp", "menus/level_screen.h", False),
-    ("common/ActivityLayer.cpp", "common/SettingPanal.h", True),
-    ("common/ActivityLayer.cpp", "menus/level_screen.h", False),
-    ("menus/MainScreen.cpp", "common/SceneFrame.h", True),
-    ("menus/MainScreen.cpp", "salon/Register.h", False),
-    ("menus/MainScreen.cpp", "spa/Register.h", False),
-    ("salon/Register.cpp", "menus/Register.h", False),
-    ("spa/Register.cpp", "makeup/Register.h", False),
-    ("makeup/Register.cpp", "dressup/Register.h", False),
-    ("dressup/Register.cpp", "spa/Register.h", False),
-    ("game/GameScenes.cpp", "dressup/Register.h", True),
-    ("game/GameScenes.cpp", "menus/Register.h", True),
+    ("dzengine", "engine/core/Log.cpp", "engine/scene/Node.h", True),
+    ("dzengine", "engine/core/Log.cpp", "app/Globals.h", False),
+    ("dzengine", "engine/scene/Node.cpp", "bridge/Host.h", False),
+    ("dz_bridge", "bridge/Host.cpp", "bridge/ViewSqueeze.h", True),
+    ("dz_bridge", "bridge/Host.cpp", "app/Globals.h", False),
+    ("dz_bridge", "bridge/Host.cpp", "common/SettingPanal.h", False),
+    ("dz_app", "app/Globals.cpp", "bridge/demoClass.h", True),
+    ("dz_app", "app/Globals.cpp", "app/SceneRouter.h", True),
+    ("dz_app", "app/Globals.cpp", "common/SettingPanal.h", False),
+    ("dz_app", "app/Globals.cpp", "common/SceneFrame.h", False),
+    ("dz_app", "app/Globals.cpp", "menus/MainScreen.h", False),
+    ("dz_common", "common/SettingPanal.cpp", "app/Globals.h", True),
+    ("dz_common", "common/SettingPanal.cpp", "common/SceneFrame.h", False),
+    ("dz_common", "common/SettingPanal.cpp", "menus/level_screen.h", False),
+    ("dz_frame", "common/ActivityLayer.cpp", "common/SettingPanal.h", True),
+    ("dz_frame", "common/ActivityLayer.cpp", "menus/level_screen.h", False),
+    ("dz_menus", "menus/MainScreen.cpp", "common/SceneFrame.h", True),
+    ("dz_menus", "menus/MainScreen.cpp", "salon/Register.h", False),
+    ("dz_menus", "menus/MainScreen.cpp", "spa/Register.h", False),
+    ("dz_salon", "salon/Register.cpp", "menus/Register.h", False),
+    ("dz_spa", "spa/Register.cpp", "makeup/Register.h", False),
+    ("dz_makeup", "makeup/Register.cpp", "dressup/Register.h", False),
+    ("dz_dressup", "dressup/Register.cpp", "spa/Register.h", False),
+    ("dazzle", "game/GameScenes.cpp", "dressup/Register.h", True),
+    ("dazzle", "game/GameScenes.cpp", "menus/Register.h", True),
+    # The Android bridge's library compiles engine and bridge sources again for
+    # itself; it sees those two layers and nothing above them.
+    ("dzjni", "engine/core/Log.cpp", "engine/core/Trace.h", True),
+    ("dzjni", "engine/core/Log.cpp", "app/Globals.h", False),
+    ("dzjni", "bridge/android/JniHost.cpp", "bridge/Host.h", True),
+    ("dzjni", "bridge/android/JniHost.cpp", "bridge/android/JniHelper.h", True),
+    ("dzjni", "bridge/android/JniHost.cpp", "app/Globals.h", False),
+    ("dzjni", "bridge/Host.cpp", "common/SettingPanal.h", False),
+    ("dzjni", "bridge/Host.cpp", "bridge/desktop/DesktopHost.h", False),
 ]
 
-# The libraries' own compilations (test programs build a few sources again with rules of their own).
+# A source can be compiled by several targets (the JNI library, test programs):
+# each compilation is told apart by its target's object folder,
+# CMakeFiles/<target>.dir/, whatever the generator (Ninja writes the object's
+# path from the top of the build, Make from the target's own folder).
+OBJECT_DIR = re.compile(r"CMakeFiles/([^/\s]+)\.dir/")
 with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-    commands = {os.path.realpath(e["file"]): e for e in json.load(f)
-                if " -o tests/" not in e.get("command", " ".join(e.get("arguments", [])))}
+    entries = json.load(f)
+commands = {}
+for e in entries:
+    text = e.get("output") or e.get("command") or " ".join(e.get("arguments", []))
+    m = OBJECT_DIR.search(text)
+    if m:
+        commands[(m.group(1), os.path.realpath(e["file"]))] = e
 
 
-def flags_of(src):
-    e = commands.get(os.path.realpath(os.path.join(source, src)))
+def flags_of(target, src):
+    e = commands.get((target, os.path.realpath(os.path.join(source, src))))
     if e is None:
         return None
     words = e["arguments"] if "arguments" in e else shlex.split(e["command"])
@@ -68,10 +87,10 @@ def flags_of(src):
 
 failures = []
 with tempfile.TemporaryDirectory() as tmp:
-    for src, header, allowed in TABLE:
-        flags = flags_of(src)
+    for target, src, header, allowed in TABLE:
+        flags = flags_of(target, src)
         if flags is None:
-            failures.append(f"{src}: not in the build")
+            failures.append(f"{src}: no compilation of it for {target} in the build")
             continue
         # The stub sits outside the source tree, so only the include roots can find the header.
         stub = os.path.join(tmp, "stub.cpp")
@@ -79,7 +98,7 @@ with tempfile.TemporaryDirectory() as tmp:
             f.write(f'#include "{header}"\n')
         p = subprocess.run(flags + ["-fsyntax-only", stub], capture_output=True, text=True)
         if (p.returncode == 0) != allowed:
-            failures.append(f"{src} {'should' if allowed else 'must not'} see {header}: {p.stderr[-400:]}")
+            failures.append(f"{src} ({target}) {'should' if allowed else 'must not'} see {header}: {p.stderr[-400:]}")
 if failures:
     sys.exit("\n".join(failures))
 print(f"layering: {len(TABLE)} includes checked")

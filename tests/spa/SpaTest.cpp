@@ -5,8 +5,11 @@
 // move, picks are locked for 0.3 s, and the eye-mask show keeps touches off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
+#include "common/ParticleSetup.h"
 #include "common/SettingPanal.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
@@ -388,6 +391,19 @@ TEST_F(SpaTest, TheArrowsLeaveInTheMiddleOfATreatment) {
         EXPECT_EQ(count({"\"sfx\"", "Other button.mp3"}), 1u);
         run(1.6);
         EXPECT_EQ(runningName(), c.scene);
+    }
+}
+
+TEST_F(SpaTest, TheSettingsPanelDrawsOverTheCelebrations) {
+    ASSERT_NE(ph1_settingPanel, nullptr);
+    spa_->sortAllChildren();
+    const std::vector<eng::Node*>& drawn = spa_->getChildren();
+    auto place = [&](eng::Node* n) { return std::find(drawn.begin(), drawn.end(), n) - drawn.begin(); };
+    for (eng::Node* burst : {static_cast<eng::Node*>(ph1_part1), static_cast<eng::Node*>(ph1_part2),
+                             static_cast<eng::Node*>(ph1_part_compl)}) {
+        ASSERT_NE(burst, nullptr);
+        EXPECT_EQ(burst->getLocalZOrder(), ph1_settingPanel->getLocalZOrder());
+        EXPECT_LT(place(burst), place(ph1_settingPanel));
     }
 }
 

@@ -103,8 +103,7 @@ def run(exe, gestures, seed, start, script, out, window, rss_every):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     # Mesa's software rasteriser draws with one thread per core by default; with a
     # run per core that only adds handovers (a third more CPU for the same frames).
-    # None at all (it draws on the game's thread): no rasteriser threads left running
-    # for LeakSanitizer's exit scan, which has crashed on them under load.
+    # None at all: it draws on the game's thread.
     env.setdefault("LP_NUM_THREADS", "0")
     rss = []  # (seconds since start, kB)
     began = time.monotonic()
