@@ -224,6 +224,13 @@ def scalp(ctx, rig, g, hairline, crown, seed=5):
         shade = S.darker(SCALP, 0.22) if k % 3 else S.mix(SCALP, S.WHITE, 0.35)
         stroke(ctx, shade, lw(rig, 1.4 + rnd.random()), 0.55)
     ctx.restore()
+    # where the cap meets the head's outline, the outline takes the hair's shade
+    ctx.save()
+    ctx.append_path(cap)
+    ctx.clip()
+    head_path(ctx, g)
+    stroke(ctx, S.darker(SCALP, 0.3), lw(rig, 3.2))
+    ctx.restore()
     # a soft hairline: fine tips over the forehead, fading out
     ctx.save()
     head_path(ctx, g)

@@ -8,12 +8,16 @@ from its root.  They are drawn in white and light grey: the game tints them
 with the hair colour.
 
 Hundreds of these lie over one another on a head, so a lock has no outline at
-all: it is a soft-edged tube (a lighter streak down its middle, a slightly
-darker rim, a faint grain) whose alpha fades out towards the tip.  Three looks:
-a straight lock with a gentle sway, a wavy lock (the curler) and a spiral
-ringlet (the roll curler) whose turns behind the lock are shaded darker.  The
-second frame of each swings the upper part of the lock aside for the blower's
-flutter.
+all: it is a soft-edged tube (a lighter streak down its middle and a thin
+second glint, fine darker fibres along it, a darker rim) whose alpha fades out
+towards the tip, and whose root end is rounded off and fades in, so where
+locks start no cut edge shows.  Three looks: a straight lock with a gentle
+sway, a wavy lock of two and a half broad waves (the curler) and a ringlet of
+three open turns (the roll curler) whose far halves are shaded darker; the
+turns stay round enough to read as curls when the game draws a ringlet at a
+third of its length.  The second frame of each swings the upper part of the
+lock aside for the blower's flutter.  The heads under the strands carry a
+painted scalp (pics_characters_draw.scalp).
 """
 from __future__ import annotations
 
@@ -136,13 +140,14 @@ def _ringlet(w, h, root_y, tip_y, flutter, variant):
     for i in range(n + 1):
         t = i / n
         y = root_y + (tip_y - root_y) * t
-        spread = 12.0 * min(1.0, t * 4.0) * (1.0 - 0.3 * t)
+        grow = min(1.0, t * 4.0)
+        spread = 13.0 * grow * (1.0 - 0.25 * t)
         phi = 2 * math.pi * turns * t
-        # the lock runs faster downwards while it crosses in front, so each
-        # turn leans like a real coil
-        y += 5.0 * math.sin(phi) * min(1.0, t * 4.0) * (1.0 - t ** 3)
+        # a coil seen a little from above: each turn is an open loop, the
+        # near half lower than the far half, with the background seen through it
+        y += 12.5 * math.cos(phi) * grow * (1.0 - t ** 3)
         x = w / 2.0 + spread * math.sin(phi) + _sway(t, flutter) * 0.8
-        r = 8.2 * (1.0 - t ** 2.2) ** 0.5 + 1.6
+        r = 4.8 * (1.0 - t ** 2.2) ** 0.5 + 1.5 + 3.0 * (1.0 - grow)
         out.append((x, y, r, _tip_alpha(t), math.cos(phi) if t > 0.05 else 1.0))
     return _tube(w, h, out, depth_shade=True, root_y=root_y)
 

@@ -209,6 +209,28 @@ def ciede2000(lab1, lab2):
     return math.sqrt((dLp / SL) ** 2 + (dCp / SC) ** 2 + (dHp / SH) ** 2 + RT * (dCp / SC) * (dHp / SH))
 
 
+BOTTLE_TINTS = [(230, 221, 204), (235, 209, 160), (234, 199, 169), (204, 170, 142), (221, 170, 158),
+                (229, 183, 209), (185, 172, 156), (190, 188, 185), (232, 167, 139), (194, 143, 93),
+                (147, 110, 8), (111, 89, 130)]
+
+
+def strand_differences(resources):
+    """Per bottle: CIEDE2000 of one straight strand picture tinted with the
+    bottle against the same strand in the starting tint, for its mean colour,
+    its lit tone (the brightest tenth of the lock) and its shaded tone (the
+    darkest tenth)."""
+    a = np.asarray(Image.open(pathlib.Path(resources) / "Straight_Hair_1.png").convert("RGBA"), dtype=float)
+    grey = a[..., 0][a[..., 3] > 128] / 255.0
+    lit, shade = np.quantile(grey, 0.9), np.quantile(grey, 0.1)
+    rows = []
+    for n, tint in enumerate(BOTTLE_TINTS, 1):
+        out = []
+        for g in (grey.mean(), lit, shade):
+            out.append(ciede2000(srgb_to_lab(np.array(START_TINT) * g), srgb_to_lab(np.array(tint) * g)))
+        rows.append((n, *out))
+    return rows
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser()
     ap.add_argument("game")
@@ -238,6 +260,8 @@ def main(argv=None):
                  [j[:3] + (None,) for j in jobs if j[0] == who and j[1] == "tools"]]
         if tiles:
             sheet(tiles, 5, a.out / f"looks_{who}.png")
+    for n, mean, lit, shade in strand_differences(a.resources):
+        print(f"strand, bottle {n:2d}: CIEDE2000 mean {mean:5.1f}, lit {lit:5.1f}, shaded {shade:5.1f}")
     if a.skip_bottles or only:
         return 0
     tiles = []
