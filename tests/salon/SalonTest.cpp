@@ -374,8 +374,9 @@ TEST_F(SalonTest, ShowerRinsesOneBubbleAndWetsOneStrandPerSetEachMoveUnderItsCei
 
 TEST_F(SalonTest, TowelWipesEveryBubbleAndDropUnderIt) {
     SalonLayer* s = open();
-    const eng::Vec2 p(520, 560);
-    for (int k = 0; k < 12; ++k) s->Shampoo_Method(p + eng::Vec2(k % 4 * 10.0f, k / 4 * 10.0f));
+    // A patch of foam on the crown's top lock, along the middle of it.
+    const eng::Vec2 p = s->hair().FrontHair.hair[16]->convertToWorldSpace(eng::Vec2(22, 90));
+    for (int k = 0; k < 12; ++k) s->Shampoo_Method(p + eng::Vec2(k % 4 * 3.0f, k / 4 * 3.0f));
     ASSERT_EQ(bubbles(s), 12u);
     s->pickTool(kTowel);
     s->setTouchStart(p);
