@@ -306,8 +306,11 @@ def baby_front(rng):
     for i, row in enumerate(out):
         if i >= 9 and row[2] > 0 and i not in given:
             row[3] = min(row[3], B_FIT(row[0], row[1], row[2]), max(0.3, B_WET_FIT(row[0], row[1])))
-    # the longest curl, the furthest left of the others
-    roomiest = min((i for i in rest), key=lambda i: (out[i][0], i))
+    # the longest curl: the furthest left of the flatter ones whose root is
+    # high enough for it to end above her brows at full length
+    room = [i for i in rest if out[i][2] == 109.528
+            and out[i][1] + math.cos(math.radians(109.528)) * 220.0 * 0.95 >= B_BROW_Y - 4.0]
+    roomiest = min(room, key=lambda i: (out[i][0], i))
     out[roomiest][3] = 1.0
     for row in out:
         row[0], row[1] = round(row[0], 2), round(row[1], 2)
