@@ -58,9 +58,14 @@ struct ProcessGlobals {
 
     LookVariables look;
 
-    // Components of the running activity scene, reachable from its other
-    // methods and from its settings panel. Null outside their scenes'
-    // lifetime (the scene that sets one clears it when it goes: SceneGlobal.h).
+    // The design's scene singletons: the celebration layers, round hints and
+    // settings panel of the running activity scene, and (obj3) the dress-up
+    // or shared scene under the settings panel. Each is set by its scene
+    // through a SceneGlobal (SceneGlobal.h), which clears it when the scene
+    // goes, so none ever points into a released scene. The game itself reads
+    // none of them: a scene uses its own members, and the panel asks its
+    // scene through PanelHost. They stay as the names by which tests and
+    // benchmarks reach a running scene's components from outside.
     ParticleSetup* ph1_part1 = nullptr;
     ParticleSetup* ph1_part2 = nullptr;
     ParticleSetup* ph1_part_compl = nullptr;

@@ -12,12 +12,36 @@
 namespace analytics {
 
 namespace {
+
+// The screen names, one a scene; the splash posts no hit.
+struct ScreenNameRow {
+    SceneId scene;
+    const char* name;
+};
+constexpr ScreenNameRow kScreenNames[] = {
+    {SceneId::Splash, nullptr},
+    {SceneId::Main, "DZDU_mainScreen"},
+    {SceneId::ActivitySelection, "DZDU_levelScreen"},
+    {SceneId::CharacterSelection, "DZDU_characterSelection"},
+    {SceneId::MummySalon, "DZDU_hairSaloonMummy"},
+    {SceneId::BabySalon, "DZDU_hairSaloonBabby"},
+    {SceneId::Spa, "DZDU_spaView"},
+    {SceneId::MakeUp, "DZDU_makeUpView"},
+    {SceneId::DressUp, "DZDU_dressUpView"},
+};
+
 std::string option(const char* name) {
     const auto& opts = eng::platform().options;
     auto it = opts.find(name);
     return it == opts.end() ? std::string() : it->second;
 }
 }  // namespace
+
+const char* screenName(SceneId scene) {
+    for (const ScreenNameRow& row : kScreenNames)
+        if (row.scene == scene) return row.name;
+    return nullptr;
+}
 
 std::string endpoint() {
     std::string e = option("analytics-endpoint");

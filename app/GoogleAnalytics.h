@@ -8,6 +8,7 @@
 // options "analytics-endpoint" and "analytics-tracking-id".
 #include <string>
 
+#include "app/SceneRouter.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
@@ -23,6 +24,10 @@ inline constexpr const char* kAppName = "Dazzle%20Duo";  // already URL-encoded
 inline constexpr const char* kAppId = "com.bramblo.dazzleduo";
 inline constexpr const char* kAppVersion = "1.0.2";
 inline constexpr const char* kRequestTag = "POST test1";
+
+// The screen name each scene's hit carries, from the one table in
+// GoogleAnalytics.cpp; null for a scene that posts none (the splash).
+const char* screenName(SceneId scene);
 
 // The endpoint in use (host option or default), without a trailing '/'.
 std::string endpoint();
@@ -50,4 +55,6 @@ public:
     // What every scene does: adds an analytics node to `parent` and posts
     // one hit for `screenName`. The node lives as the parent's child.
     static GoogleAnalytics* post(eng::Node* parent, const char* screenName);
+    // The same with the scene's own screen name (analytics::screenName).
+    static GoogleAnalytics* post(eng::Node* parent, SceneId scene) { return post(parent, analytics::screenName(scene)); }
 };

@@ -85,9 +85,10 @@ struct ActivitySetup {
     int level;               // which_level: 1 salon, 2 spa, 3 make-up, 4 dress-up
     int salon;               // hay_hair_sallon: 0 none, 1 mother's, 2 baby's
     const char* background;  // the room, centred on the screen
-    const char* screenName;  // the analytics screen name (null: the scene posts its hit itself)
+    SceneId scene;           // the scene itself (its analytics screen name)
     SettingPanal** panel;    // the global that points at the scene's settings panel
     int panelZ;              // the panel's z-order in the scene
+    bool postsItsOwnHit = false;  // the scene posts its analytics hit itself, at the end of its init
 };
 
 // The common frame of the activity scenes: the opening (activity globals,

@@ -126,11 +126,11 @@ void SettingPanal::flipRow(float scale, float turn) {
 PanelHost* SettingPanal::host() const { return dynamic_cast<PanelHost*>(getParent()); }
 
 void SettingPanal::movePreviousButton(const Vec2& to) {
-    if (which_level < 2 || which_level > 4) return;  // the salons move nothing
+    // The dress-up's toggle names its layer in obj3, as its share does.
     if (which_level == 4) obj3Slot_.set(obj3, dynamic_cast<eng::Layer*>(getParent()));
     PanelHost* h = host();
     eng::Node* previous = h ? h->previousButtonMenu() : nullptr;
-    if (!previous) return;
+    if (!previous) return;  // the salons have none
     using namespace eng;
     previous->runAction(Sequence::create(Hide::create(), Place::create(to), DelayTime::create(1.0f), Show::create(),
                                          nullptr));

@@ -1,3 +1,10 @@
+// Index of this file:
+// [SECTION] set-up      the view, its cells and their arrangement
+// [SECTION] offset      the offset along the scroll axis, and the overshoot past the ends
+// [SECTION] touches     dragging the cells, and which cell a touch is on
+// [SECTION] scroll bar  the bar and the easing back
+// [SECTION] update      inertia and the bar each frame; drawing inside the view's rectangle
+
 #include "common/VEScrollView.h"
 
 #include <algorithm>
@@ -9,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/NineSlice.h"
 
+// ---------------------------------------------------------------- [SECTION] set-up
 namespace {
 // Which half of its travel the bar is anchored on, shared by every scroll view.
 bool gBarAtNearEnd = true;
@@ -97,6 +105,7 @@ void VEScrollView::reArrange() {
         eng::log("wrong scroll type");
 }
 
+// ---------------------------------------------------------------- [SECTION] offset
 float VEScrollView::axisOffset() const {
     return isVertical() ? container_->getPositionY() : container_->getPositionX();
 }
@@ -125,6 +134,7 @@ float VEScrollView::overshootAt(float p) const {
 
 eng::Vec2 VEScrollView::toLocal(const eng::Vec2& worldPoint) const { return convertToNodeSpace(worldPoint); }
 
+// ---------------------------------------------------------------- [SECTION] touches
 eng::Rect VEScrollView::boundingBox() const {
     eng::Rect r = nodeToParentTransform().applyToRect(
         eng::Rect(-viewSize_.width / 2, -viewSize_.height / 2, viewSize_.width, viewSize_.height));
@@ -210,6 +220,7 @@ eng::Node* VEScrollView::touchCheck(const eng::Vec2& worldPoint) {
     return nullptr;
 }
 
+// ---------------------------------------------------------------- [SECTION] scroll bar
 void VEScrollView::fadeScrollBar() {
     if (bar_) bar_->runAction(eng::FadeOut::create(1.0f));
 }
@@ -257,6 +268,7 @@ void VEScrollView::makeScrollBar() {
     }
 }
 
+// ---------------------------------------------------------------- [SECTION] update
 void VEScrollView::update(float) {
     if (!enabled_) return;
     if (!isVertical() && !isHorizontal()) return;

@@ -218,7 +218,7 @@ bool ph3_dressup::init() {
     complimentAllowed_ = true;
     donePulseStarted_ = false;
     isDone_ = false;
-    if (!initActivity({4, 0, "phase3_i-pad_bg.png", "DZDU_dressUpView", &ph3_setting, 1000})) return false;
+    if (!initActivity({4, 0, "phase3_i-pad_bg.png", SceneId::DressUp, &ph3_setting, 1000})) return false;
     for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_}) {
         slot->set(ParticleSetup::create());
         addChild(slot->get(), 10000);
@@ -555,10 +555,10 @@ void ph3_dressup::doneShow() {
         addChild(confetti, 100000);
     }
 
-    if (ph3_setting) {
+    if (SettingPanal* panel = settingPanel()) {
         // Only the menu and share buttons stay, for good.
-        ph3_setting->hideSettingPanal();
-        ph3_setting->isdoneview();
+        panel->hideSettingPanal();
+        panel->isdoneview();
     }
 
     auto flyAway = [](float x) { return EaseElasticIn::create(MoveTo::create(1.0f, Vec2(x, 0)), 10.0f); };

@@ -32,7 +32,7 @@ struct Flight {
 
 // After a coloured tap: a burst on one of the two sparkle layers.
 struct Sparkle {
-    int layer;  // 1: ph2_part1, 2: ph2_part2
+    int layer;  // 1: the first sparkle layer (ph2_part1), 2: the second (ph2_part2)
     Vec2 at;
 };
 
@@ -140,7 +140,7 @@ int Ph2_MakeUpView::nextColour(int item, int colour) {
 // ---------------------------------------------------------------------------
 
 bool Ph2_MakeUpView::init() {
-    if (!initActivity({3, 0, "ph2_i_pad_bg.png", "DZDU_makeUpView", &ph2_settingPanel, 10000})) return false;
+    if (!initActivity({3, 0, "ph2_i_pad_bg.png", SceneId::MakeUp, &ph2_settingPanel, 10000})) return false;
     complimentAllowed_ = true;
     for (int i = 1; i <= kItems; ++i) counters_[slot(i)] = firstColour(i);
 
@@ -330,7 +330,7 @@ void Ph2_MakeUpView::tapItem(int item) {
         return;
     }
     for (const Sparkle& s : d.sparkles)
-        if (ParticleSetup* layer = s.layer == 1 ? ph2_part1 : ph2_part2) layer->ResetParticle(false, s.at, 0.5f);
+        if (ParticleSetup* layer = (s.layer == 1 ? sparkle1_ : sparkle2_).get()) layer->ResetParticle(false, s.at, 0.5f);
     if (d.rule == Rule::A) {
         if (random32() & 1u)
             AppritiationSound_items();
@@ -472,7 +472,7 @@ void Ph2_MakeUpView::update(float) {
 void Ph2_MakeUpView::P2_Phase_complete(float) {
     nextButton_->runAction(
         RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 0.9f), ScaleTo::create(0.4f, 1.0f))));
-    if (ph2_part_full) ph2_part_full->ResetParticle(true, Vec2(512, 384), 0.1f);
+    if (ParticleSetup* confetti = fullBurst_.get()) confetti->ResetParticle(true, Vec2(512, 384), 0.1f);
     scheduleOnce(&Ph2_MakeUpView::End_Sound, 0.3f);
 }
 

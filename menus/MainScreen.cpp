@@ -36,6 +36,20 @@ const char* titlePictureFor(int languageId) {
     }
 }
 
+Node* createTitle(int languageId, const std::string& text) {
+    if (const char* picture = titlePictureFor(languageId)) {
+        Sprite* title = Sprite::create(picture);
+        title->setPosition(310, 560);
+        return title;
+    }
+    Label* title = Label::create(text, "GROBOLD", 140);
+    title->setColor(Color3B{255, 0, 127});
+    title->setPosition(350, 560);
+    title->wrapText(Size(1100, 0));
+    title->setDimensions(Size(580, 0));
+    return title;
+}
+
 namespace {
 Sprite* spriteAt(const char* file, float x, float y) {
     Sprite* s = Sprite::create(file);
@@ -107,24 +121,18 @@ bool MainScreen::init() {
     schedule(&MainScreen::mummy_eyeblink, 2.5f + r);
     schedule(&MainScreen::baby_eyeblink, 2.0f + r2);
 
-    GoogleAnalytics::post(this, "DZDU_mainScreen");
+    GoogleAnalytics::post(this, SceneId::Main);
     return true;
 }
 
 void MainScreen::buildTitle() {
-    Node* title = nullptr;
-    if (const char* picture = titlePictureFor(LanguageID)) {
-        titlePicture_ = Sprite::create(picture);
-        titlePicture_->setPosition(310, 560);
-        title = titlePicture_;
+    const bool picture = titlePictureFor(LanguageID) != nullptr;
+    Node* title = createTitle(LanguageID, picture ? std::string() : ZorqMultiLanguageString("Dazzle Duo"));
+    if (picture) {
+        titlePicture_ = static_cast<Sprite*>(title);
     } else {
-        titleLabel_ = Label::create(ZorqMultiLanguageString("Dazzle Duo"), "GROBOLD", 140);
-        titleLabel_->setColor(Color3B{255, 0, 127});
-        titleLabel_->setPosition(350, 560);
-        titleLabel_->wrapText(Size(1100, 0));
-        titleLabel_->setDimensions(Size(580, 0));
+        titleLabel_ = static_cast<Label*>(title);
         titleIsLabel_ = true;
-        title = titleLabel_;
     }
     title->setScale(0);
     addChild(title, 2);

@@ -1,11 +1,13 @@
 #pragma once
 // The title screen: the title, the mother and the baby with blinking eyes,
 // the play button, the music and voice switches and the language button.
+#include <string>
 #include <vector>
 
 #include "common/SceneFrame.h"
 
 namespace eng {
+class Node;
 class Sprite;
 class Label;
 class ParticleSystem;
@@ -14,6 +16,9 @@ class Layer;
 
 // The title picture for a language, or null when the title is a text label.
 const char* titlePictureFor(int languageId);
+// The title at rest (scale 1, at its place): the language's picture, or else
+// a label of `text` (the localised "Dazzle Duo") fitted and wrapped. Autoreleased.
+eng::Node* createTitle(int languageId, const std::string& text);
 
 class MainScreen : public SceneFrame<MainScreen> {
 public:

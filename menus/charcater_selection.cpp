@@ -64,7 +64,7 @@ bool charcater_selection::init() {
     ScaleMyView_Init();
     scheduleOnce(&GameLayer::key_true, 3.0f);
 
-    GoogleAnalytics::post(this, "DZDU_characterSelection");
+    GoogleAnalytics::post(this, SceneId::CharacterSelection);
     return true;
 }
 

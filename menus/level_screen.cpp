@@ -79,7 +79,7 @@ bool level_screen::init() {
     next_->setScaleY(1.15f);
     previous_->setScaleY(1.15f);
 
-    GoogleAnalytics::post(this, "DZDU_levelScreen");
+    GoogleAnalytics::post(this, SceneId::ActivitySelection);
     return true;
 }
 

@@ -5,7 +5,7 @@
 const SalonCharacter kMotherSalon{
     .className = "hair_saloon_mummy_new",
     .salon = 1,
-    .screenName = "DZDU_hairSaloonMummy",
+    .scene = SceneId::MummySalon,
     .panelSlot = &ph4_setting1,
     .hair = SalonHair::Mother,
     .eyeWhite = {"ph4_Eye_white_bg.png", {524.97f, 434.83f}},
@@ -42,7 +42,7 @@ const SalonCharacter kMotherSalon{
 const SalonCharacter kBabySalon{
     .className = "HairSalon",
     .salon = 2,
-    .screenName = "DZDU_hairSaloonBabby",
+    .scene = SceneId::BabySalon,
     .panelSlot = &ph4_setting2,
     .hair = SalonHair::Baby,
     .eyeWhite = {"ph4_baby_white_bg.png", {567.93f, 394.86f}},

@@ -4,6 +4,7 @@
 // salons do differently is a field here, so no tool asks who is in the chair.
 #include <array>
 
+#include "app/SceneRouter.h"
 #include "engine/core/Math.h"
 #include "salon/HairModel.h"
 
@@ -30,7 +31,7 @@ using EyelidFrames = std::array<const char*, 4>;
 struct SalonCharacter {
     const char* className;   // the scene class, for the trace
     int salon;               // hay_hair_sallon: 1 mother's, 2 baby's
-    const char* screenName;  // analytics screen name
+    SceneId scene;           // the scene (its analytics screen name)
     SettingPanal** panelSlot;  // the global that holds the scene's settings panel
     SalonHair hair;          // whose strand tables
 

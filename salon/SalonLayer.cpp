@@ -88,8 +88,8 @@ constexpr LegacyButton kLegacyButtons[] = {
 
 bool SalonLayer::initSalon(const SalonCharacter& who) {
     who_ = &who;
-    // No screen name: the salon posts its hit itself at the end of init.
-    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", nullptr, who.panelSlot, kPanelZ})) return false;
+    // The salon posts its screen hit itself, as the last step of init.
+    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.scene, who.panelSlot, kPanelZ, true})) return false;
     POSX = My_ScreenSize.width / 768.0f;
     POSY = My_ScreenSize.height / 1024.0f;
 
@@ -128,7 +128,7 @@ bool SalonLayer::initSalon(const SalonCharacter& who) {
     buildLegacyButtons();
     buildNextButton();
     // The screen hit goes last, once the scene stands.
-    GoogleAnalytics::post(this, who.screenName);
+    GoogleAnalytics::post(this, who.scene);
     return true;
 }
 

@@ -58,7 +58,7 @@ FiniteTimeAction* itemSquash() {
 bool ph1_SpaView::init() {
     // The opening: activity 2, touches on, the room, the view squeeze, the
     // back key after 3 s and the screen hit.
-    if (!initActivity({2, 0, "ph2_i_pad_bg.png", "DZDU_spaView", &ph1_settingPanel, 10000})) return false;
+    if (!initActivity({2, 0, "ph2_i_pad_bg.png", SceneId::Spa, &ph1_settingPanel, 10000})) return false;
 
     for (size_t i = 0; i < roundHints_.size(); ++i) {
         roundHints_[i] = HintAnimation::create();

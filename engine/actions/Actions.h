@@ -8,6 +8,11 @@
 // parts. An action may be started again (by a repeat, a sequence or another
 // runAction after it finished): it starts cleanly from its target's state at
 // that moment.
+//
+// [SECTION] intervals   moves, scales, turns, fades, tints, jumps, blinks, delays
+// [SECTION] instants    show, hide, place, flips, call-backs
+// [SECTION] composites  sequence, spawn, repeat, repeat forever, speed
+// [SECTION] easings     the curves and the eased forms
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -17,7 +22,7 @@
 
 namespace eng {
 
-// ---------------------------------------------------------------- intervals
+// ---------------------------------------------------------------- [SECTION] intervals
 
 // Moves by an offset. Moves (and jumps) stack: a node running two of them at
 // once goes the sum of both ways.
@@ -178,7 +183,7 @@ public:
     static DelayTime* create(float duration);
 };
 
-// ---------------------------------------------------------------- instants
+// ---------------------------------------------------------------- [SECTION] instants
 
 class Show : public ActionInstant {
 public:
@@ -245,7 +250,7 @@ protected:
     std::function<void(Node*)> fn_;
 };
 
-// ---------------------------------------------------------------- composites
+// ---------------------------------------------------------------- [SECTION] composites
 
 // Runs its steps one after another; the time is split by the steps'
 // durations. Each step starts when it is reached and is stopped when it is
@@ -371,7 +376,7 @@ private:
     float speed_ = 1;
 };
 
-// ---------------------------------------------------------------- easings
+// ---------------------------------------------------------------- [SECTION] easings
 
 // The easing curves themselves, t in [0, 1].
 namespace ease {

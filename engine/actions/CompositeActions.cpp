@@ -1,3 +1,10 @@
+// Index of this file:
+// [SECTION] sequence        steps one after the other, time split by their durations
+// [SECTION] spawn           parts side by side, as long as the longest
+// [SECTION] repeat          an action n times
+// [SECTION] repeat-forever  an action until stopped
+// [SECTION] speed           an action at another pace
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +26,7 @@ struct KeepAlive {
 };
 }  // namespace
 
-// --- Sequence
+// ---------------------------------------------------------------- [SECTION] sequence
 
 Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& steps) {
     auto* s = new Sequence();
@@ -91,7 +98,7 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-// --- Spawn
+// ---------------------------------------------------------------- [SECTION] spawn
 
 Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& parts) {
     auto* s = new Spawn();
@@ -158,7 +165,7 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
-// --- Repeat
+// ---------------------------------------------------------------- [SECTION] repeat
 
 Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) {
     auto* r = new Repeat();
@@ -226,7 +233,7 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
-// --- RepeatForever
+// ---------------------------------------------------------------- [SECTION] repeat-forever
 
 RepeatForever* RepeatForever::create(ActionInterval* inner) {
     auto* r = new RepeatForever();
@@ -276,7 +283,7 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-// --- Speed
+// ---------------------------------------------------------------- [SECTION] speed
 
 Speed* Speed::create(ActionInterval* inner, float speed) {
     auto* s = new Speed();

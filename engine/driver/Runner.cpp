@@ -1,3 +1,15 @@
+// Index of this file:
+// [SECTION] files     the stop request, script files, the resources folder
+// [SECTION] session   one run of the program: options, services, its loop
+// [SECTION] set-up    services, trace, script and window up; and down again
+// [SECTION] frame     lifecycle, script events, screenshots, one frame
+// [SECTION] headless  the virtual clock
+// [SECTION] desktop   the real clock and the window's input
+// [SECTION] browser   the browser's own loop
+// [SECTION] run       which loop
+// [SECTION] folders   the per-user data folder, the locale's language
+// [SECTION] program   the command line to a session
+
 #include "engine/driver/Runner.h"
 
 #include <SDL.h>
@@ -40,6 +52,7 @@ namespace {
 
 constexpr double kFps = 60.0;
 
+// ---------------------------------------------------------------- [SECTION] files
 // Set by requestStop() from a signal handler, read by the frame loops.
 volatile std::sig_atomic_t gStopSignal = 0;
 bool stopRequested() { return gStopSignal != 0; }
@@ -75,6 +88,7 @@ std::string defaultResourcesDir() {
 }
 
 
+// ---------------------------------------------------------------- [SECTION] session
 class Session {
 public:
     Session(const DriverOptions& o, const HostHooks& h, ScriptParseResult script)
@@ -117,6 +131,7 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// ---------------------------------------------------------------- [SECTION] set-up
 bool Session::setUp() {
     PlatformConfig& p = platform();
     p.headless = opt_.headless;
@@ -205,6 +220,7 @@ Vec2 Session::windowToDesign(float wx, float wy) const {
     return d.convertToGL(Vec2(px, py));
 }
 
+// ---------------------------------------------------------------- [SECTION] frame
 void Session::enterBackground() {
     if (app_) app_->enterBackground();
 }
@@ -277,6 +293,7 @@ void Session::dispatchDue(int64_t frame) {
     }
 }
 
+// ---------------------------------------------------------------- [SECTION] headless
 int Session::runHeadless() {
     // Without --until: the script (and monkey) plus one second, or 10 s.
     for (int64_t f = 0; headlessFrame(f); ++f) {
@@ -299,6 +316,7 @@ bool Session::headlessFrame(int64_t f) {
     return !Director::instance().isEnding() && !stopRequested();
 }
 
+// ---------------------------------------------------------------- [SECTION] desktop
 int Session::runDesktop() {
     last_ = std::chrono::steady_clock::now();
     while (desktopFrame()) {
@@ -383,6 +401,8 @@ bool Session::desktopFrame() {
 }
 
 #ifdef __EMSCRIPTEN__
+
+// ---------------------------------------------------------------- [SECTION] browser
 // In a page the browser owns the loop: one frame per animation frame, no
 // waiting in between. With --headless (a script from the page's address) the
 // clock is the driver's, 1/60 s a frame, so one script gives the same trace
@@ -424,6 +444,7 @@ void Session::finishBrowser() {
 }
 #endif
 
+// ---------------------------------------------------------------- [SECTION] run
 int Session::run() {
     if (!setUp()) {
         tearDown();
@@ -441,6 +462,7 @@ int Session::run() {
 
 }  // namespace
 
+// ---------------------------------------------------------------- [SECTION] folders
 std::string defaultDataDir(const std::string& app) {
     // With neither HOME nor XDG_DATA_HOME set (a service, a bare environment)
     // the folder comes from the password database, never the current folder.
@@ -488,6 +510,7 @@ std::string localeLanguage() {
 
 void requestStop(int signal) { gStopSignal = signal > 0 ? signal : SIGTERM; }
 
+// ---------------------------------------------------------------- [SECTION] program
 int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
     std::string err;
     auto opt = parseDriverOptions(argc, argv, err);

@@ -1,3 +1,8 @@
+// Index of this file:
+// [SECTION] numbers  script numbers, times and frames
+// [SECTION] parsing  script text to timed events, each bad line told
+// [SECTION] feed     the events due each frame: the script's, then the monkey's
+
 #include "engine/driver/Script.h"
 
 #include <algorithm>
@@ -12,6 +17,7 @@
 
 namespace eng {
 
+// ---------------------------------------------------------------- [SECTION] numbers
 namespace {
 // A touch point far outside any screen is a typing mistake.
 constexpr double kMaxCoordinate = 1e6;
@@ -37,6 +43,7 @@ int64_t frameForTime(double t, double fps) {
     return static_cast<int64_t>(std::ceil(t * fps - 1e-6));
 }
 
+// ---------------------------------------------------------------- [SECTION] parsing
 ScriptParseResult parseScript(const std::string& text, double fps) {
     ScriptParseResult res;
     std::istringstream in(text);
@@ -159,8 +166,7 @@ ScriptParseResult parseScript(const std::string& text, double fps) {
     return res;
 }
 
-// ---- EventFeed ----
-
+// ---------------------------------------------------------------- [SECTION] feed
 namespace {
 int64_t endFrame(const ScriptEvent& c) {
     switch (c.op) {

@@ -1,3 +1,8 @@
+// Index of this file:
+// [SECTION] utf8   decoding and splitting text
+// [SECTION] fonts  the font cache, line wrapping, rendering text to a texture
+// [SECTION] label  the label node: text, dimensions, colour, drawing
+
 #include "engine/scene/Label.h"
 
 #include <SDL.h>
@@ -20,7 +25,7 @@ namespace eng {
 
 namespace {
 
-// --- UTF-8
+// ---------------------------------------------------------------- [SECTION] utf8
 
 std::vector<uint32_t> decodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
@@ -58,7 +63,7 @@ bool needsNoGlyph(uint32_t cp) {
            (cp >= 0x2028 && cp <= 0x202E) || cp == 0x2060 || cp == 0xFEFF || (cp >= 0xFE00 && cp <= 0xFE0F);
 }
 
-// --- fonts
+// ---------------------------------------------------------------- [SECTION] fonts
 
 // The engine keeps its own reference on the font library (it is counted), so
 // a host that starts and stops it around us never closes it under our cached fonts.
@@ -217,7 +222,7 @@ TextScript detectScript(const std::string& utf8) {
     return {};
 }
 
-// --- Label
+// ---------------------------------------------------------------- [SECTION] label
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
                      const Size& dimensions, TextHAlignment h, TextVAlignment v) {

@@ -1,8 +1,19 @@
+// Index of this file:
+// [SECTION] hierarchy   children: add, remove, reorder, find, sort
+// [SECTION] properties  position, scale, rotation and the other plain fields
+// [SECTION] transforms  node to parent and world, bounding box, point conversion
+// [SECTION] lifecycle   enter, exit, transition callbacks, cleanup
+// [SECTION] actions     running and stopping actions (the director's action manager)
+// [SECTION] timers      schedule, scheduleOnce, unschedule (the director's scheduler)
+// [SECTION] drawing     visit: children in z order around the node's own picture
+// [SECTION] dump        the node as a JSON object for the trace's dump event
+
 #include "engine/scene/Node.h"
 
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Assert.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -32,13 +43,16 @@ unsigned Node::nextArrival() {
     return ++counter;
 }
 
-// --- hierarchy
+// ---------------------------------------------------------------- [SECTION] hierarchy
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag); }
 void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : kInvalidTag); }
 
 void Node::addChild(Node* child, int z, int tag) {
-    if (!child || child == this || child->parent_) return;
+    if (!child) return;  // a failed creation: nothing to add
+    if (!ENG_RULE(child != this, "addChild: a node cannot be its own child")) return;
+    if (!ENG_RULE(child->parent_ == nullptr, "addChild: the child already has a parent (remove it from there first)"))
+        return;
     child->tag_ = tag;
     insertChild(child, z);
     if (running_) {
@@ -92,7 +106,8 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int z) {
-    if (!child || child->parent_ != this) return;
+    if (!child) return;
+    if (!ENG_RULE(child->parent_ == this, "reorderChild: the node is not a child of this one")) return;
     child->z_ = z;
     child->arrival_ = nextArrival();  // a re-ordered child counts as arriving last
     childrenDirty_ = true;
@@ -118,7 +133,7 @@ void Node::sortAllChildren() {
     childrenDirty_ = false;
 }
 
-// --- properties
+// ---------------------------------------------------------------- [SECTION] properties
 
 void Node::setPosition(const Vec2& p) { position_ = p; }
 void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
@@ -128,7 +143,7 @@ void Node::setScaleY(float s) { scaleY_ = s; }
 void Node::setRotation(float d) { rotation_ = d; }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
 
-// --- transforms
+// ---------------------------------------------------------------- [SECTION] transforms
 
 AffineTransform Node::nodeToParentTransform() const {
     // T(P) · R · S · T(−A) written out, with the same products and sums as
@@ -176,7 +191,7 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-// --- lifecycle
+// ---------------------------------------------------------------- [SECTION] lifecycle
 
 void Node::onEnter() {
     running_ = true;
@@ -231,10 +246,10 @@ void Node::cleanup() {
     for (Node* c : kids) c->cleanup();
 }
 
-// --- actions
+// ---------------------------------------------------------------- [SECTION] actions
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
+    if (!ENG_RULE(action != nullptr, "runAction: no action (check what created it)")) return nullptr;
     Director::instance().getActionManager().addAction(action, this, !running_);
     return action;
 }
@@ -249,7 +264,7 @@ size_t Node::getNumberOfRunningActions() const {
     return Director::instance().getActionManager().numberOfRunningActions(const_cast<Node*>(this));
 }
 
-// --- timers
+// ---------------------------------------------------------------- [SECTION] timers
 
 void Node::schedule(const std::string& key, TimerCallback cb, float interval) {
     Director::instance().getScheduler().schedule(this, key, std::move(cb), interval, Scheduler::kRepeatForever, 0,
@@ -275,7 +290,7 @@ void Node::scheduleUpdate() {
 }
 void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 
-// --- drawing
+// ---------------------------------------------------------------- [SECTION] drawing
 
 void Node::visit(Renderer& r, const AffineTransform& parentToWorld) {
     if (!visible_) return;
@@ -291,7 +306,7 @@ void Node::visit(Renderer& r, const AffineTransform& parentToWorld) {
     for (; i < children_.size(); ++i) children_[i]->visit(r, world);
 }
 
-// --- dump
+// ---------------------------------------------------------------- [SECTION] dump
 
 void Node::dumpFields(JsonObject& o) const {
     auto pair = [](double a, double b) {

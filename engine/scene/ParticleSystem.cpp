@@ -1,3 +1,11 @@
+// Index of this file:
+// [SECTION] file reading  base64, gzip and zlib, colours from a property list
+// [SECTION] config        a property list read into a particle configuration
+// [SECTION] creation      from a file (a broken one told once) or a configuration
+// [SECTION] emission      restart, stop, new particles
+// [SECTION] update        moving and ageing the particles each frame
+// [SECTION] drawing       the live particles as quads
+
 #include "engine/scene/ParticleSystem.h"
 
 #include <SDL.h>
@@ -21,6 +29,7 @@ float rnd() { return Random::instance().minusOneToOne(); }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// ---------------------------------------------------------------- [SECTION] file reading
 bool fileExists(const std::string& path) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return false;
@@ -93,6 +102,7 @@ std::string dirOf(const std::string& file) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- [SECTION] config
 ParticleConfig ParticleConfig::fromPlist(const PlistValue& d) {
     ParticleConfig c;
     auto f = [&](const char* key, float def) { return static_cast<float>(d[key].asDouble(def)); };
@@ -143,6 +153,7 @@ ParticleConfig ParticleConfig::fromPlist(const PlistValue& d) {
     return c;
 }
 
+// ---------------------------------------------------------------- [SECTION] creation
 namespace {
 // Files found unusable, by path: a scene makes many systems from one file (the
 // spa over thirty at once), and a broken file is told once, not each time.
@@ -236,6 +247,7 @@ void ParticleSystem::setup(const ParticleConfig& cfg, Texture* tex) {
     scheduleUpdate();
 }
 
+// ---------------------------------------------------------------- [SECTION] emission
 void ParticleSystem::resetSystem() {
     active_ = cfg_.maxParticles > 0;
     elapsed_ = 0;
@@ -299,6 +311,7 @@ void ParticleSystem::addParticle() {
     particles_.push_back(p);
 }
 
+// ---------------------------------------------------------------- [SECTION] update
 void ParticleSystem::update(float dt) {
     const size_t total = static_cast<size_t>(cfg_.maxParticles);
     if (active_ && emissionRate_ > 0) {
@@ -354,6 +367,7 @@ void ParticleSystem::update(float dt) {
     }
 }
 
+// ---------------------------------------------------------------- [SECTION] drawing
 void ParticleSystem::visit(Renderer& r, const AffineTransform& parentToWorld) {
     if (isFinished() && children_.empty()) return;
     Node::visit(r, parentToWorld);

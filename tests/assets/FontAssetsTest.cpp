@@ -17,6 +17,7 @@
 #include "engine/core/Platform.h"
 #include "engine/platform/Plist.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "menus/MainScreen.h"
 
 namespace fs = std::filesystem;
@@ -125,8 +126,13 @@ TEST_F(FontAssets, LanguageTablesHoldAllLanguagesInOrder) {
         EXPECT_EQ(code[i], kLanguageCodes[i]) << "index " << i;
         EXPECT_FALSE(name[i].empty()) << "index " << i;
     }
+    // Every row of the popup has a name of its own.
+    std::map<std::string, int> rows;
+    for (int i = 0; i < kLanguageCount; ++i)
+        EXPECT_TRUE(rows.emplace(name[i], i).second)
+            << kLanguageCodes[i] << " and " << kLanguageCodes[rows[name[i]]] << " are both \"" << name[i] << "\"";
     // Names in their own scripts, a few spot checks across the scripts.
-    EXPECT_EQ(name[13], "English");
+    EXPECT_EQ(name[13], "English (UK)");
     EXPECT_EQ(name[10], "Deutsch");
     EXPECT_EQ(name[2], "العربية");
     EXPECT_EQ(name[26], "日本語");
@@ -233,20 +239,30 @@ TEST_F(FontAssets, FallbackWeightsMatchTheirFaces) {
 }
 
 // Subsetting must keep the shaping rules (Arabic joining, Indic conjuncts and
-// vowel signs): every text measures exactly as in the font it came from.
+// vowel signs): every text measures exactly as in the font it came from, or,
+// in a face drawn smaller (the title's), as much smaller as the face's scale
+// (letters shaped apart would be wider by far more than the rounding).
 TEST_F(FontAssets, SubsetFontsShapeLikeTheirSources) {
     std::ifstream in(resource("FontSources.txt"));
     ASSERT_TRUE(in) << "FontSources.txt missing";
-    std::map<std::string, std::pair<std::string, int>> source;  // file -> (source path, face)
+    struct Source {
+        std::string path;
+        int face = 0;
+        double scale = 1.0;
+    };
+    std::map<std::string, Source> source;  // by file
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream row(line);
-        std::string file, path, face;
+        std::string file, path, face, package, scale;
         std::getline(row, file, '\t');
         std::getline(row, path, '\t');
         std::getline(row, face, '\t');
-        source[file] = {path, std::stoi(face)};
+        std::getline(row, package, '\t');
+        std::getline(row, scale, '\t');
+        ASSERT_FALSE(scale.empty()) << line;
+        source[file] = {path, std::stoi(face), std::stod(scale)};
     }
     ASSERT_GE(source.size(), 11u);
 
@@ -259,10 +275,11 @@ TEST_F(FontAssets, SubsetFontsShapeLikeTheirSources) {
     for (const auto& [file, text] : cases) {
         std::string used = fontFor(file, text);
         if (used.empty() || !source.count(used)) continue;  // reported by the test above
-        const auto& [path, face] = source[used];
+        const auto& [path, face, scale] = source[used];
         if (!fs::exists(path)) GTEST_SKIP() << "source fonts not installed: " << path;
-        TTF_Font* subset = font(resource(used));
-        TTF_Font* original = font(path, face);
+        const int size = scale == 1.0 ? 30 : 200;
+        TTF_Font* subset = font(resource(used), 0, size);
+        TTF_Font* original = font(path, face, size);
         ASSERT_NE(original, nullptr) << path;
         // Letters the generator built from the face's own glyphs (Vietnamese
         // in "Arial") have nothing to compare with in the source.
@@ -275,7 +292,10 @@ TEST_F(FontAssets, SubsetFontsShapeLikeTheirSources) {
         int sw = 0, sh = 0, ow = 0, oh = 0;
         ASSERT_EQ(TTF_SizeUTF8(subset, text.c_str(), &sw, &sh), 0);
         ASSERT_EQ(TTF_SizeUTF8(original, text.c_str(), &ow, &oh), 0);
-        EXPECT_EQ(sw, ow) << used << ": \"" << text << "\"";
+        if (scale == 1.0)
+            EXPECT_EQ(sw, ow) << used << ": \"" << text << "\"";
+        else
+            EXPECT_NEAR(sw, ow * scale, 2 + 0.01 * ow) << used << " at " << scale << ": \"" << text << "\"";
         ++compared;
     }
     EXPECT_EQ(compared, 2 * kLanguageCount);
@@ -301,6 +321,66 @@ TEST_F(FontAssets, TitleLabelsWrapOnlyBetweenWords) {
             eng::Label* word = eng::Label::create(w, "GROBOLD", whole->getFontSize());
             EXPECT_LE(word->getContentSize().width, 580) << w << " at " << whole->getFontSize();
         }
+        eng::ReleasePool::instance().drain();
+    }
+}
+
+namespace {
+
+// What of a picture or label is drawn (its texture's visible pixels), in
+// design points, for a node at scale 1 centred on its position.
+eng::Rect inkBox(eng::Node* node, eng::Texture* texture) {
+    const eng::Size size = node->getContentSize();
+    const eng::Rect& ink = texture->visibleRect();
+    const float left = node->getPosition().x - size.width / 2 + ink.minX();
+    const float top = node->getPosition().y + size.height / 2 - ink.minY();
+    return eng::Rect(left, top - ink.size.height, ink.size.width, ink.size.height);
+}
+
+// A button's box at the top of its idle pulse (scale 1.1 about its centre).
+eng::Rect pulsedBox(const char* picture, eng::Vec2 at) {
+    eng::Sprite* s = eng::Sprite::create(picture);
+    const float w = s->getContentSize().width * 1.1f, h = s->getContentSize().height * 1.1f;
+    return eng::Rect(at.x - w / 2, at.y - h / 2, w, h);
+}
+
+std::string describe(const eng::Rect& r) {
+    std::ostringstream o;
+    o << "x " << r.minX() << ".." << r.maxX() << ", y " << r.minY() << ".." << r.maxY();
+    return o.str();
+}
+
+}  // namespace
+
+// The stage of the main screen (its background's curtains, measured on the
+// picture): the left curtain reaches x 78, the valance hangs down to y 691.
+constexpr float kStageLeft = 80, kStageTop = 688;
+
+// The title of every language, picture or label, lies on the stage of the
+// main screen: inside the screen, right of the left curtain, under the
+// valance, and clear of the buttons at the top of their pulse.
+TEST_F(FontAssets, EveryTitleStandsOnTheStage) {
+    eng::platform().resourcesDir = resourcesDir();
+    eng::PlistValue texts = eng::loadPlistFile(resource("MultiLanguage.plist"));
+    std::vector<std::string> titles = strings(texts["Dazzle Duo"]);
+    ASSERT_EQ(titles.size(), static_cast<size_t>(kLanguageCount));
+    const eng::Rect buttons[] = {pulsedBox("play.png", {280, 280}), pulsedBox("vocal-on2.png", {750, 700}),
+                                 pulsedBox("mulity.png", {850, 700})};
+    for (const eng::Rect& b : buttons) ASSERT_GT(b.size.width, 0);
+    for (int i = 0; i < kLanguageCount; ++i) {
+        SCOPED_TRACE(std::string(kLanguageCodes[i]) + ": " + titles[i]);
+        eng::Node* title = createTitle(i, titles[i]);
+        const bool picture = titlePictureFor(i) != nullptr;
+        eng::Texture* texture = picture ? static_cast<eng::Sprite*>(title)->getTexture()
+                                        : static_cast<eng::Label*>(title)->getTexture();
+        ASSERT_NE(texture, nullptr);
+        const eng::Rect ink = inkBox(title, texture);
+        ASSERT_GT(ink.size.height, 0);
+        EXPECT_GE(ink.minX(), kStageLeft) << describe(ink);
+        EXPECT_LE(ink.maxY(), kStageTop) << describe(ink);
+        EXPECT_LE(ink.maxX(), 1024) << describe(ink);
+        EXPECT_GE(ink.minY(), 0) << describe(ink);
+        for (const eng::Rect& b : buttons) EXPECT_FALSE(ink.intersectsRect(b)) << describe(ink) << " meets " << describe(b);
         eng::ReleasePool::instance().drain();
     }
 }

@@ -122,6 +122,8 @@ def played(file, after):
 MOMENTS = {
     # The first mask's praise and "SHOWER TIME" are still to be said.
     "spa mask done": first_log("faceMaskHiddenCNT : 32", 0.4),
+    # The praise is being said, "SHOWER TIME" comes after it.
+    "spa mask praise": first_log("faceMaskHiddenCNT : 32", 0.9),
     # Masks and clock in the air, their sounds still to come.
     "spa eye masks": control("step", "15", 1.0),
     # After the last towel: the phase-complete cheer (which silences every
@@ -140,7 +142,7 @@ ROWS = [
     ("spa", "spa last towel", "back", "level_screen", [3], True),
     ("spa", "spa last towel", "next", "Ph2_MakeUpView", [3], False),
     ("spa", "spa mask done", "back", "level_screen", [3], False),
-    ("spa", "spa mask done", "menu", "level_screen", [3], False),
+    ("spa", "spa mask praise", "menu", "level_screen", [3], False),
     ("spa", "spa eye masks", "next", "Ph2_MakeUpView", [3], True),
     ("spa", "spa eye masks", "previous", "charcater_selection", [3], False),
     ("makeup", "makeup complete", "next", "ph3_dressup", [3], False),

@@ -29,6 +29,31 @@ TEST(AnalyticsQuery, HasTheFixedFieldsInOrder) {
     EXPECT_EQ(analytics::buildUrl("http://h", "q=1"), "http://h/collect?q=1");
 }
 
+TEST(AnalyticsScreenNames, EverySceneButTheSplashHasItsOwnName) {
+    const struct {
+        SceneId scene;
+        const char* name;
+    } cases[] = {
+        {SceneId::Splash, nullptr},
+        {SceneId::Main, "DZDU_mainScreen"},
+        {SceneId::ActivitySelection, "DZDU_levelScreen"},
+        {SceneId::CharacterSelection, "DZDU_characterSelection"},
+        {SceneId::MummySalon, "DZDU_hairSaloonMummy"},
+        {SceneId::BabySalon, "DZDU_hairSaloonBabby"},
+        {SceneId::Spa, "DZDU_spaView"},
+        {SceneId::MakeUp, "DZDU_makeUpView"},
+        {SceneId::DressUp, "DZDU_dressUpView"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(sceneIdName(c.scene));
+        const char* name = analytics::screenName(c.scene);
+        if (!c.name)
+            EXPECT_EQ(name, nullptr);
+        else
+            EXPECT_STREQ(name, c.name);
+    }
+}
+
 class AnalyticsTest : public GameTest {
 protected:
     // Frames until `done` holds or five seconds pass.

@@ -34,7 +34,7 @@ namespace {
 class PanelTestScene : public SceneFrame<PanelTestScene, ActivityLayer> {
 public:
     bool init() override {
-        if (!initActivity({3, 0, "ph2_i_pad_bg.png", "DZDU_makeUpView", &ph2_settingPanel, 10000})) return false;
+        if (!initActivity({3, 0, "ph2_i_pad_bg.png", SceneId::MakeUp, &ph2_settingPanel, 10000})) return false;
         previous_ = Menu::create(MenuItemSprite::create(Sprite::create("btn_pre.png"), nullptr), nullptr);
         previous_->setPosition(SettingPanal::kPreviousMenuClosed);
         previous_->setScaleX(0.85f);

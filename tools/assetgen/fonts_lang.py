@@ -16,12 +16,13 @@
 from __future__ import annotations
 
 import io
+import math
 import pathlib
 import unicodedata
 from xml.sax.saxutils import escape
 
 from fontTools import subset
-from fontTools.ttLib import TTFont
+from fontTools.ttLib import TTFont, scaleUpem
 from fontTools.ttLib.tables._g_l_y_f import Glyph, GlyphComponent
 
 from fonts_lang_tables import CODES, LANGUAGES, NAMES, TITLES
@@ -56,6 +57,14 @@ LATIN_FALLBACKS = {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}   # also carry t
 
 # Faces that get the letters they lack built from their own glyphs.
 STACKED = {"Arial.ttf"}
+
+# The bold fallbacks write only the title label (the names are regular, the
+# codes Latin): drawn smaller, so that every letter of the kept characters
+# lies within TITLE_LINE em, which is also their line height. The label's
+# two lines then take the same room whatever the script (the Arabic face's own
+# line is 2.1 em, Noto Sans' 1.36), and the title stays on the stage.
+TITLE_LINE = 0.78
+TITLE_FACES = {name for name in FALLBACKS if name.endswith("-Bold.ttf")}
 
 LICENSES = {
     "fonts-cherrybomb": "/usr/share/doc/fonts-cherrybomb/copyright",
@@ -212,6 +221,30 @@ def subset_font(src: str, index: int, chars: set[str], stack: bool = False) -> b
     return buf.getvalue()
 
 
+def fit_title_face(data: bytes) -> tuple[bytes, float]:
+    """The face drawn at the scale that puts all its letters within TITLE_LINE
+    em (never larger than it was), with that as its ascent, descent and line
+    height. Returns the font and the scale."""
+    font = TTFont(io.BytesIO(data))
+    upem = font["head"].unitsPerEm
+    top, bottom = font["head"].yMax, font["head"].yMin
+    scale = min(1.0, TITLE_LINE * upem / (top - bottom))
+    if scale < 1.0:
+        scaleUpem.scale_upem(font, round(upem * scale))
+        font["head"].unitsPerEm = upem
+    ascent, descent = math.ceil(top * scale), math.floor(bottom * scale)
+    hhea, os2 = font["hhea"], font["OS/2"]
+    hhea.ascent, hhea.descent, hhea.lineGap = ascent, descent, 0
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = ascent, descent, 0
+    os2.usWinAscent, os2.usWinDescent = ascent, -descent
+    font.recalcTimestamp = False
+    font["head"].created = 0
+    font["head"].modified = 0
+    buf = io.BytesIO()
+    font.save(buf, reorderTables=True)
+    return buf.getvalue(), scale
+
+
 def covered(src: str, index: int) -> set[str]:
     return {chr(c) for c in _load(src, index).getBestCmap()}
 
@@ -237,16 +270,21 @@ def generate(out: pathlib.Path, jobs: int) -> list[str]:
     for name, (src, index, _pkg) in GAME_FONTS.items():
         # The list's regular face sets every Latin name itself (Vietnamese too).
         put(name, subset_font(src, index, text | BASIC | SHAPING, stack=name in STACKED))
+    scales = {}
     for name, (src, index, _pkg) in FALLBACKS.items():
         extra = BASIC if name in LATIN_FALLBACKS else set()
         chars = (text | extra | SHAPING) & covered(src, index)
-        put(name, subset_font(src, index, chars | SHAPING))
+        data = subset_font(src, index, chars | SHAPING)
+        if name in TITLE_FACES:
+            data, scales[name] = fit_title_face(data)
+        put(name, data)
 
     sources = ["# The game's fonts and where they come from: free fonts of Debian packages,",
-               "# subset to the characters the game shows (licences in FontLicense_<package>.txt).",
-               "# file\tsource font\tface in the source\tpackage"]
+               "# subset to the characters the game shows (licences in FontLicense_<package>.txt),",
+               "# and the scale their letters are drawn at against the source's.",
+               "# file\tsource font\tface in the source\tpackage\tscale"]
     for name, (src, index, pkg) in list(GAME_FONTS.items()) + list(FALLBACKS.items()):
-        sources.append(f"{name}\t{src}\t{index}\t{pkg}")
+        sources.append(f"{name}\t{src}\t{index}\t{pkg}\t{scales.get(name, 1.0):.6f}")
     put("FontSources.txt", "\n".join(sources) + "\n")
     for pkg, path in LICENSES.items():
         put(f"FontLicense_{pkg}.txt", pathlib.Path(path).read_text(encoding="utf-8", errors="replace"))

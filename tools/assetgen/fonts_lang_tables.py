@@ -1,7 +1,9 @@
 """The 55 languages of the game: code, name in its own script, and the title.
 
 The order is the game's language index. Three codes of the list ("ad", "em",
-"px") name no language of their own; they show the English name and title.
+"px") name no language of their own; they show the English title, and each
+row of the list its own English ("English (US)", "(Australia)", "(World)",
+beside "English (UK)" for "en"), so that a parent can tell the rows apart.
 The titles of the eleven languages that have a title picture are the same
 words the pictures show. The others are shown as a label that wraps at 580
 points, so their words are short enough never to be broken in the middle."""
@@ -10,7 +12,7 @@ from __future__ import annotations
 
 # (code, name written in the language itself, the title "Dazzle Duo" in that language)
 LANGUAGES: list[tuple[str, str, str]] = [
-    ("ad", "English", "Dazzle Duo"),
+    ("ad", "English (US)", "Dazzle Duo"),
     ("af", "Afrikaans", "Blink Duo"),
     ("ar", "العربية", "الثنائي المتألق"),
     ("be", "Беларуская", "Яркі дуэт"),
@@ -22,25 +24,25 @@ LANGUAGES: list[tuple[str, str, str]] = [
     ("da", "Dansk", "Skønne duo"),
     ("de", "Deutsch", "Glitzer-Duo"),
     ("el", "Ελληνικά", "Όμορφο δίδυμο"),
-    ("em", "English", "Dazzle Duo"),
-    ("en", "English", "Dazzle Duo"),
+    ("em", "English (Australia)", "Dazzle Duo"),
+    ("en", "English (UK)", "Dazzle Duo"),
     ("eo", "Esperanto", "Brila Duopo"),
     ("es", "Español", "Dúo Deslumbrante"),
     ("et", "Eesti", "Sädelev duo"),
     ("fa", "فارسی", "زوج درخشان"),
-    ("fi", "Suomi", "Säihkyvä duo"),
+    ("fi", "Suomi", "Ihana duo"),
     ("fr", "Français", "Duo Éblouissant"),
     ("he", "עברית", "הצמד המנצנץ"),
     ("hi", "हिन्दी", "चमकती जोड़ी"),
     ("hr", "Hrvatski", "Blistavi duo"),
-    ("hu", "Magyar", "Ragyogó páros"),
-    ("id", "Bahasa Indonesia", "Duo Memukau"),
+    ("hu", "Magyar", "Csodás páros"),
+    ("id", "Bahasa Indonesia", "Duo Cantik"),
     ("it", "Italiano", "Duo Stellare"),
     ("ja", "日本語", "キラキラデュオ"),
     ("ka", "ქართული", "ლამაზი დუეტი"),
     ("kn", "ಕನ್ನಡ", "ಸುಂದರ ಜೋಡಿ"),
     ("ko", "한국어", "반짝반짝 듀오"),
-    ("lt", "Lietuvių", "Žavus duetas"),
+    ("lt", "Lietuvių", "Puikus duetas"),
     ("lv", "Latviešu", "Spožais duets"),
     ("mk", "Македонски", "Убаво дуо"),
     ("mr", "मराठी", "चमकदार जोडी"),
@@ -49,12 +51,12 @@ LANGUAGES: list[tuple[str, str, str]] = [
     ("pa", "ਪੰਜਾਬੀ", "ਚਮਕਦੀ ਜੋੜੀ"),
     ("pl", "Polski", "Lśniący duet"),
     ("pt", "Português", "Dupla Linda"),
-    ("px", "English", "Dazzle Duo"),
+    ("px", "English (World)", "Dazzle Duo"),
     ("ro", "Română", "Duo Minunat"),
     ("ru", "Русский", "Блестящий дуэт"),
-    ("sk", "Slovenčina", "Žiarivé duo"),
-    ("sl", "Slovenščina", "Bleščeči duo"),
-    ("sq", "Shqip", "Dyshja e Shkëlqyer"),
+    ("sk", "Slovenčina", "Krásne duo"),
+    ("sl", "Slovenščina", "Sijoči duo"),
+    ("sq", "Shqip", "Dyshja e Bukur"),
     ("sr", "Српски", "Диван дуо"),
     ("sv", "Svenska", "Fina duon"),
     ("ta", "தமிழ்", "அழகு ஜோடி"),
@@ -63,7 +65,7 @@ LANGUAGES: list[tuple[str, str, str]] = [
     ("tr", "Türkçe", "Parlak İkili"),
     ("uk", "Українська", "Гарний дует"),
     ("ur", "اردو", "چمکتی جوڑی"),
-    ("vi", "Tiếng Việt", "Bộ Đôi Rực Rỡ"),
+    ("vi", "Tiếng Việt", "Đôi bạn rực rỡ"),
     ("zh", "中文", "闪耀二人组"),
 ]
 

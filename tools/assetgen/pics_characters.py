@@ -185,8 +185,8 @@ def m_lids(scene, state):
 def m_hair_front(scene, style_no):
     rig = MOTHER_RIGS[scene]
     draw = head(rig, lambda c: D.mother_hair_front(c, rig, style_no))
-    # In the spa and the make-up the mother's front hair is drawn over both
-    # characters: her locks pass behind the baby's head, never across her face.
+    # The spa draws the mother's front hair over the baby (the make-up, with
+    # the same picture, under her): her locks pass behind the baby's head.
     return behind_baby(scene, draw) if scene in BABY_IN_FRONT else draw
 
 
@@ -194,21 +194,31 @@ def m_hair_front(scene, style_no):
 BABY_IN_FRONT = ("spa",)
 
 
-def behind_baby(scene, draw):
-    rig = BABY_RIGS[scene]
-
+def cut_away(draw, rig, path):
+    """draw(ctx) with what lies inside path(ctx) (head units of rig) left transparent."""
     def fn(ctx):
         ctx.push_group()
         draw(ctx)
         ctx.save()
         rig.head(ctx)
         ctx.set_operator(cairo.OPERATOR_CLEAR)
-        D.baby_silhouette(ctx, rig, D.BABY)
+        path(ctx)
         ctx.fill()
         ctx.restore()
         ctx.pop_group_to_source()
         ctx.paint()
     return fn
+
+
+def behind_baby(scene, draw):
+    rig = BABY_RIGS[scene]
+    return cut_away(draw, rig, lambda c: D.baby_silhouette(c, rig, D.BABY))
+
+
+def behind_mothers_face(scene, draw):
+    """A picture of the baby that passes behind her mother's face (with its outline)."""
+    rig = MOTHER_RIGS[scene]
+    return cut_away(draw, rig, lambda c: D.head_path(c, D.MOTHER, grow=D.lw(rig, 2.0)))
 
 
 def m_hair_back(scene, style_no):
@@ -524,8 +534,10 @@ def build_parts():
     add("mom_eb.png", (827, 376), head(MOTHER_RIGS["main"], lambda c: D.closed_eyes(c, MOTHER_RIGS["main"], M)))
     add("MOM_eye-liner.png", (825, 377), m_liner("main"))
     add("BABY_eye-back.png", (625, 275), b_eye_whites("main"))
-    add("BABY_character.png", (602, 214), seq(b_body("main", dress=1), b_face("main")))
-    add("BABY_hair.png", (599, 301), b_main_hair())
+    # The main screen draws the baby over her mother, whose cheek comes down
+    # beside the baby's curls: there the curls pass behind the mother's face.
+    add("BABY_character.png", (602, 214), behind_mothers_face("main", seq(b_body("main", dress=1), b_face("main"))))
+    add("BABY_hair.png", (599, 301), behind_mothers_face("main", b_main_hair()))
     add("BABY_eye-colour.png", (590, 269), b_iris("main", 1))
     add("BABY_lips.png", (632, 209), b_mouth("main"))
     add("BABY_eye-brow.png", (629, 305), b_brows("main"))

@@ -624,12 +624,15 @@ def mother_hair_back(ctx, rig, style_no):
 def mother_hair_front(ctx, rig, style_no):
     col = V.MUMMY_HAIR[style_no]["color"]
     if style_no == 1:
-        _closed(ctx, [(-2.45, -4.7), (-2.6, -2.0), (-2.45, 0.6), (-2.0, 2.3), (-1.0, 3.05), (0.3, 3.15),
+        # One long lock in front over her left shoulder; on the other side the
+        # hair is tucked away at the eyes and falls behind her (the back hair),
+        # clear of the baby who stands at that side in the spa and the make-up.
+        _closed(ctx, [(-2.3, 0.1), (-2.55, 0.5), (-2.45, 1.25), (-2.0, 2.3), (-1.0, 3.05), (0.3, 3.15),
                       (1.5, 2.8), (2.3, 1.8), (2.6, 0.2), (2.7, -2.0), (2.55, -4.7), (2.1, -4.3),
                       (2.08, -2.0), (2.02, 0.3), (1.75, 1.1), (1.15, 1.55), (0.3, 1.68), (-0.5, 1.62),
-                      (-1.3, 1.35), (-1.85, 0.75), (-2.05, -0.5), (-2.1, -2.2), (-2.15, -4.3)])
+                      (-1.3, 1.35), (-1.85, 0.75), (-2.05, 0.35)])
         _hair_fill(ctx, rig, col, strands=[[(1.6, 2.7), (0.2, 2.3), (-1.5, 1.4)], [(0.9, 2.95), (-0.6, 2.3), (-1.9, 0.8)],
-                                           [(-2.25, 0.5), (-2.3, -2.0), (-2.25, -4.3)],
+                                           [(-2.1, 1.6), (-2.3, 0.9), (-2.3, 0.4)],
                                            [(2.25, 0.5), (2.3, -2.0), (2.25, -4.3)]],
                    shine=(-0.6, 2.5, 1.2, 0.3))
     elif style_no == 2:
@@ -686,11 +689,13 @@ def baby_hair_back(ctx, rig, style_no):
             cs.append((cx + 3.0 * math.cos(a), cy + 0.2 + 2.85 * math.sin(a), 0.62))
         _curl_blobs(ctx, rig, col, cs)
     elif style_no == 3:
+        # bunches that hang from the ties beside her head, below her mother's
+        # cheek where the two stand close
         for side in (-1, 1):
-            x = cx + side * (BABY.head_rx + 0.55)
-            _closed(ctx, [(cx + side * 2.2, 2.2), (x + side * 0.5, 2.7), (x + side * 1.0, 1.6), (x + side * 0.7, 0.2),
-                          (x + side * 0.2, 1.0), (cx + side * 2.4, 1.4)])
-            _hair_fill(ctx, rig, col, strands=[[(x, 2.2), (x + side * 0.6, 1.3), (x + side * 0.55, 0.5)]])
+            e = cx + side * BABY.head_rx
+            _closed(ctx, [(cx + side * 2.2, 2.2), (e + side * 0.45, 2.1), (e + side * 0.85, 1.25), (e + side * 0.85, 0.1),
+                          (e + side * 0.5, -0.75), (e + side * 0.2, 0.0), (e + side * 0.1, 1.2), (cx + side * 2.4, 1.4)])
+            _hair_fill(ctx, rig, col, strands=[[(e + side * 0.4, 1.7), (e + side * 0.6, 0.6), (e + side * 0.5, -0.3)]])
     elif style_no == 4:
         _closed(ctx, [(cx - 3.15, -1.2), (cx - 3.2, 0.8), (cx - 2.6, 2.8), (cx, 3.7), (cx + 2.6, 2.8), (cx + 3.2, 0.8),
                       (cx + 3.15, -1.2), (cx, -1.0)])

@@ -251,6 +251,31 @@ def f_uk(ctx):
     rect(ctx, 0, 0.39, 1, 0.22, red)
 
 
+def f_usa(ctx):
+    red = (200, 30, 50)
+    hstripes(ctx, [red if i % 2 == 0 else WHITE for i in range(13)])
+    rect(ctx, 0, 0, 0.42, 7 / 13, (30, 50, 120))
+    for row in range(4):
+        for col in range(5 - row % 2):
+            star(ctx, 0.05 + col * 0.08 + (row % 2) * 0.04, 0.08 + row * 0.12, 0.04, WHITE)
+
+
+def f_australia(ctx):
+    blue = (1, 33, 105)
+    rect(ctx, 0, 0, 1, 1, blue)
+    # the Union flag in the upper quarter
+    ctx.save()
+    ctx.translate(X0, Y0)
+    ctx.scale(0.5, 0.5)
+    ctx.translate(-X0, -Y0)
+    f_uk(ctx)
+    ctx.restore()
+    star(ctx, 0.25, 0.76, 0.15, WHITE, points=7, inner=0.45)
+    for x, y, r in ((0.75, 0.18, 0.07), (0.62, 0.48, 0.07), (0.88, 0.42, 0.07), (0.75, 0.85, 0.08),
+                    (0.81, 0.58, 0.04)):
+        star(ctx, x, y, r, WHITE, points=7 if r > 0.05 else 5, inner=0.45)
+
+
 def f_esperanto(ctx):
     g = (0, 153, 0)
     rect(ctx, 0, 0, 1, 1, g)
@@ -618,7 +643,7 @@ def f_china(ctx):
 _NOTO = "/usr/share/fonts/truetype/noto/"
 
 FLAG_OF = {
-    "ad": lambda c: f_badge(c, "ad"),
+    "ad": f_usa,
     "af": f_south_africa,
     "ar": f_uae,
     "be": f_belarus,
@@ -630,7 +655,7 @@ FLAG_OF = {
     "da": f_denmark,
     "de": f_germany,
     "el": f_greece,
-    "em": lambda c: f_badge(c, "em"),
+    "em": f_australia,
     "en": f_uk,
     "eo": f_esperanto,
     "es": f_spain,
@@ -685,7 +710,7 @@ def draw_flag(path, code):
     ctx.save()
     D.rounded_rect(ctx, X0, Y0, FW, FH, R)
     ctx.clip()
-    if code in ("ad", "em", "px"):
+    if code == "px":
         ctx.save()
         ctx.translate(0, 0)
         FLAG_OF[code](ctx)

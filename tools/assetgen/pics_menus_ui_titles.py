@@ -18,8 +18,12 @@ import fonts_lang
 import pics_menus_ui_draw as D
 import style as S
 
-W, H = 580, 300     # centred at (310, 560); the text label alternative wraps at 580
-MARGIN = 14
+# Centred at (310, 560), the canvas is the part of the stage the title may
+# take: right of the left curtain (x 80), under the valance (y 688) and well
+# above the play button (top 387 at the height of its pulse): x 80..540,
+# y 432..688.
+W, H = 460, 256
+MARGIN = 10
 
 NOTO = "/usr/share/fonts/truetype/noto/"
 CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
@@ -156,7 +160,8 @@ def _sparkles(rgba, seed):
     surf = S.rgba_to_surface(rgba)
     import cairo
     ctx = cairo.Context(surf)
-    spots = [(0.06, 0.18, 15), (0.95, 0.2, 12), (0.9, 0.86, 16), (0.08, 0.84, 10), (0.5, 0.06, 9)]
+    # inside the canvas with their rims
+    spots = [(0.05, 0.2, 13), (0.95, 0.2, 11), (0.93, 0.84, 14), (0.06, 0.84, 10), (0.5, 0.07, 9)]
     for i, (fx, fy, r) in enumerate(spots):
         x, y = fx * W, fy * H
         D.sparkle(ctx, x, y, r + 3, D.shade(S.TITLE_PINK, 0.7), 0.6)

@@ -335,6 +335,15 @@ class TouchTargets(unittest.TestCase):
                 self.assertGreaterEqual(lo, -0.5)
                 self.assertLessEqual(hi, 1024.5)
 
+    def test_the_salons_legacy_buttons_show_nothing_to_touch(self):
+        # they do nothing; beside the next and the settings buttons any shape
+        # of theirs would look like one more button
+        for name in ("homeBtn.png", "reloadBtn.png", "soundBtn.png", "mapBtn.png", "take_a_picture.png"):
+            with self.subTest(name=name):
+                a = rgba(name)
+                self.assertEqual(a.shape[:2], G.SIZES[name][::-1])
+                self.assertEqual(int(a[..., 3].max()), 0)
+
     def test_salon_tools_do_not_reach_under_the_page_arrows(self):
         # shelf taps test the arrows first, so a tool under an arrow's box
         # could not be picked there; the arrows' boxes are their whole canvas

@@ -215,63 +215,32 @@ def left_arrow(out, name):
 
 # Legacy corner pictures: the salon keeps five old buttons that do nothing, at
 # scale (1.333, 0.75), half hidden behind the next button and the settings
-# button.  A button that does not answer would puzzle a child, so these are
-# drawn as soft wall ornaments (no rim, no icon), squeezed so they show with
-# their true proportions.
-LEGACY_SCALE = (4.0 / 3.0, 0.75)
-
-
-def _ornament(out, name, kind, colour):
-    surf, ctx, w, h = canvas(name)
-    size = min(w * LEGACY_SCALE[0], h * LEGACY_SCALE[1]) - 12      # on screen
-    ctx.save()
-    ctx.translate(w / 2, h / 2)
-    ctx.scale(1 / LEGACY_SCALE[0], 1 / LEGACY_SCALE[1])
-    r = size / 2
-    # a ribbon up to the top edge: it hangs, it is not pressed
-    S.set_color(ctx, S.darker(colour, 0.12))
-    ctx.set_line_width(2.5)
-    ctx.move_to(0, -r * 0.6)
-    ctx.line_to(0, -h * LEGACY_SCALE[1] / 2)
-    ctx.stroke()
-    if kind == "heart":
-        S.heart_path(ctx, 0, r * 0.1, r * 1.5)
-    elif kind == "flower":
-        S.flower_path(ctx, 0, 0, r * 0.95, 5, 0.3)
-    elif kind == "star":
-        S.star_path(ctx, 0, r * 0.05, r * 0.95, r * 0.45, 5)
-    elif kind == "bow":
-        for sgn in (-1, 1):
-            S.ellipse_path(ctx, sgn * r * 0.48, 0, r * 0.5, r * 0.34, sgn * 0.35)
-    else:
-        S.blob_path(ctx, 0, r * 0.1, r * 0.95, r * 0.6)
-    S.fill_outline(ctx, colour, S.darker(colour, 0.18), 2.5)
-    if kind == "bow":
-        S.ellipse(ctx, 0, 0, r * 0.2, r * 0.2, S.lighter(colour, 0.3), highlight=False)
-    if kind == "flower":
-        S.ellipse(ctx, 0, 0, r * 0.28, r * 0.28, S.BUTTER_LIGHT, highlight=False)
-    ctx.restore()
+# button.  Any shape there would peek out beside those buttons and invite a
+# touch that does nothing, and, above the hair (z-order 30), cut off a strand
+# blown into the corner; so they are left clear: the wall shows through.
+def _ornament(out, name):
+    surf, _ctx, _w, _h = canvas(name)
     return save(surf, out, name)
 
 
 def home_btn(out, name):
-    return _ornament(out, name, "heart", S.PINK_LIGHT)
+    return _ornament(out, name)
 
 
 def reload_btn(out, name):
-    return _ornament(out, name, "flower", S.MINT_LIGHT)
+    return _ornament(out, name)
 
 
 def sound_btn(out, name):
-    return _ornament(out, name, "star", S.BUTTER_LIGHT)
+    return _ornament(out, name)
 
 
 def map_btn(out, name):
-    return _ornament(out, name, "bow", S.LILAC_LIGHT)
+    return _ornament(out, name)
 
 
 def picture_btn(out, name):
-    return _ornament(out, name, "cloud", S.SKY_LIGHT)
+    return _ornament(out, name)
 
 
 # ---------------------------------------------------------------------------
