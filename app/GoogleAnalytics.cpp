@@ -46,6 +46,7 @@ const char* screenName(SceneId scene) {
 std::string endpoint() {
     std::string e = option("analytics-endpoint");
     if (e.empty()) e = kDefaultEndpoint;
+    if (e == kNoEndpoint) return std::string();
     while (!e.empty() && e.back() == '/') e.pop_back();
     return e;
 }
@@ -73,11 +74,13 @@ GoogleAnalytics::GoogleAnalytics() {
 }
 
 void GoogleAnalytics::call_google_analytics(const char* screenName) {
+    const std::string base = analytics::endpoint();
+    if (base.empty()) return;  // hits are off: nothing sent, nothing logged
     const eng::Size win = eng::Director::instance().getWinSize();
     const std::string query = analytics::buildQuery(screenName ? screenName : "", static_cast<int>(win.width),
                                                     static_cast<int>(win.height), analytics::trackingId());
     auto* request = new eng::HttpRequest();
-    request->setUrl(analytics::buildUrl(analytics::endpoint(), query));
+    request->setUrl(analytics::buildUrl(base, query));
     request->setRequestType(eng::HttpRequest::Type::Get);
     request->setTag(analytics::kRequestTag);
     request->setResponseCallback(this, &GoogleAnalytics::onHttpRequestCompleted);

@@ -5,7 +5,9 @@
 //
 // The collection endpoint (a whole base URL, scheme and host) and the
 // tracking id are settings: the defaults below, overridden by the host
-// options "analytics-endpoint" and "analytics-tracking-id".
+// options "analytics-endpoint" and "analytics-tracking-id". The endpoint
+// "none" sends no hits at all (the browser build's default: a page names
+// its own endpoint or gets none).
 #include <string>
 
 #include "app/SceneRouter.h"
@@ -24,12 +26,14 @@ inline constexpr const char* kAppName = "Dazzle%20Duo";  // already URL-encoded
 inline constexpr const char* kAppId = "com.bramblo.dazzleduo";
 inline constexpr const char* kAppVersion = "1.0.2";
 inline constexpr const char* kRequestTag = "POST test1";
+inline constexpr const char* kNoEndpoint = "none";
 
 // The screen name each scene's hit carries, from the one table in
 // GoogleAnalytics.cpp; null for a scene that posts none (the splash).
 const char* screenName(SceneId scene);
 
-// The endpoint in use (host option or default), without a trailing '/'.
+// The endpoint in use (host option or default), without a trailing '/';
+// empty when hits are off ("none").
 std::string endpoint();
 // The tracking id in use (host option or default).
 std::string trackingId();

@@ -27,12 +27,21 @@ int getCurrentLanguageID() {
 int chosenLanguageID() {
     eng::Settings& s = eng::Settings::instance();
     if (s.getBool(kIsLocalAppLanguage, false)) {
+        // A missing key reads as its default, 0; one of another type (text,
+        // a real, a bool) or an integer beyond int is no choice at all, as an
+        // index out of range is.
+        const bool wrongType = s.isStored(kMyMultiLanguageID) && !s.hasInt(kMyMultiLanguageID);
         int stored = s.getInt(kMyMultiLanguageID, 0);
-        if (isValidLanguageID(stored)) return stored;
+        if (!wrongType && isValidLanguageID(stored)) return stored;
         // Once per damaged value, not on every lookup.
         static std::atomic<int> reported{0};
-        if (reported.exchange(stored) != stored)
+        static std::atomic<bool> reportedType{false};
+        if (wrongType) {
+            if (!reportedType.exchange(true))
+                eng::log("Stored MyMultiLanguageID is not an integer index; using the device language");
+        } else if (reported.exchange(stored) != stored) {
             eng::log("Stored MyMultiLanguageID %d is not a language index; using the device language", stored);
+        }
     }
     return getCurrentLanguageID();
 }

@@ -4,9 +4,11 @@
 // looked up by class, name and signature, plus a message box and the device
 // language. Two implementations: JNI on Android (bridge/android/) and the
 // desktop program (bridge/desktop/).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bridge {
 
@@ -22,6 +24,11 @@ struct HostCall {
     std::string method;
     std::string signature;
     std::optional<std::string> arg;  // the one string argument, if the method takes one
+    // The bytes of the file `arg` names as the game wrote it (the share
+    // picture), for a host that shares the game's data folder with other
+    // instances: the file there may be another's by the time it is read.
+    // Hosts that read the file by its name may leave them.
+    std::shared_ptr<const std::vector<uint8_t>> file = nullptr;
 };
 
 class Host {

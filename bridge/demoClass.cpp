@@ -10,12 +10,13 @@
 namespace {
 
 void callHost(const char* cls, const char* method, const char* signature,
-              std::optional<std::string> arg = std::nullopt) {
+              std::optional<std::string> arg = std::nullopt,
+              std::shared_ptr<const std::vector<uint8_t>> file = nullptr) {
     eng::JsonObject ev;
     ev.str("call", method);
     if (arg) ev.str("arg", *arg);
     eng::traceEvent("host", ev);
-    bridge::host().callStatic(bridge::HostCall{cls, method, signature, std::move(arg)});
+    bridge::host().callStatic(bridge::HostCall{cls, method, signature, std::move(arg), std::move(file)});
 }
 
 }  // namespace
@@ -36,8 +37,11 @@ void demoClass::My_LanguageCodeIs(int languageId) {
     callHost(bridge::kMainActivityClass, "call_multilang", "(Ljava/lang/String;)V", std::to_string(languageId));
 }
 
-void demoClass::Open_Share_Sheet() {
-    callHost(bridge::kAndroidJniClass, "SaveImageAndroidJNI", "(Ljava/lang/String;)V", std::string("Image_Save.png"));
+void demoClass::Open_Share_Sheet() { Open_Share_Sheet(nullptr); }
+
+void demoClass::Open_Share_Sheet(std::shared_ptr<const std::vector<uint8_t>> picture) {
+    callHost(bridge::kAndroidJniClass, "SaveImageAndroidJNI", "(Ljava/lang/String;)V", std::string("Image_Save.png"),
+             std::move(picture));
 }
 
 void demoClass::ShowFullScreenAd() { callHost(bridge::kEngineActivityClass, "showInterstitialAd", "()V"); }

@@ -1,7 +1,7 @@
 #include "common/SettingPanal.h"
 
-#include <filesystem>
-#include <system_error>
+#include <memory>
+#include <vector>
 
 #include "app/Globals.h"
 #include "bridge/demoClass.h"
@@ -11,6 +11,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Sound.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -59,8 +60,8 @@ bool animating(const eng::Node* n) { return n->getNumberOfRunningActions() > 0; 
 
 void setPicture(eng::MenuItemSprite* item, const char* file) { item->setNormalImage(eng::Sprite::create(file)); }
 
-// Where the temporary picture is written before it replaces the share picture.
-constexpr const char* kShareTempFile = "Image_Save.png.part";
+// The fixed temporary name older versions wrote the picture under first.
+constexpr const char* kOldShareTempFile = "Image_Save.png.part";
 
 }  // namespace
 
@@ -285,30 +286,31 @@ bool SettingPanal::capture() {
         b->setVisible(shown[i++]);
     if (h) h->restoreAfterCapture();
 
-    // Written beside the old picture and renamed over it: the host never
-    // shares a half-written file, and a failed save keeps the previous one.
-    const std::string temp = eng::dataPath(kShareTempFile);
+    // Written to a temporary of its own beside the old picture and renamed
+    // over it: the host never shares a half-written file, a failed save keeps
+    // the previous one, and other instances on the same data folder never
+    // write into this one's temporary.
     const std::string target = eng::dataPath(kShareFile);
-    std::error_code ec;
-    // The bare name: saveToFile puts it in the data directory itself (the
-    // joined path of a relative data directory would be joined twice).
-    if (!picture->saveToFile(kShareTempFile)) {
-        std::filesystem::remove(temp, ec);
-        eng::log("Image Capture Failed: could not write %s", temp.c_str());
+    std::vector<uint8_t> png;
+    std::string why;
+    if (!picture->toPng(png, why)) {
+        eng::log("Image Capture Failed: no picture to save (%s)", why.c_str());
         return false;
     }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        std::filesystem::remove(temp, ec);
-        eng::log("Image Capture Failed: could not replace %s (%s)", target.c_str(), why.c_str());
+    eng::removeStaleTemporaries(target, kOldShareTempFile);
+    if (!eng::writeFileAtomically(target, png.data(), png.size(), why)) {
+        eng::log("Image Capture Failed: could not save %s (%s)", target.c_str(), why.c_str());
         return false;
     }
+    // What the host is handed: this share's picture, whatever another
+    // instance saves under the same name before the share sheet opens.
+    sharedPicture_ = std::make_shared<const std::vector<uint8_t>>(std::move(png));
     eng::log("Image Captured Successfully");
     return true;
 }
 
 void SettingPanal::Sharecall(float) {
     fun_settingTouchOn();
-    if (lastShareSaved_) demoClass::Open_Share_Sheet();
+    if (lastShareSaved_) demoClass::Open_Share_Sheet(std::move(sharedPicture_));
+    sharedPicture_.reset();
 }

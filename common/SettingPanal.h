@@ -17,10 +17,15 @@
 // is stored).
 //
 // The share picture goes to "Image_Save.png" in the writable data directory:
-// written to a temporary file beside it and renamed over it, so a failed save
-// leaves the previous picture whole and no partial file; the share sheet is
-// asked for only when the new picture was saved.
+// written to a temporary file of its own beside it and renamed over it, so a
+// failed save leaves the previous picture whole and no partial file; the share
+// sheet is asked for only when the new picture was saved, and is handed that
+// picture's bytes too (another instance on the same folder may have saved its
+// own by then).
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
@@ -126,5 +131,6 @@ private:
     eng::Menu* voiceMenu_ = nullptr;
     eng::Menu* shareMenu_ = nullptr;
     bool lastShareSaved_ = false;
+    std::shared_ptr<const std::vector<uint8_t>> sharedPicture_;  // the last share's picture, for the host
     SceneGlobal<eng::Layer> obj3Slot_;  // obj3, while it points at this panel's scene
 };

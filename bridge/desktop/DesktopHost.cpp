@@ -1,7 +1,7 @@
 #include "bridge/desktop/DesktopHost.h"
 
 #include <SDL.h>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,15 +9,20 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Director.h"
 
 namespace bridge {
 
 namespace {
+
+// The name a picture is written under before it gets its own.
+constexpr const char* kTemporaryStem = "Dazzle Duo share";
 
 std::string envOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
@@ -27,7 +32,15 @@ std::string envOr(const char* name, const std::string& fallback) {
 // XDG_PICTURES_DIR="$HOME/Pictures" from user-dirs.dirs.
 std::string userDirsPictures(const std::string& home) {
     std::string config = envOr("XDG_CONFIG_HOME", home + "/.config");
-    std::ifstream in(config + "/user-dirs.dirs");
+    std::vector<uint8_t> bytes;
+    std::string why;
+    const std::string path = config + "/user-dirs.dirs";
+    const eng::ReadStatus read = eng::readRegularFile(path, eng::limits::kConfig, bytes, why);
+    if (read != eng::ReadStatus::Ok) {
+        if (read != eng::ReadStatus::Missing) eng::log("Share: cannot read \"%s\": %s", path.c_str(), why.c_str());
+        return "";
+    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_PICTURES_DIR=";
@@ -38,27 +51,6 @@ std::string userDirsPictures(const std::string& home) {
         if (!v.empty() && v.front() == '/') return v;
     }
     return "";
-}
-
-bool copyFile(const std::string& from, int toFd) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    char buf[64 * 1024];
-    while (in) {
-        in.read(buf, sizeof buf);
-        std::streamsize n = in.gcount();
-        const char* p = buf;
-        while (n > 0) {
-            ssize_t w = ::write(toFd, p, static_cast<size_t>(n));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            p += w;
-            n -= w;
-        }
-    }
-    return !in.bad();
 }
 
 }  // namespace
@@ -78,9 +70,41 @@ std::string DesktopHost::picturesDir() const {
 }
 
 std::string DesktopHost::sharePicture(const std::string& source) {
-    std::string dir = picturesDir();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    // Never through a link: the game renames its picture into place.
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (eng::readRegularFile(source, eng::limits::kPicture, bytes, why, eng::Links::Refuse) != eng::ReadStatus::Ok) {
+        eng::log("Share: cannot read \"%s\": %s", source.c_str(), why.c_str());
+        return "";
+    }
+    return savePicture(bytes);
+}
+
+std::string DesktopHost::savePicture(const std::vector<uint8_t>& png) {
+    const std::string dir = picturesDir();
+    std::string why;
+    if (!eng::makeFolders(dir, why)) {
+        eng::log("Share: cannot make the folder \"%s\": %s", dir.c_str(), why.c_str());
+        return "";
+    }
+    // The data folder's own "Pictures" is the program's: a link in its
+    // place is someone else's and leads elsewhere. (The user's pictures
+    // folder may well be a link of the user's.)
+    if (picturesDir_.empty() && eng::platform().headless) {
+        struct stat st {};
+        if (::lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            eng::log("Share: \"%s\" is a link, not the program's folder; the picture is not saved", dir.c_str());
+            return "";
+        }
+    }
+    eng::removeStaleTemporaries(dir + "/" + kTemporaryStem);
+
+    eng::AtomicFile file;
+    if (!file.create(dir + "/" + kTemporaryStem, why) || !file.write(png.data(), png.size(), why) ||
+        !file.close(true, why)) {
+        eng::log("Share: cannot write a picture in \"%s\": %s", dir.c_str(), why.c_str());
+        return "";
+    }
 
     char stamp[64];
     std::time_t now = std::time(nullptr);
@@ -88,25 +112,20 @@ std::string DesktopHost::sharePicture(const std::string& source) {
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
 
-    // A new file every time: never overwrite an earlier picture.
+    // A new file every time: never over an earlier picture, nor over one
+    // another program puts there meanwhile.
     for (int n = 1; n < 1000; ++n) {
         std::string name = std::string("Dazzle Duo ") + stamp + (n > 1 ? " (" + std::to_string(n) + ")" : "") + ".png";
         std::string path = dir + "/" + name;
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            eng::log("Share: cannot create \"%s\": %s", path.c_str(), std::strerror(errno));
+        int err = 0;
+        if (file.commitAsNew(path, why, err)) {
+            eng::log("Share: picture saved to \"%s\"", path.c_str());
+            return path;
+        }
+        if (err != EEXIST) {
+            eng::log("Share: cannot save \"%s\": %s", path.c_str(), why.c_str());
             return "";
         }
-        bool ok = copyFile(source, fd);
-        ok = (::close(fd) == 0) && ok;
-        if (!ok) {
-            ::unlink(path.c_str());
-            eng::log("Share: cannot copy \"%s\" to \"%s\"", source.c_str(), path.c_str());
-            return "";
-        }
-        eng::log("Share: picture saved to \"%s\"", path.c_str());
-        return path;
     }
     eng::log("Share: no free file name in \"%s\"", dir.c_str());
     return "";
@@ -119,7 +138,13 @@ void DesktopHost::callStatic(const HostCall& call) {
         eng::log("Host: %s()", call.method.c_str());
 
     if (call.method == "SaveImageAndroidJNI") {
-        sharePicture(eng::dataPath(call.arg ? *call.arg : "Image_Save.png"));
+        // The picture as the game saved it when the game hands it over:
+        // another instance on the same data folder may have saved its own
+        // under the same name since.
+        if (call.file)
+            savePicture(*call.file);
+        else
+            sharePicture(eng::dataPath(call.arg ? *call.arg : "Image_Save.png"));
     } else if (call.method == "getInstance") {
         // The main screen hands its back key to the host: leave, as an app does.
         if (quit_)

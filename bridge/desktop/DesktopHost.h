@@ -1,13 +1,16 @@
 #pragma once
 // The host as the desktop program plays it. Every call goes to the log (the
-// bridge traces it as well). The share sheet copies "Image_Save.png" from the
-// data directory to a new, timestamped file in the user's pictures folder;
+// bridge traces it as well). The share sheet saves the picture the game hands
+// it (else "Image_Save.png" from the data directory) as a new, timestamped
+// file in the user's pictures folder;
 // the main screen's back key ("getInstance") ends the program, as the back key
 // ends an app; adverts, the more-games button and the home-screen popup do
 // nothing. Message boxes are SDL message boxes (headless runs: none, only the
 // trace).
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bridge/Host.h"
 
@@ -32,6 +35,8 @@ public:
 
     // Copies the share picture; returns the new file's path ("" on failure).
     std::string sharePicture(const std::string& source);
+    // Saves these bytes as a new picture there; the same.
+    std::string savePicture(const std::vector<uint8_t>& png);
 
 private:
     std::function<void()> quit_;

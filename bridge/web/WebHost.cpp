@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/driver/Runner.h"
+#include "engine/platform/Plist.h"
 
 namespace bridge {
 
@@ -34,6 +37,26 @@ bool WebHost::offerPicture(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// The language table's code for a language id ("de" for 10): the page's
+// <html lang> follows it, and the page keeps it for its own messages. The
+// table's English variants ("ad", "em", "px") are plain English.
+std::string languageCode(const std::string& id) {
+    char* end = nullptr;
+    const long n = std::strtol(id.c_str(), &end, 10);
+    if (id.empty() || *end || n < 0) return "";
+    static const eng::PlistValue table = eng::loadPlistFile(eng::resourcePath("LanguageName.plist"));
+    std::string code = table["LanguageCode"][static_cast<size_t>(n)].asString();
+    if (code == "ad" || code == "em" || code == "px") code = "en";
+    if (code.empty() || code.size() > 8) return "";
+    for (char c : code)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return "";
+    return code;
+}
+
+}  // namespace
+
 void WebHost::callStatic(const HostCall& call) {
     if (call.arg)
         eng::log("Host: %s(\"%s\")", call.method.c_str(), call.arg->c_str());
@@ -41,7 +64,19 @@ void WebHost::callStatic(const HostCall& call) {
         eng::log("Host: %s()", call.method.c_str());
 
     if (call.method == "SaveImageAndroidJNI") offerPicture(eng::dataPath(call.arg ? *call.arg : "Image_Save.png"));
-    // showMore, hideMore, mainScreenTrue/False, call_multilang, showInterstitialAd,
+    if (call.method == "call_multilang" && call.arg) {
+        const std::string code = languageCode(*call.arg);
+        if (!code.empty()) {
+            EM_ASM(
+                {
+                    var code = UTF8ToString($0);
+                    document.documentElement.lang = code;
+                    if (typeof dzGameLanguage == "function") dzGameLanguage(code);
+                },
+                code.c_str());
+        }
+    }
+    // showMore, hideMore, mainScreenTrue/False, showInterstitialAd,
     // getInstance: nothing in a page.
 }
 

@@ -40,6 +40,7 @@
 #include "engine/driver/Monkey.h"
 #include "engine/driver/Options.h"
 #include "engine/driver/Script.h"
+#include "engine/platform/Files.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -58,16 +59,13 @@ volatile std::sig_atomic_t gStopSignal = 0;
 bool stopRequested() { return gStopSignal != 0; }
 constexpr float kFrameDt = 1.0f / 60.0f;
 
-// A script is a regular file (a folder opens, and reads as empty).
-bool readScript(const std::string& path, std::string& text) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return !in.bad();
+// A script is a regular file of a bounded size (a folder opens, and reads
+// as empty; a FIFO's open would wait for a writer).
+bool readScript(const std::string& path, std::string& text, std::string& why) {
+    std::vector<uint8_t> bytes;
+    if (readRegularFile(path, limits::kScript, bytes, why) != ReadStatus::Ok) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 // Resources beside the program (a build tree), else where an installed program
@@ -128,6 +126,7 @@ private:
     int64_t frameNo_ = 0;
     double clock_ = 0;
     bool mouseDown_ = false;
+    std::string shownScene_;  // the page was told of this one (browser only)
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
@@ -142,8 +141,9 @@ bool Session::setUp() {
         return false;
     }
     p.dataDir = opt_.dataDir.empty() ? defaultDataDir(hooks_.appFolderName) : opt_.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(p.dataDir, ec);
+    // Not writable by others whatever the umask: nobody else puts files there.
+    std::string why;
+    makeFolders(p.dataDir, why);
     p.deviceLanguage = opt_.lang.empty() ? localeLanguage() : opt_.lang;
     if (!opt_.analyticsEndpoint.empty()) p.options["analytics-endpoint"] = opt_.analyticsEndpoint;
 
@@ -183,6 +183,10 @@ bool Session::setUp() {
             renderer_.reset();
         }
     } else if (!opt_.headless) {
+#ifdef __EMSCRIPTEN__
+        // The browser has no WebGL (or refuses a context): the page says so.
+        EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
+#endif
         std::fprintf(stderr, "dazzle-duo: no window could be opened (is there a display?)\n");
         return false;
     } else {
@@ -215,9 +219,8 @@ Vec2 Session::windowToDesign(float wx, float wy) const {
     int ww = opt_.windowW, wh = opt_.windowH;
     if (gl_) SDL_GetWindowSize(gl_->window(), &ww, &wh);
     const Director& d = Director::instance();
-    float px = ww > 0 ? wx * static_cast<float>(d.getFramePixelsW()) / static_cast<float>(ww) : wx;
-    float py = wh > 0 ? wy * static_cast<float>(d.getFramePixelsH()) / static_cast<float>(wh) : wy;
-    return d.convertToGL(Vec2(px, py));
+    const PixelPoint p = windowToPixels(wx, wy, ww, wh, d.getFramePixelsW(), d.getFramePixelsH());
+    return d.convertToGL(Vec2(p.x, p.y));
 }
 
 // ---------------------------------------------------------------- [SECTION] frame
@@ -431,6 +434,13 @@ void Session::browserFrame(void* self) {
         more = s->desktopFrame();
     }
     flushLog();
+    // The page learns which scene shows (it holds touches while an activity's
+    // files are still arriving).
+    const std::string name = Director::sceneName(Director::instance().getRunningScene());
+    if (name != s->shownScene_) {
+        s->shownScene_ = name;
+        EM_ASM({ if (typeof dzSceneShown == "function") dzSceneShown(UTF8ToString($0)); }, name.c_str());
+    }
     if (!more) s->finishBrowser();
 }
 
@@ -508,6 +518,13 @@ std::string localeLanguage() {
     return out;
 }
 
+PixelPoint windowToPixels(float wx, float wy, int windowW, int windowH, int pixelW, int pixelH) {
+    PixelPoint p{wx, wy};
+    if (windowW > 0 && pixelW > 0) p.x = wx * static_cast<float>(pixelW) / static_cast<float>(windowW);
+    if (windowH > 0 && pixelH > 0) p.y = wy * static_cast<float>(pixelH) / static_cast<float>(windowH);
+    return p;
+}
+
 void requestStop(int signal) { gStopSignal = signal > 0 ? signal : SIGTERM; }
 
 // ---------------------------------------------------------------- [SECTION] program
@@ -525,8 +542,10 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
     ScriptParseResult script;
     if (!opt->scriptFile.empty()) {
         std::string text;
-        if (!readScript(opt->scriptFile, text)) {
-            std::fprintf(stderr, "dazzle-duo: cannot read script %s (not a readable file)\n", opt->scriptFile.c_str());
+        std::string why;
+        if (!readScript(opt->scriptFile, text, why)) {
+            std::fprintf(stderr, "dazzle-duo: cannot read script %s (not a readable file: %s)\n",
+                         opt->scriptFile.c_str(), why.c_str());
             return 2;
         }
         script = parseScript(text, kFps);

@@ -42,4 +42,13 @@ std::string localeLanguage();
 // or from the password database's home when the environment names none.
 std::string defaultDataDir(const std::string& appFolderName);
 
+// A point in window coordinates (what SDL's mouse events and its touches,
+// times the window size, give) to drawable pixels: on a high-density screen
+// (a high-DPI window, a page at a pixel ratio above 1) the drawable has more
+// pixels than the window has points. Sizes of 0 or less leave it unchanged.
+struct PixelPoint {
+    float x = 0, y = 0;
+};
+PixelPoint windowToPixels(float wx, float wy, int windowW, int windowH, int pixelW, int pixelH);
+
 }  // namespace eng

@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -507,18 +507,17 @@ PlistValue parsePlist(std::string_view xmlText) {
 }
 
 PlistValue loadPlistFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("Plist: cannot open \"%s\"", path.c_str());
+    std::vector<uint8_t> bytes;
+    std::string why;
+    const ReadStatus read = readRegularFile(path, limits::kPropertyList, bytes, why);
+    if (read != ReadStatus::Ok) {
+        if (read == ReadStatus::Missing)
+            log("Plist: cannot open \"%s\"", path.c_str());
+        else
+            log("Plist: cannot read \"%s\": %s", path.c_str(), why.c_str());
         return PlistValue();
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        log("Plist: cannot read \"%s\"", path.c_str());
-        return PlistValue();
-    }
-    std::string text = ss.str();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     PlistValue v;
     std::string error;
     if (!parseInto(text, v, error)) {

@@ -12,8 +12,6 @@
 #include <cstdio>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Plist.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/WebStorage.h"
@@ -40,19 +39,6 @@ void appendXmlEscaped(std::string& out, std::string_view s) {
         default: out += c;
         }
     }
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // One value as plist XML, for keys the game keeps without using them.
@@ -110,8 +96,6 @@ void appendValueXml(std::string& out, const PlistValue& v, int depth) {
     case PlistValue::Type::None: out += "<string></string>"; break;
     }
 }
-
-bool processAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -198,25 +182,25 @@ void Settings::ensureLoaded() {
     loaded_ = true;
     if (path_.empty()) path_ = dataPath(kFileName);
 
-    removeStaleTemporaries();
+    eng::removeStaleTemporaries(path_, std::string(kFileName) + ".tmp");
 
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        int err = errno;
-        std::error_code ec;
-        if (!std::filesystem::exists(path_, ec) && !ec) return;  // no file yet: every key reads as its default
+    // Never a link: the game writes this file itself, and renames it into place.
+    std::vector<uint8_t> bytes;
+    std::string why;
+    const ReadStatus read = readRegularFile(path_, limits::kSettings, bytes, why, Links::Refuse);
+    if (read == ReadStatus::Missing) return;  // no file yet: every key reads as its default
+    if (read != ReadStatus::Ok) {
         unreadable_ = true;
-        log("Settings: cannot read \"%s\": %s; using defaults", path_.c_str(), std::strerror(err ? err : EIO));
+        log("Settings: cannot read \"%s\": %s; using defaults, and it is kept aside at the next save",
+            path_.c_str(), why.c_str());
         return;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
     PlistValue root;
     std::string error;
-    if (in.bad() || !tryParsePlist(text, root, error) || !root.isDict()) {
-        if (error.empty()) error = in.bad() ? "read error" : "not a dictionary";
+    if (!tryParsePlist(text, root, error) || !root.isDict()) {
+        if (error.empty()) error = "not a dictionary";
         unreadable_ = true;
         log("Settings: \"%s\" is unreadable (%s); using defaults, and it is kept aside at the next save",
             path_.c_str(), error.c_str());
@@ -257,6 +241,19 @@ bool Settings::hasKey(std::string_view key) {
     return it != values_.end() && !it->second.foreign;
 }
 
+bool Settings::isStored(std::string_view key) {
+    std::lock_guard lock(mu_);
+    ensureLoaded();
+    return values_.find(key) != values_.end();
+}
+
+bool Settings::hasInt(std::string_view key) {
+    std::lock_guard lock(mu_);
+    ensureLoaded();
+    auto it = values_.find(key);
+    return it != values_.end() && !it->second.foreign && !it->second.isBool;
+}
+
 void Settings::set(std::string_view key, Value v) {
     {
         std::lock_guard lock(mu_);
@@ -280,35 +277,6 @@ void Settings::setBool(std::string_view key, bool value) { set(key, Value{true, 
 
 void Settings::setInt(std::string_view key, int value) { set(key, Value{false, value, false, {}}); }
 
-// Temporaries of runs that were killed between writing and renaming: those
-// of processes that no longer run, and the single shared name of older
-// versions once it is a minute old.
-void Settings::removeStaleTemporaries() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path file(path_);
-    const std::string prefix = file.filename().string() + ".";
-    for (fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec), end;
-         !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const bool shared = name == prefix + "tmp";
-        if (!shared && (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-                        name.compare(name.size() - 4, 4, ".tmp") != 0))
-            continue;
-        bool stale;
-        if (shared) {
-            auto age = fs::file_time_type::clock::now() - fs::last_write_time(it->path(), ec);
-            stale = !ec && age > std::chrono::minutes(1);
-        } else {
-            std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);  // "<pid>-<n>"
-            char* endp = nullptr;
-            long pid = std::strtol(middle.c_str(), &endp, 10);
-            stale = endp && *endp == '-' && pid != static_cast<long>(::getpid()) && !processAlive(pid);
-        }
-        if (stale) fs::remove(it->path(), ec);
-    }
-}
-
 bool Settings::flush() {
     // Held until the rename, so that the last flush to start also writes last
     // and a slower earlier flush never puts older values back.
@@ -317,7 +285,6 @@ bool Settings::flush() {
     const bool inBurst = syncs_ > 0 && now - lastSynced_ < kBurst;
     std::string path;
     bool keepAside = false;
-    unsigned saveNo = 0;
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -327,7 +294,6 @@ bool Settings::flush() {
         ensureLoaded();
         path = path_;
         keepAside = unreadable_;
-        saveNo = ++saves_;
         for (const auto& [key, v] : values_) {
             text += "\t<key>";
             appendXmlEscaped(text, key);
@@ -344,31 +310,15 @@ bool Settings::flush() {
     text += "</dict>\n</plist>\n";
 
     // First launch: the data directory may not exist yet.
-    std::error_code ec;
-    std::filesystem::create_directories(directoryOf(path), ec);
+    std::string why;
+    makeFolders(directoryOf(path), why);
 
-    // A name of this save's own: another program on the same folder never
-    // writes into it, and a killed run's leftover is recognisable by its pid.
-    std::string tmp = path + "." + std::to_string(::getpid()) + "-" + std::to_string(saveNo) + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) {  // left by an earlier process that had our pid
-        ::unlink(tmp.c_str());
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    }
-    if (fd < 0) {
-        log("Settings: cannot write \"%s\": %s", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
+    // A temporary of this save's own: another program on the same folder
+    // never writes into it, and a killed run's leftover is recognisable by its pid.
+    AtomicFile file;
     // Inside a burst the sync waits for the burst's end (syncPending).
-    bool ok = writeAll(fd, text) && (inBurst || ::fsync(fd) == 0);
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        log("Settings: cannot write \"%s\": %s", tmp.c_str(), std::strerror(err));
-        ::unlink(tmp.c_str());
+    if (!file.create(path, why) || !file.write(text.data(), text.size(), why) || !file.close(!inBurst, why)) {
+        log("Settings: cannot write \"%s\": %s", path.c_str(), why.c_str());
         return false;
     }
     if (keepAside) {
@@ -390,9 +340,8 @@ bool Settings::flush() {
         std::lock_guard lock(mu_);
         if (path_ == path) unreadable_ = false;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        log("Settings: cannot replace \"%s\": %s", path.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
+    if (!file.commit(false, why)) {
+        log("Settings: cannot replace \"%s\": %s", path.c_str(), why.c_str());
         return false;
     }
     lastSave_ = now;

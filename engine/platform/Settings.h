@@ -43,6 +43,10 @@ public:
     bool getBool(std::string_view key, bool fallback = false);
     int getInt(std::string_view key, int fallback = 0);
     bool hasKey(std::string_view key);
+    // Whether anything is stored under `key`, of whatever type (hasKey: a
+    // bool or an int the getters read; hasInt: an int).
+    bool isStored(std::string_view key);
+    bool hasInt(std::string_view key);
 
     void setBool(std::string_view key, bool value);
     void setInt(std::string_view key, int value);
@@ -72,7 +76,6 @@ private:
     };
 
     void ensureLoaded();  // mu_ held
-    void removeStaleTemporaries();
     void set(std::string_view key, Value v);
 
     std::mutex mu_;       // values_, path_, loaded_
@@ -81,7 +84,6 @@ private:
     std::string path_;
     bool loaded_ = false;
     bool unreadable_ = false;  // the file on disk could not be read: keep it before replacing it
-    unsigned saves_ = 0;       // numbers this process's temporaries
 
     // Burst bookkeeping, fileMu_ held.
     using Clock = std::chrono::steady_clock;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -74,8 +75,13 @@ uint32_t Audio::nextId() {
 Mix_Chunk* Audio::chunkFor(const std::string& file) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(resourcePath(file).c_str());
-    if (!c) log("Audio: cannot load sound \"%s\" (%s)", file.c_str(), Mix_GetError());
+    std::vector<uint8_t> bytes;
+    std::string why;
+    Mix_Chunk* c = nullptr;
+    if (readRegularFile(resourcePath(file), limits::kSound, bytes, why) != ReadStatus::Ok)
+        log("Audio: cannot load sound \"%s\" (%s)", file.c_str(), why.c_str());
+    else if (!(c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1)))
+        log("Audio: cannot load sound \"%s\" (%s)", file.c_str(), Mix_GetError());
     chunks_[file] = c;  // a failure is remembered, and logged only once
     return c;
 }
@@ -188,8 +194,12 @@ void Audio::playMusic(const std::string& file, bool loop) {
         musicLoop_ = loop;
         headlessMusic_ = false;
         if (open_) {
-            music_ = Mix_LoadMUS(resourcePath(file).c_str());
-            if (!music_) {
+            // Played from memory: the file is read once, whole and bounded.
+            std::string why;
+            if (readRegularFile(resourcePath(file), limits::kMusic, musicBytes_, why) != ReadStatus::Ok) {
+                log("Audio: cannot load music \"%s\" (%s)", file.c_str(), why.c_str());
+            } else if (!(music_ = Mix_LoadMUS_RW(
+                             SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1))) {
                 log("Audio: cannot load music \"%s\" (%s)", file.c_str(), Mix_GetError());
             } else {
                 Mix_VolumeMusic(mixVolume(musicVolume_));
@@ -211,6 +221,7 @@ void Audio::stopMusic() {
             Mix_FreeMusic(music_);
             music_ = nullptr;
         }
+        musicBytes_ = {};
         musicFile_.clear();
         headlessMusic_ = false;
     }
@@ -241,6 +252,7 @@ void Audio::shutdown() {
     }
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
+    musicBytes_ = {};
     musicFile_.clear();
     for (auto& [file, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);

@@ -82,6 +82,7 @@ private:
     std::vector<uint32_t> headlessLoops_;  // looped ids "playing" without a device
 
     Mix_Music* music_ = nullptr;
+    std::vector<uint8_t> musicBytes_;  // the track's file, which music_ plays from
     std::string musicFile_;
     bool musicLoop_ = false;
     bool headlessMusic_ = false;

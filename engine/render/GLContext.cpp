@@ -12,6 +12,7 @@
 
 #include "engine/core/LeakReports.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -23,8 +24,11 @@ std::unique_ptr<GLContext> GLContext::create(const Options& opts) {
     std::unique_ptr<GLContext> ctx(new GLContext());
     ctx->headless_ = opts.headless;
 
-    // No high-DPI drawable: window points and pixels stay the same, as touches expect.
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    // A high-DPI drawable where the screen has one (a window on a scaled
+    // desktop, a page at a pixel ratio above 1): the drawable then has more
+    // pixels than the window has points, and the frame loop maps touches
+    // through the same scale. The page caps the ratio it reports.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= opts.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (opts.resizable && !opts.headless) flags |= SDL_WINDOW_RESIZABLE;
 
@@ -167,47 +171,25 @@ int SDLCALL pngClose(SDL_RWops* rw) {
     return 0;
 }
 
-// Writes `bytes` to `path`; on any failure removes what was written and
-// returns the reason.
-bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (!ok) why = std::strerror(errno);
-    // A buffered tail fails only when it is flushed.
-    if (std::fflush(f) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (!ok) std::remove(path.c_str());
-    return ok;
-}
-
 }  // namespace
 
-bool writePngRGBA(const std::string& path, const uint8_t* rgba, int w, int h) {
+bool encodePngRGBA(const uint8_t* rgba, int w, int h, std::vector<uint8_t>& png, std::string& why) {
+    png.clear();
     if (!rgba || w <= 0 || h <= 0) {
-        log("PNG: nothing to save to %s", path.c_str());
+        why = "nothing to save";
         return false;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     SDL_RWops* rw = s ? SDL_AllocRW() : nullptr;
     if (!rw) {
-        log("PNG: cannot save %s: %s", path.c_str(), SDL_GetError());
+        why = SDL_GetError();
         if (s) SDL_FreeSurface(s);
         return false;
     }
-    PngBytes png;
+    PngBytes out;
     rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &png;
+    rw->hidden.unknown.data1 = &out;
     rw->size = pngSize;
     rw->seek = pngSeek;
     rw->read = pngRead;
@@ -215,12 +197,23 @@ bool writePngRGBA(const std::string& path, const uint8_t* rgba, int w, int h) {
     rw->close = pngClose;
     const int rc = IMG_SavePNG_RW(s, rw, 1);
     SDL_FreeSurface(s);
-    if (rc != 0 || png.bytes.empty()) {
-        log("PNG: cannot save %s: %s", path.c_str(), IMG_GetError());
+    if (rc != 0 || out.bytes.empty()) {
+        why = IMG_GetError();
         return false;
     }
+    png = std::move(out.bytes);
+    return true;
+}
+
+bool writePngRGBA(const std::string& path, const uint8_t* rgba, int w, int h) {
+    std::vector<uint8_t> png;
     std::string why;
-    if (!writeWholeFile(path, png.bytes, why)) {
+    if (!encodePngRGBA(rgba, w, h, png, why)) {
+        log("PNG: cannot save %s: %s", path.c_str(), why.c_str());
+        return false;
+    }
+    // Through a temporary of its own, renamed into place.
+    if (!writeFileAtomically(path, png.data(), png.size(), why)) {
         log("PNG: cannot save %s: %s", path.c_str(), why.c_str());
         return false;
     }

@@ -58,7 +58,10 @@ private:
 };
 
 // Writes RGBA rows (top-down, straight alpha) as a PNG. False (and one log
-// line) on failure; a write that fails part way (a full disk) leaves no file.
+// line) on failure; a write that fails part way (a full disk) leaves no file
+// and the one it would have replaced as it was.
 bool writePngRGBA(const std::string& path, const uint8_t* rgba, int w, int h);
+// The same picture as PNG bytes in memory; false with the reason in `why`.
+bool encodePngRGBA(const uint8_t* rgba, int w, int h, std::vector<uint8_t>& png, std::string& why);
 
 }  // namespace eng

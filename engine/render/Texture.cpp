@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -123,7 +124,19 @@ int maxTextureSide() {
     return maxSize > 0 ? maxSize : kTextureSideWithoutGL;
 }
 
-Image loadImageFile(const std::string& path, std::string* error) { return decode(SDL_RWFromFile(path.c_str(), "rb"), error); }
+Image loadImageFile(const std::string& path, std::string* error) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (readRegularFile(path, limits::kPicture, bytes, why) != ReadStatus::Ok) {
+        if (error) *error = why;
+        return {};
+    }
+    if (bytes.empty()) {
+        if (error) *error = "an empty file";
+        return {};
+    }
+    return loadImageMemory(bytes.data(), bytes.size(), error);
+}
 
 Image loadImageMemory(const uint8_t* bytes, size_t size, std::string* error) {
     if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) {

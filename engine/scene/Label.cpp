@@ -19,11 +19,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Plist.h"
+#include "engine/scene/Director.h"
 
 namespace eng {
 
 namespace {
+
+// Drawable pixels per design point (2 on a page at pixel ratio 2, 1 in a
+// 1024 x 768 window): text is rasterised at that density, so it stays as
+// sharp as the screen can show. Between 1 and 3.
+float textDensity() {
+    const Director& d = Director::instance();
+    const Size& design = d.getWinSize();
+    if (design.width <= 0 || design.height <= 0 || d.getFramePixelsW() <= 0 || d.getFramePixelsH() <= 0) return 1;
+    const float k = std::min(static_cast<float>(d.getFramePixelsW()) / design.width,
+                             static_cast<float>(d.getFramePixelsH()) / design.height);
+    return std::clamp(k, 1.0f, 3.0f);
+}
 
 // ---------------------------------------------------------------- [SECTION] utf8
 
@@ -76,12 +90,9 @@ bool ttfReady() {
     return ok;
 }
 
-bool fileExists(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;
-    SDL_RWclose(rw);
-    return true;
-}
+// Looked at, not opened (a FIFO in a font's place never holds the frame up);
+// what is there is read, or refused with its reason, when the font opens.
+bool fileExists(const std::string& path) { return fileIsPresent(path); }
 
 bool hasFontExtension(const std::string& name) {
     auto dot = name.rfind('.');
@@ -119,11 +130,28 @@ struct FontCloser {
 
 // Open fonts by (path, pixel size); kept for the life of the program.
 TTF_Font* openFont(const std::string& path, int size) {
+    // Each font file is read once, whole and bounded, and stays in memory
+    // for the fonts opened from it (the font library reads it as it draws;
+    // declared first, it outlives them).
+    static std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
     static std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
     auto key = std::make_pair(path, size);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second.get();
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    auto& bytes = files[path];
+    if (!bytes) {
+        auto read = std::make_shared<std::vector<uint8_t>>();
+        std::string why;
+        if (readRegularFile(path, limits::kFont, *read, why) != ReadStatus::Ok) {
+            log("Label: cannot read the font \"%s\": %s", path.c_str(), why.c_str());
+            read->clear();
+        }
+        bytes = std::move(read);
+    }
+    TTF_Font* f = nullptr;
+    if (!bytes->empty()) {
+        f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, size);
+    }
     fonts.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f));  // null remembered too
     return f;
 }
@@ -290,7 +318,8 @@ void Label::render() {
     if (!ttfReady()) return;
 
     std::string primary = resolveFont(fontName_);
-    int px = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    const float k = textDensity();
+    int px = std::max(1, static_cast<int>(std::lround(fontSize_ * k)));
     TTF_Font* font = primary.empty() ? nullptr : openFont(primary, px);
     if (!font) {
         if (!loggedMissingFont_) log("Label: cannot load the font \"%s\"", fontName_.c_str());
@@ -333,7 +362,7 @@ void Label::render() {
     TTF_SetFontWrappedAlign(font, align);
 
     const SDL_Color white{255, 255, 255, 255};
-    Uint32 wrap = dimensions_.width > 0 ? static_cast<Uint32>(std::lround(dimensions_.width)) : 0;
+    Uint32 wrap = dimensions_.width > 0 ? static_cast<Uint32>(std::lround(dimensions_.width * k)) : 0;
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, wrap);
     if (!s) {
         log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
@@ -345,8 +374,8 @@ void Label::render() {
 
     // Place the rendered text in its box.
     const int tw = rgba->w, th = rgba->h;
-    const int bw = dimensions_.width > 0 ? static_cast<int>(std::lround(dimensions_.width)) : tw;
-    const int bh = dimensions_.height > 0 ? static_cast<int>(std::lround(dimensions_.height)) : th;
+    const int bw = dimensions_.width > 0 ? static_cast<int>(std::lround(dimensions_.width * k)) : tw;
+    const int bh = dimensions_.height > 0 ? static_cast<int>(std::lround(dimensions_.height * k)) : th;
     Image img;
     img.width = bw;
     img.height = bh;
@@ -366,10 +395,13 @@ void Label::render() {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
 
-    textWidth_ = static_cast<float>(tw);
+    // Sizes in points: the texture has k pixels to each.
+    textWidth_ = static_cast<float>(tw) / k;
     usedFont_ = used;
     texture_ = RefPtr<Texture>(Texture::createWithImage(std::move(img)));
-    setContentSize(Size(static_cast<float>(bw), static_cast<float>(bh)));
+    setContentSize(k == 1 ? Size(static_cast<float>(bw), static_cast<float>(bh))
+                          : Size(dimensions_.width > 0 ? dimensions_.width : static_cast<float>(bw) / k,
+                                 dimensions_.height > 0 ? dimensions_.height : static_cast<float>(bh) / k));
 }
 
 void Label::draw(Renderer& r, const AffineTransform& nodeToWorld) {

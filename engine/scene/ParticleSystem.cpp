@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Plist.h"
 #include "engine/render/TextureCache.h"
 
@@ -30,12 +31,9 @@ float rnd() { return Random::instance().minusOneToOne(); }
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // ---------------------------------------------------------------- [SECTION] file reading
-bool fileExists(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;
-    SDL_RWclose(rw);
-    return true;
-}
+// Looked at, not opened (a FIFO in a file's place never holds the frame up);
+// what is there is read, or refused with its reason, by the loaders.
+bool fileExists(const std::string& path) { return fileIsPresent(path); }
 
 std::vector<uint8_t> decodeBase64(const std::string& s) {
     std::vector<uint8_t> out;

@@ -149,4 +149,15 @@ bool RenderTexture::saveToFile(const std::string& path) {
     return writePngRGBA(full, px.data(), w_, h_);
 }
 
+bool RenderTexture::toPng(std::vector<uint8_t>& png, std::string& why) {
+    std::vector<uint8_t> px = readPixels();
+    if (px.empty()) {
+        png.clear();
+        why = "no picture";
+        return false;
+    }
+    unpremultiplyAlpha(px.data(), px.size() / 4);
+    return encodePngRGBA(px.data(), w_, h_, png, why);
+}
+
 }  // namespace eng

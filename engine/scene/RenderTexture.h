@@ -42,6 +42,8 @@ public:
     // relative path is taken in the writable data directory. False, with one
     // log line, on failure.
     bool saveToFile(const std::string& path);
+    // The same PNG in memory; false with the reason in `why`.
+    bool toPng(std::vector<uint8_t>& png, std::string& why);
 
 private:
     bool ensureTarget();

@@ -42,8 +42,10 @@ bool langChar(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c 
 }  // namespace
 
 PageArguments pageArguments(std::string_view query, std::string_view origin,
-                            const std::function<bool(const std::string& path)>& scriptExists) {
+                            const std::function<bool(const std::string& path)>& scriptExists,
+                            std::string_view pageEndpoint) {
     PageArguments out;
+    bool endpointGiven = false;
     out.args = {"--resources", kPageResourcesDir, "--data-dir", kPageDataDir};
     if (!query.empty() && query.front() == '?') query.remove_prefix(1);
     while (!query.empty()) {
@@ -75,9 +77,14 @@ PageArguments pageArguments(std::string_view query, std::string_view origin,
             ok = true;
         } else if (name == "analytics" && value == "here" && !origin.empty()) {
             out.args.insert(out.args.end(), {"--analytics-endpoint", std::string(origin)});
-            ok = true;
+            ok = endpointGiven = true;
         }
         if (!ok) out.rejected.push_back(name + "=" + value);
+    }
+    if (!endpointGiven) {
+        // Only a whole http(s) address the page's own author wrote.
+        const bool web = pageEndpoint.rfind("https://", 0) == 0 || pageEndpoint.rfind("http://", 0) == 0;
+        out.args.insert(out.args.end(), {"--analytics-endpoint", web ? std::string(pageEndpoint) : "none"});
     }
     return out;
 }

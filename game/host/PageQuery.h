@@ -8,6 +8,9 @@
 //   trace=console   the event trace on the console
 //   seed, until, monkey, lang   as their options
 //   analytics=here  hits go to the page's own server (its /collect)
+// Without analytics=here the hits go to the endpoint the page itself names
+// (its <meta name="analytics-endpoint">, passed as `pageEndpoint`), and
+// with none named the game sends no hits at all.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,9 +23,10 @@ struct PageArguments {
 
 // `query` is location.search (with or without the "?"), `origin` the page's
 // origin ("http://127.0.0.1:8080"); `scriptExists` tells whether a packaged
-// script file exists.
+// script file exists; `pageEndpoint` is the endpoint the page names (or empty).
 PageArguments pageArguments(std::string_view query, std::string_view origin,
-                            const std::function<bool(const std::string& path)>& scriptExists);
+                            const std::function<bool(const std::string& path)>& scriptExists,
+                            std::string_view pageEndpoint = {});
 
 inline constexpr const char* kPageScriptsDir = "/scripts";
 inline constexpr const char* kPageResourcesDir = "/Resources";

@@ -21,5 +21,9 @@ void installStopSignals() {
 
 int main(int argc, char** argv) {
     installStopSignals();
+    // A write past the file-size limit fails with EFBIG, as one on a full
+    // disk fails with ENOSPC, and the game reports a failed save; the signal
+    // would end the program in the middle of it instead.
+    std::signal(SIGXFSZ, SIG_IGN);
     return eng::runProgram(argc, argv, gameHooks());
 }

@@ -14,9 +14,27 @@
 
 namespace {
 
-std::string pageString(const char* js) {
-    char* s = emscripten_run_script_string(js);
-    return s ? std::string(s) : std::string();
+// The page's address and settings, read without eval (the page may forbid it):
+// 0 location.search, 1 location.origin, 2 the analytics endpoint the page names.
+EM_JS(char*, dz_page_value, (int which), {
+    var s = "";
+    if (which == 0) s = location.search;
+    else if (which == 1) s = location.origin;
+    else if (which == 2) {
+        var m = document.querySelector('meta[name="analytics-endpoint"]');
+        s = m ? (m.getAttribute("content") || "") : "";
+    }
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
+
+std::string pageString(int which) {
+    char* s = dz_page_value(which);
+    std::string out = s ? std::string(s) : std::string();
+    std::free(s);
+    return out;
 }
 
 }  // namespace
@@ -26,12 +44,17 @@ std::string pageString(const char* js) {
 extern "C" EMSCRIPTEN_KEEPALIVE void dz_open_share_sheet() { demoClass::Open_Share_Sheet(); }
 
 int main() {
-    std::string query = pageString("location.search");
-    std::string origin = pageString("location.origin");
-    PageArguments page = pageArguments(query, origin, [](const std::string& path) {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(path, ec);
-    });
+    std::string query = pageString(0);
+    std::string origin = pageString(1);
+    // A page opened from a file has the origin "null": no analytics there.
+    if (origin == "null") origin.clear();
+    PageArguments page = pageArguments(
+        query, origin,
+        [](const std::string& path) {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(path, ec);
+        },
+        pageString(2));
     for (const std::string& r : page.rejected) eng::log("page address: ignored %s", r.c_str());
 
     std::vector<std::string> args = {"dazzle-duo"};

@@ -2,10 +2,16 @@
 // fallback and the script given to the shaper.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "engine/core/Platform.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Label.h"
+#include "TempDir.h"
 #include "test_gfx_support.h"
 
 using namespace eng;
@@ -107,6 +113,37 @@ TEST_F(LabelDraw, MissingFontGivesAnEmptyLabelAndOneLogLine) {
     EXPECT_EQ(renderer.drawCalls(), 0u);
 }
 
+// A font that is no file, or too large, is refused before it is read: the
+// label stays empty and one line says why.
+TEST_F(LabelDraw, AFontThatIsNoFileIsRefusedUnread) {
+    testsupport::TempDir res;
+    ASSERT_EQ(::mkfifo(res.file("Fifo.ttf").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", res.file("Endless.ttf"));
+    res.write("Huge.ttf", "");
+    std::filesystem::resize_file(res.file("Huge.ttf"), eng::limits::kFont + 1);
+    const std::string saved = eng::platform().resourcesDir;
+    eng::platform().resourcesDir = res.path();
+    struct Case {
+        const char* font;
+        const char* why;
+    } cases[] = {{"Fifo", "a FIFO, not a regular file"},
+                 {"Endless", "a character device, not a regular file"},
+                 {"Huge", "bytes, more than the"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        takeLogLines();
+        Label* l = Label::create("Hello", c.font, 30);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->getContentSize(), Size(0, 0));
+        std::vector<std::string> lines = takeLogLines();
+        size_t told = 0;
+        for (const std::string& line : lines)
+            told += line.find(std::string(c.font) + ".ttf") != std::string::npos && line.find(c.why) != std::string::npos;
+        EXPECT_EQ(told, 1u) << (lines.empty() ? "" : lines[0]);
+    }
+    eng::platform().resourcesDir = saved;
+}
+
 TEST_F(LabelDraw, FontsAreFoundByNameWithoutExtension) {
     Label* l = Label::create("Hi", "LiberationSans-Regular", 20);
     EXPECT_GT(l->getContentSize().width, 0);
@@ -176,4 +213,26 @@ TEST(TextScriptDetection, FirstLetterDecidesScriptAndDirection) {
         EXPECT_STREQ(s.tag, c.tag) << c.text;
         EXPECT_EQ(s.rightToLeft, c.rtl) << c.text;
     }
+}
+
+// On a drawable of twice the design size each way (a page at pixel ratio 2)
+// the text is rasterised at twice the density, in the same size in points.
+TEST_F(LabelDraw, TextIsRasterisedAtTheDrawablesDensity) {
+    Director& d = Director::instance();
+    const int w = d.getFramePixelsW(), h = d.getFramePixelsH();
+    struct Case {
+        int frameW, frameH;
+        float density;
+    } cases[] = {{1024, 768, 1}, {2048, 1536, 2}, {3072, 2304, 3}, {8192, 6144, 3}, {512, 384, 1}};
+    Label* ref = Label::create("Hello, wrapped text", kFont, 30, Size(150, 0), TextHAlignment::Left);
+    const Size points = ref->getContentSize();
+    for (const Case& c : cases) {
+        d.setFramePixels(c.frameW, c.frameH);
+        Label* l = Label::create("Hello, wrapped text", kFont, 30, Size(150, 0), TextHAlignment::Left);
+        ASSERT_NE(l->getTexture(), nullptr);
+        EXPECT_NEAR(l->getContentSize().width, points.width, 1.0f) << c.frameW;
+        EXPECT_NEAR(l->getContentSize().height, points.height, 2.0f) << c.frameW;
+        EXPECT_NEAR(l->getTexture()->pixelsWide(), points.width * c.density, 2.0f * c.density) << c.frameW;
+    }
+    d.setFramePixels(w, h);
 }

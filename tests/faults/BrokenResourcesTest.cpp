@@ -1,13 +1,15 @@
 // Every scene played from a copy of the resources in which one kind of file
 // (pictures, sounds, fonts or property lists) is missing, cut short or
-// garbage: links to the real files for the rest, the broken ones written in
-// place. The scene is started, drawn into a small offscreen surface with the
+// garbage, and some scenes with them not files at all (FIFOs, links to an
+// endless device) or larger than any file the game reads: links to the real
+// files for the rest, the broken ones made in place. The scene is started, drawn into a small offscreen surface with the
 // sounds really decoded (dummy audio device), played with a few of its
 // controls, then left by the back key. Checked: no crash; no failure line
 // written twice (a broken file is reported when it is first asked for, not
 // every frame or every time it plays); where the pictures are whole the
 // controls answer as they do with whole files; the back key still leads out;
-// the stored language is kept.
+// the stored language is kept. What is not a regular file of a sane size is
+// refused before it is read, and the line that names it says why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Kind { Pictures, Sounds, Fonts, PropertyLists };
-enum class Breakage { None, Missing, CutShort, Garbage };
+enum class Breakage { None, Missing, CutShort, Garbage, Fifo, Endless, Oversized };
 
 const char* kindName(Kind k) {
     switch (k) {
@@ -54,6 +57,9 @@ const char* breakageName(Breakage b) {
     case Breakage::Missing: return "Missing";
     case Breakage::CutShort: return "CutShort";
     case Breakage::Garbage: return "Garbage";
+    case Breakage::Fifo: return "Fifo";
+    case Breakage::Endless: return "Endless";
+    case Breakage::Oversized: return "Oversized";
     }
     return "";
 }
@@ -68,6 +74,11 @@ bool ofKind(const fs::path& file, Kind k) {
     }
     return false;
 }
+
+// Past the largest limit of any kind of file the game reads.
+constexpr uintmax_t kOversized = (uintmax_t{64} << 20) + 1;
+
+bool notAFile(Breakage b) { return b == Breakage::Fifo || b == Breakage::Endless || b == Breakage::Oversized; }
 
 // One gesture in design points: a tap when it lasts 0 s, else a drag.
 struct Gesture {
@@ -120,6 +131,15 @@ std::vector<Case> allCases() {
             if (k == Kind::Fonts && scenePlays()[s].id > SceneId::CharacterSelection) continue;
             for (Breakage b : {Breakage::Missing, Breakage::CutShort, Breakage::Garbage}) out.push_back({s, k, b});
         }
+    }
+    // Pictures and sounds that are no files, or too large, in the main
+    // screen, the mother's salon and the spa. (Fonts have a test of their
+    // own; the particle files and the settings, the program's fault runs.)
+    for (SceneId id : {SceneId::Main, SceneId::MummySalon, SceneId::Spa}) {
+        size_t s = 0;
+        while (scenePlays()[s].id != id) ++s;
+        for (Kind k : {Kind::Pictures, Kind::Sounds})
+            for (Breakage b : {Breakage::Fifo, Breakage::Endless, Breakage::Oversized}) out.push_back({s, k, b});
     }
     return out;
 }
@@ -184,6 +204,21 @@ protected:
             }
             broken_.push_back(name);
             if (c.breakage == Breakage::Missing) continue;
+            const fs::path to = fs::path(copy_.path()) / name;
+            if (c.breakage == Breakage::Fifo) {
+                ASSERT_EQ(::mkfifo(to.c_str(), 0644), 0) << to;
+                continue;
+            }
+            if (c.breakage == Breakage::Endless) {
+                fs::create_symlink("/dev/zero", to);
+                continue;
+            }
+            if (c.breakage == Breakage::Oversized) {
+                // Sparse: no disk taken, but more bytes than any file the game reads may have.
+                copy_.write(name, "");
+                fs::resize_file(to, kOversized);
+                continue;
+            }
             std::string bytes;
             if (c.breakage == Breakage::CutShort) {
                 // The head of the file: a real header, then the end.
@@ -237,7 +272,7 @@ TEST_P(BrokenResources, TheScenePlaysOnAndEachFailureIsLoggedOnce) {
 
     // Each failure line once.
     std::map<std::string, int> failures;
-    size_t aboutBroken = 0;
+    size_t aboutBroken = 0, refused = 0;
     for (const std::string& line : collect()) {
         if (!gametest::contains(line, "\"ev\":\"log\"") || !gametest::reportsAFault(line)) continue;
         // Analytics hits fail in tests (nothing listens) once per scene shown.
@@ -246,6 +281,12 @@ TEST_P(BrokenResources, TheScenePlaysOnAndEachFailureIsLoggedOnce) {
         for (const std::string& b : broken_)
             if (gametest::contains(line, b)) {
                 ++aboutBroken;
+                const bool why = gametest::contains(line, "not a regular file") ||
+                                 gametest::contains(line, "bytes, more than the");
+                refused += why;
+                if (notAFile(c.breakage)) {
+                    EXPECT_TRUE(why) << "named without the reason: " << line;
+                }
                 break;
             }
     }
@@ -255,6 +296,10 @@ TEST_P(BrokenResources, TheScenePlaysOnAndEachFailureIsLoggedOnce) {
     } else if (c.kind == Kind::Pictures || (c.kind == Kind::Sounds && c.breakage == Breakage::Missing)) {
         // Every scene shows pictures and plays sounds: a broken one is told.
         EXPECT_GT(aboutBroken, 0u) << "no line names a broken file";
+    }
+    if (notAFile(c.breakage)) {
+        // Each scene reads files of every kind it is played with here.
+        EXPECT_GT(refused, 0u) << "no line says a file was refused";
     }
 
     // With whole pictures every control is there to be touched.

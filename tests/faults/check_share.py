@@ -4,9 +4,10 @@ the make-up and the dress-up before and after done.
 
     check_share.py PROGRAM WORKDIR
 
-Faults: a full disk (the process may write no file past 64 KiB, and the
-signal of a too-large write is ignored, so write() fails with EFBIG in the
-middle of the picture), "Image_Save.png" being a folder, a data folder that
+Faults: a full disk (the process may write no file past 64 KiB: the program
+ignores the signal of a too-large write itself, so write() fails with EFBIG in
+the middle of the picture; the run is started with the signal as the machine
+has it), "Image_Save.png" being a folder, a data folder that
 cannot exist (a plain file in its path: that stops root too), and, when not
 run as root, a read-only data folder. Each failed share is logged once as
 "Image Capture Failed: ..." in its own scene, asks for no share sheet and
@@ -20,7 +21,6 @@ it was.
 import os
 import resource
 import shutil
-import signal
 import sys
 
 import faultrun as fr
@@ -37,7 +37,6 @@ SETTINGS_LIMIT = 128
 
 
 def full_disk(limit=LIMIT):
-    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
     resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
 
 
@@ -118,7 +117,8 @@ with open(picture, "rb") as f:
 size = os.path.getsize(picture)
 if head != b"\x89PNG\r\n\x1a\n" or size <= LIMIT:
     problems.append(f"ok: the saved picture is not a PNG past the full disk's limit ({size} bytes)")
-problems += [f"ok: left behind: {f}" for f in files_under(os.path.join(work, "ok", "data")) if f.endswith(".part")]
+problems += [f"ok: left behind: {f}" for f in files_under(os.path.join(work, "ok", "data"))
+             if f.endswith((".part", ".tmp"))]
 problems += fr.language_problems(ok, os.path.join(work, "ok", "data"))
 
 # ---------------------------------------------------------------- each fault

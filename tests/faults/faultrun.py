@@ -81,13 +81,15 @@ def chain(salon="mother", share=True):
 
 
 class Run:
-    """One finished run: exit status, trace events, standard error, wall time."""
+    """One finished run: exit status, trace events, standard error, wall time,
+    peak resident memory (kB)."""
 
-    def __init__(self, tag, proc, started, trace_text, err, keep_in):
+    def __init__(self, tag, code, started, trace_text, err, keep_in, max_rss_kb=0):
         self.tag = tag
-        self.code = proc.returncode
+        self.code = code
         self.wall = time.monotonic() - started
         self.err = err
+        self.max_rss_kb = max_rss_kb
         # Kept for a look after a failure (written here, not by the program,
         # whose files may be limited).
         with open(os.path.join(keep_in, tag + ".trace.jsonl"), "w", encoding="utf-8") as f:
@@ -119,9 +121,10 @@ class Run:
 
 
 class Launch:
-    """A run started in the background; finish() waits for it."""
+    """A run started in the background; finish() waits for it. A run still
+    going after `timeout` seconds is killed (and says so in its standard error)."""
 
-    def __init__(self, exe, tag, work, script, data_dir, args=(), preexec=None, cwd=None):
+    def __init__(self, exe, tag, work, script, data_dir, args=(), preexec=None, cwd=None, timeout=600):
         os.makedirs(work, exist_ok=True)
         path = os.path.join(work, tag + ".script")
         with open(path, "w", encoding="utf-8") as f:
@@ -133,12 +136,13 @@ class Launch:
             cmd += ["--analytics-endpoint", NO_SERVER]
         self.tag = tag
         self.work = work
+        self.timeout = timeout
         self.started = time.monotonic()
         # Runs go side by side: the software rasteriser keeps to one thread each.
         env = dict(os.environ)
         env.setdefault("LP_NUM_THREADS", "1")
         self.proc = subprocess.Popen(cmd, cwd=cwd or work, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     text=True, preexec_fn=preexec, env=env)
+                                     preexec_fn=preexec, env=env)
 
         self.result = None
         # Waited for on a thread of its own, so that its wall time ends when
@@ -146,14 +150,26 @@ class Launch:
         self.waiter = threading.Thread(target=self._wait, daemon=True)
         self.waiter.start()
 
-    def _wait(self, timeout=600):
-        try:
-            out, err = self.proc.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            out, err = self.proc.communicate()
-            err += f"\n(killed after {timeout} s)"
-        self.result = Run(self.tag, self.proc, self.started, out, err, self.work)
+    def _wait(self):
+        out, err = [], []
+        readers = [threading.Thread(target=lambda s=s, into=into: into.append(s.read()), daemon=True)
+                   for s, into in ((self.proc.stdout, out), (self.proc.stderr, err))]
+        for r in readers:
+            r.start()
+        killed = threading.Timer(self.timeout, self.proc.kill)
+        killed.start()
+        # wait4, not Popen.wait: it also gives the run's peak memory.
+        _, status, usage = os.wait4(self.proc.pid, 0)
+        timed_out = not killed.is_alive() and status != 0
+        killed.cancel()
+        self.proc.returncode = os.waitstatus_to_exitcode(status)
+        for r in readers:
+            r.join()
+        text = b"".join(out).decode("utf-8", "replace")
+        errors = b"".join(err).decode("utf-8", "replace")
+        if timed_out:
+            errors += f"\n(killed after {self.timeout} s)"
+        self.result = Run(self.tag, self.proc.returncode, self.started, text, errors, self.work, usage.ru_maxrss)
 
     def finish(self):
         self.waiter.join()

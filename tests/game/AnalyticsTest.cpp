@@ -79,6 +79,26 @@ TEST_F(AnalyticsTest, EndpointAndTrackingIdAreSettings) {
     EXPECT_EQ(analytics::trackingId(), "UA-7-3");
 }
 
+TEST_F(AnalyticsTest, TheEndpointNoneSendsAndLogsNothing) {
+    testsupport::LocalHttpServer server(200, "GIF89a-body");
+    eng::platform().options["analytics-endpoint"] = analytics::kNoEndpoint;
+    EXPECT_EQ(analytics::endpoint(), "");
+    eng::Node* parent = eng::Node::create();
+    parent->retain();
+    testing::internal::CaptureStdout();
+    GoogleAnalytics::post(parent, "DZDU_mainScreen");
+    GoogleAnalytics::post(parent, "DZDU_levelScreen");
+    EXPECT_EQ(eng::HttpClient::instance().pendingCount(), 0u);
+    for (int i = 0; i < 10; ++i) frame();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(server.requestLines().empty());
+    EXPECT_TRUE(matching(trace(), {"\"http\""}).empty());
+    EXPECT_TRUE(matching(trace(), {"POST test1"}).empty());
+    EXPECT_TRUE(matching(trace(), {"response"}).empty());
+    EXPECT_EQ(out.find("Http Test"), std::string::npos) << out;
+    parent->release();
+}
+
 TEST_F(AnalyticsTest, PostsOneHitAndLogsTheAnswer) {
     testsupport::LocalHttpServer server(200, "GIF89a-body");
     eng::platform().options["analytics-endpoint"] = server.baseUrl();

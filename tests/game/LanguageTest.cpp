@@ -81,6 +81,34 @@ TEST_F(LanguageChoiceTest, StoredIndexOutsideTheTablesCountsAsNoChoice) {
     EXPECT_EQ(gametest::matching(trace(), {"\"log\"", "MyMultiLanguageID 77"}).size(), 1u);
 }
 
+TEST_F(LanguageChoiceTest, StoredIndexOfAnotherTypeCountsAsNoChoice) {
+    host_->language = "de";
+    auto stored = [&](const std::string& value) {
+        data_.write("Settings.plist",
+                    gametest::plist("<dict><key>IsLocalAppLanguage</key><true/>" +
+                                    (value.empty() ? "" : "<key>MyMultiLanguageID</key>" + value) + "</dict>"));
+        eng::Settings::instance().setFilePath(data_.file("Settings.plist"));  // read again
+        return chosenLanguageID();
+    };
+    const char* others[] = {
+        "<string>5</string>", "<string></string>", "<real>5.0</real>", "<true/>", "<false/>",
+        "<data>BQ==</data>", "<date>2026-01-01T00:00:00Z</date>", "<array><integer>5</integer></array>", "<dict/>",
+        // Beyond int: 2^32 + 5 and -(2^32) + 5 would wrap to 5, the rest to anything.
+        "<integer>4294967301</integer>", "<integer>-4294967291</integer>", "<integer>2147483648</integer>",
+        "<integer>99999999999999999999</integer>",
+    };
+    for (const char* v : others) EXPECT_EQ(stored(v), 10) << v;
+    // A key that is not there reads as its default, as every stored key does.
+    EXPECT_EQ(stored(""), 0);
+    EXPECT_EQ(stored("<integer>5</integer>"), 5);
+    EXPECT_EQ(stored("<integer>0x20</integer>"), 32);
+
+    trace();
+    stored("<string>7</string>");
+    stored("<string>7</string>");
+    EXPECT_LE(gametest::matching(trace(), {"\"log\"", "MyMultiLanguageID is not an integer"}).size(), 1u);
+}
+
 // The text table built here: "Dazzle Duo" has one entry per index ("T0" ..
 // "T54"), "Short" has only three.
 class LocalisedTextTest : public GameTest {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -181,6 +183,40 @@ TEST_F(DesktopHostTest, ShareWithoutAPictureCreatesNothing) {
     EXPECT_EQ(host.sharePicture(data.file("Image_Save.png")), "");
     EXPECT_TRUE(std::filesystem::is_empty(pictures.path()));
     EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"log\"", "Share"}).size(), 1u);
+}
+
+// The picture the game hands over is the one shared, whatever the file of
+// that name holds by then (another instance on the same data folder may have
+// saved its own); each copy is readable by all, writable by its owner only,
+// whatever the umask.
+TEST_F(DesktopHostTest, ShareSavesThePictureItIsHanded) {
+    svctest::writeFile(data.file("Image_Save.png"), "another instance's picture");
+    bridge::DesktopHost host;
+    host.setPicturesDir(pictures.path());
+    auto mine = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{0x89, 'P', 'N', 'G', 1, 2, 3});
+    const mode_t old = ::umask(0);
+    host.callStatic({"com/bramblo/dazzleduo/AndroidJNI", "SaveImageAndroidJNI", "(Ljava/lang/String;)V",
+                     std::string("Image_Save.png"), mine});
+    ::umask(old);
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::directory_iterator(pictures.path())) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(svctest::readFile(files[0].string()), std::string(mine->begin(), mine->end()));
+    struct stat st {};
+    ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// The data folder's "Pictures" is the program's own: a link in its place is
+// someone else's, and nothing is saved through it.
+TEST_F(DesktopHostTest, HeadlessSharesRefuseALinkInThePicturesPlace) {
+    eng::platform().headless = true;
+    std::filesystem::create_symlink(pictures.path(), data.file("Pictures"));
+    bridge::DesktopHost host;
+    svctest::TraceCapture trace;
+    EXPECT_EQ(host.savePicture({1, 2, 3}), "");
+    EXPECT_TRUE(std::filesystem::is_empty(pictures.path()));
+    EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"log\"", "is a link"}).size(), 1u);
 }
 
 TEST_F(DesktopHostTest, HeadlessSharesGoToTheDataDirectory) {

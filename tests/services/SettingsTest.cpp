@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include <string>
 #include <thread>
@@ -127,6 +128,58 @@ TEST_F(SettingsTest, TornOrGarbledFilesReadAsDefaultsAndAreReplaced) {
         ASSERT_TRUE(settings().flush());
         EXPECT_TRUE(asideFiles().empty());
     }
+}
+
+// What is not a regular file of a settings file's size is refused before it
+// is read (never waited on, never read forever), logged with the reason, and
+// kept aside as it is when the next save replaces it with a file.
+TEST_F(SettingsTest, NoFileOrAnOversizedOneIsRefusedUnreadAndKeptAside) {
+    namespace fs = std::filesystem;
+    svctest::TempDir elsewhere;
+    elsewhere.write("other.plist", "<plist><dict><key>MyMultiLanguageID</key><integer>9</integer></dict></plist>");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+        fs::file_type kept;
+    } cases[] = {
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "a FIFO, not a regular file",
+         fs::file_type::fifo},
+        {"endless", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "a link",
+         fs::file_type::symlink},
+        {"link", [&](const std::string& p) { fs::create_symlink(elsewhere.file("other.plist"), p); }, "a link",
+         fs::file_type::symlink},
+        {"sparse",
+         [](const std::string& p) {
+             svctest::writeFile(p, "");
+             fs::resize_file(p, uintmax_t{2} << 30);  // 2 GiB, no disk taken
+         },
+         "2147483648 bytes, more than the", fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(path());
+        svctest::TraceCapture trace;
+        relaunch();
+        EXPECT_EQ(settings().getInt("MyMultiLanguageID", 3), 3);
+        auto logs = svctest::matching(trace.lines(), {"\"ev\":\"log\"", "Settings.plist"});
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find(c.why), std::string::npos) << logs[0];
+
+        settings().setInt("MyMultiLanguageID", 4);
+        ASSERT_TRUE(settings().flush());
+        std::vector<std::string> aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::symlink_status(aside[0]).type(), c.kept);
+        EXPECT_EQ(fs::symlink_status(path()).type(), fs::file_type::regular);
+        relaunch();
+        EXPECT_EQ(settings().getInt("MyMultiLanguageID"), 4);
+        fs::remove(aside[0]);
+        fs::remove(path());
+    }
+    // What the link led to was only looked at.
+    EXPECT_EQ(svctest::readFile(elsewhere.file("other.plist")),
+              "<plist><dict><key>MyMultiLanguageID</key><integer>9</integer></dict></plist>");
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeOpenedIsLoggedAndKept) {

@@ -1,12 +1,17 @@
 #!/usr/bin/env node
 // The web build's size and speed, against the desktop build on the same machine.
 //   node tools/bench/web.js [--web build-web] [--desktop build/dazzle-duo] [--out DIR] [--trace]
+//   node tools/bench/web.js --only-visits [--web DIR]   (the slow-line visits alone)
 //
-// - code (.wasm + .js) and package (.data), gzipped at level 9;
+// - code (.wasm + .js) and the two packages (.data), gzipped at level 9;
+// - a first visit on a slow line (10 Mbit/s, 40 ms a request, as DevTools
+//   throttles it) with a fresh profile: seconds and bytes on the wire to the
+//   main screen, then all it fetched; and a second visit's bytes;
 // - opening the page to the main screen in headless Chromium, served locally
 //   (a fresh profile each time, so nothing is cached);
 // - frame time of the main screen and of each activity in Chromium's software
-//   WebGL, against the desktop driver's (offscreen, unthrottled) as a ratio.
+//   WebGL, at pixel ratio 1 and 2 (a drawing buffer of 1024 x 768 and of
+//   2048 x 1536), against the desktop driver's (offscreen, unthrottled) as a ratio.
 //   The page runs one frame per display frame, so 16.7 ms is 60 frames a
 //   second and the page can be no faster. Beside it, what a frame costs:
 //   the time inside the game's frame callback (the wasm and its WebGL calls)
@@ -36,6 +41,7 @@ for (let i = 0; i < args.length; ++i) {
   else if (args[i] === "--desktop") opt.desktop = args[++i];
   else if (args[i] === "--out") opt.out = args[++i];
   else if (args[i] === "--trace") opt.trace = true;
+  else if (args[i] === "--only-visits") opt.onlyVisits = true;
 }
 opt.desktop = path.resolve(opt.desktop);
 const out = path.resolve(opt.out || fs.mkdtempSync(path.join(os.tmpdir(), "dazzle-web-bench-")));
@@ -203,12 +209,66 @@ function desktopFrameMs(script, a, b) {
   return (best(b) - best(a)) / Math.round((b - a) * 60);
 }
 
+// A first visit on a slow line (fresh profile, `mbit` and `latencyMs` as
+// DevTools throttles them), then a second visit in the same profile: bytes on
+// the wire until the main screen shows and seconds to it, then what the page
+// fetched after (the activities, while the child is in the menus), and the
+// second visit's bytes of game files (code and packages).
+async function slowVisits(base, mbit, latencyMs) {
+  const browser = await Browser.launch();
+  const page = await browser.page();
+  const bytes = await page.countBytes();
+  await page.throttle(mbit, latencyMs);
+  const sum = (pred = () => true) => [...bytes].filter(([u]) => pred(u)).reduce((a, [, n]) => a + n, 0);
+  const game = (u) => /\.(wasm|data|js)(\?|$)/.test(u) && !/\/sw\.js/.test(u);
+  const start = Date.now();
+  await page.navigate(`${base}?trace=console&lang=en&analytics=here`);
+  await page.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen", 120000);
+  const seconds = (Date.now() - start) / 1000;
+  const atMain = sum();
+  // Until nothing more arrives for two seconds (the activities, the offline copy).
+  let last = -1;
+  for (let i = 0; i < 60 && sum() !== last; ++i) {
+    last = sum();
+    await sleep(2000);
+  }
+  const settled = sum();
+  bytes.clear();
+  const again = Date.now();
+  await page.navigate(`${base}?trace=console&lang=en&analytics=here`);
+  await page.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen again", 120000);
+  const secondSeconds = (Date.now() - again) / 1000;
+  await sleep(3000);
+  const second = { all: sum(), game: sum(game), seconds: secondSeconds };
+  page.close();
+  await browser.close();
+  return { seconds, atMain, settled, second };
+}
+
+// --only-visits: just the slow-line visits (to compare two builds quickly).
+async function visitsOnly() {
+  const { server, port } = await startServer(opt.web);
+  const v = await slowVisits(`http://127.0.0.1:${port}/dazzle-duo.html`, 10, 40);
+  printVisits(v);
+  server.close();
+}
+function printVisits(v) {
+  console.log(`first visit at 10 Mbit/s, 40 ms: main screen after ${v.seconds.toFixed(2)} s, ${mb(v.atMain)} ` +
+    `on the wire by then, ${mb(v.settled)} once everything arrived`);
+  console.log(`second visit: main screen after ${v.second.seconds.toFixed(2)} s, ${(v.second.all / 1024).toFixed(1)} kB ` +
+    `on the wire, of which game code and packages ${(v.second.game / 1024).toFixed(1)} kB`);
+}
+
 async function main() {
+  if (opt.onlyVisits) return visitsOnly();
+  const size = (f) => fs.statSync(path.join(opt.web, f)).size;
   console.log(`code: ${mb(gz("dazzle-duo.wasm") + gz("dazzle-duo.js"))} gzipped (wasm ${mb(gz("dazzle-duo.wasm"))}, ` +
-    `js ${mb(gz("dazzle-duo.js"))}); package: ${mb(gz("dazzle-duo.data"))} gzipped ` +
-    `(${mb(fs.statSync(path.join(opt.web, "dazzle-duo.data")).size)} as served)`);
+    `js ${mb(gz("dazzle-duo.js"))}); packages: menus ${mb(size("dazzle-duo-menus.data"))} ` +
+    `(${mb(gz("dazzle-duo-menus.data"))} gzipped), activities ${mb(size("dazzle-duo-activities.data"))} ` +
+    `(${mb(gz("dazzle-duo-activities.data"))} gzipped)`);
   const { server, port } = await startServer(opt.web);
   const base = `http://127.0.0.1:${port}/dazzle-duo.html`;
+  printVisits(await slowVisits(base, 10, 40));
 
   const firsts = [];
   for (let i = 0; i < 3; ++i) {
@@ -253,6 +313,17 @@ async function main() {
     };
   };
   const traceScene = () => traceGpu(page, () => framesDuring(page, 1500));
+  // The desktop's figure of a stretch, once for both ratios.
+  const deskCache = new Map();
+  const desk = (script, a, b) => {
+    const key = `${script} ${a} ${b}`;
+    if (!deskCache.has(key)) deskCache.set(key, desktopFrameMs(script, a, b));
+    return deskCache.get(key);
+  };
+  // Every walk at pixel ratio 1 (a drawing buffer of 1024 x 768) and 2
+  // (2048 x 1536: four times the pixels to fill each frame).
+  for (const ratio of [1, 2]) {
+  await page.setView({ width: 1024, height: 768, scale: ratio });
   for (const w of WALKS) {
     stamps.length = 0;
     await page.navigate(`${base}?script=${w.script}&trace=console&lang=en&seed=7&analytics=here`);
@@ -264,7 +335,7 @@ async function main() {
       const traced = opt.trace ? await traceScene() : null;  // the main screen stays until the tap at 4 s
       const mainFrom = stamps.find((s) => s.o.ev === "scene" && s.o.name === "MainScreen");
       const mainTo = at("shots/MainScreen.png");
-      rows.push(await measure("MainScreen", mainFrom, mainTo, desktopFrameMs("salon", mainFrom.o.t, mainTo.o.t)));
+      rows.push(await measure(`MainScreen @${ratio}`, mainFrom, mainTo, desk("salon", mainFrom.o.t, mainTo.o.t)));
       rows[rows.length - 1].traced = traced;
     }
     await page.waitTrace((o) => o.ev === "screenshot" && o.file === w.to, `the ${w.script} walk`, 240000);
@@ -272,7 +343,7 @@ async function main() {
     await page.waitTrace(() => page.console.includes("game ended"), `the ${w.script} walk's end`, 240000);
     const a = at(w.from), b = at(w.to);
     if (!a || !b) throw new Error(`the ${w.script} walk took no pictures`);
-    const row = await measure(w.scene, a, b, desktopFrameMs(w.script, a.o.t, b.o.t));
+    const row = await measure(`${w.scene} @${ratio}`, a, b, desk(w.script, a.o.t, b.o.t));
     row.traced = traced;
     rows.push(row);
     // Every picture of the walk, for looking at.
@@ -281,14 +352,16 @@ async function main() {
       const b64 = await page.evaluate(`(() => { const b = FS.readFile("/shots/${f}"); let s = "";
         for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));
         return btoa(s); })()`);
-      fs.writeFileSync(path.join(out, `web-${f}`), Buffer.from(b64, "base64"));
+      fs.writeFileSync(path.join(out, `web-x${ratio}-${f}`), Buffer.from(b64, "base64"));
     }
   }
+  }
+  await page.setView({ width: 1024, height: 768, scale: 1 });
   rows.push(await emptyPage(browser, page, 3000));
 
   const n = (v, d = 2) => (Number.isFinite(v) ? v.toFixed(d) : "-");
   console.log(`load average ${os.loadavg().map((l) => l.toFixed(1)).join(" ")} on ${os.cpus().length} cores`);
-  console.log("scene                 page ms/frame (fps)   in callback ms   GPU process CPU ms/frame   desktop ms/frame   ratio");
+  console.log("scene @ratio          page ms/frame (fps)   in callback ms   GPU process CPU ms/frame   desktop ms/frame   ratio");
   for (const r of rows) {
     console.log(`${r.scene.padEnd(22)}${(n(r.web) + " (" + n(1000 / r.web, 0) + ")").padEnd(22)}${n(r.callback).padEnd(17)}` +
       `${n(r.gpuCpu, 1).padEnd(27)}${n(r.desk).padEnd(19)}${n(r.web / r.desk)}`);

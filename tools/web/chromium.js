@@ -137,7 +137,9 @@ class Browser {
     Object.assign(this, { proc, port, userDir, ownsDir });
   }
 
-  async page({ width = 1024, height = 768 } = {}) {
+  // `scale` is the device pixel ratio; `touch` makes it a touch screen
+  // (touch events, no mouse); `mobile` a phone's page (its viewport meta).
+  async page({ width = 1024, height = 768, scale = 1, touch = false, mobile = false } = {}) {
     const list = await getJson(`http://127.0.0.1:${this.port}/json/list`);
     const target = list.find((t) => t.type === "page");
     if (!target) throw new Error("no page in chromium");
@@ -146,7 +148,11 @@ class Browser {
     await p.send("Runtime.enable");
     await p.send("Page.enable");
     // The window's size is not the page's: fix the page's.
-    await p.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
+    await p.setView({ width, height, scale, mobile });
+    if (touch) {
+      await p.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+      await p.send("Emulation.setEmitTouchEventsForMouse", { enabled: true, configuration: mobile ? "mobile" : "desktop" });
+    }
     return p;
   }
 
@@ -199,6 +205,42 @@ class Page {
       }
       for (const l of this.listeners) l(m);
     };
+  }
+
+  async setView({ width, height, scale = 1, mobile = false }) {
+    await this.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: scale, mobile });
+  }
+
+  // Every response's bytes on the wire from now on, by URL (Network events).
+  async countBytes() {
+    const bytes = new Map(), urls = new Map(), fromCache = new Set();
+    this.listeners.push((m) => {
+      if (m.method === "Network.requestWillBeSent") urls.set(m.params.requestId, m.params.request.url);
+      if (m.method === "Network.responseReceived" && (m.params.response.fromServiceWorker ||
+        m.params.response.fromDiskCache)) fromCache.add(m.params.requestId);
+      if (m.method === "Network.loadingFinished") {
+        const url = urls.get(m.params.requestId) || "?";
+        const n = fromCache.has(m.params.requestId) ? 0 : m.params.encodedDataLength;
+        bytes.set(url, (bytes.get(url) || 0) + n);
+      }
+    });
+    await this.send("Network.enable");
+    return bytes;
+  }
+
+  // The network as a phone on a slow line has it: `mbit` both ways, `latencyMs` a request.
+  async throttle(mbit, latencyMs) {
+    await this.send("Network.enable");
+    await this.send("Network.emulateNetworkConditions", {
+      offline: false, latency: latencyMs, downloadThroughput: (mbit * 1e6) / 8, uploadThroughput: (mbit * 1e6) / 8,
+    });
+  }
+
+  // A tap made of touch events only (a finger on a touch screen: no mouse events).
+  async touchTap(x, y) {
+    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+    await sleep(60);
+    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }
 
   send(method, params = {}) {

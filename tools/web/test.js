@@ -10,7 +10,17 @@
 //    screenshot matches too.
 // 3. A language chosen in the popup survives a reload.
 // 4. The share offers the saved picture as a download.
-// 5. Without autoplay (as a visitor's browser is) the sound starts at the first touch.
+// 5. Without autoplay (as a visitor's browser is) the sound starts at the
+//    first touch, made of touch events only (as on a phone or tablet).
+// 6. At pixel ratio 2 the drawing buffer has twice the canvas's size each way,
+//    the picture is sharper than ratio 1 stretched, and touches still land.
+// 7. Failure pages: no WebGL, a file that did not load (the message stays),
+//    a page opened as a file, JavaScript off; each one's picture is kept.
+// 8. The page under a strict content security policy (every test here: the
+//    server sends one), quiet on its console, with no analytics unless named.
+// 9. The menus play from their own package (the activities' held back).
+// 10. A second visit transfers no game files; offline, a reload plays on to
+//    the salon.
 // Prints "N passed, N failed".
 "use strict";
 const { execFileSync } = require("child_process");
@@ -18,7 +28,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { Browser, sleep } = require("./chromium");
-const { startServer } = require("./serve");
+const { startServer, STRICT_CSP } = require("./serve");
 
 const args = process.argv.slice(2);
 const opt = { web: "build-web", desktop: "build/dazzle-duo", out: null, keep: false };
@@ -89,6 +99,41 @@ async function tapUntil(page, point, pred, what) {
   return page.waitTrace(pred, what, 1000);
 }
 
+// Evaluates `expr` in the page until it gives something true (a page still
+// navigating answers with an error: asked again); returns it.
+async function pollUntil(page, expr, what, ms = 30000) {
+  const start = Date.now();
+  let last;
+  for (;;) {
+    try {
+      last = await page.evaluate(expr);
+      if (last) return last;
+    } catch (e) { last = e.message; }
+    if (Date.now() - start > ms) throw new Error(`timed out waiting for ${what} (last: ${last})`);
+    await sleep(100);
+  }
+}
+
+// Taps until the page (without a trace) shows `scene`.
+async function tapUntilScene(page, point, scene) {
+  for (let i = 0; i < 8; ++i) {
+    await page.tap(...point);
+    const start = Date.now();
+    while (Date.now() - start < 3000) {
+      if ((await page.evaluate("shownScene").catch(() => "")) === scene) return;
+      await sleep(100);
+    }
+  }
+  throw new Error(`no ${scene}`);
+}
+
+// A response header of `url` (lower-case name).
+function headerOf(url, name) {
+  return new Promise((resolve, reject) => {
+    require("http").get(url, (res) => { res.resume(); resolve(res.headers[name]); }).on("error", reject);
+  });
+}
+
 // The desktop driver with a script; returns its trace objects.
 // Its analytics go to a closed local port (this process's server cannot
 // answer while it waits for the run).
@@ -103,7 +148,7 @@ function desktopRun(script, data, name) {
 const scenes = (trace) => trace.filter((o) => o.ev === "scene").map((o) => o.name);
 
 async function main() {
-  const { server, port } = await startServer(opt.web);
+  const { server, port, hits: serverHits } = await startServer(opt.web);
   const base = `http://127.0.0.1:${port}/dazzle-duo.html`;
   const endpoint = `http://127.0.0.1:${port}`;
   const browser = await Browser.launch();
@@ -168,6 +213,7 @@ async function main() {
       await page.waitTrace((o) => o.ev === "host" && o.call === "call_multilang", "the language call");
       assert(page.trace.some((o) => o.ev === "host" && o.call === "call_multilang" && o.arg === "10"),
         "a German device did not start in German");
+      assert((await page.evaluate("document.documentElement.lang")) === "de", "the German game's page is not lang=de");
       await page.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen");
       await sleep(3000);
       await tapUntil(page, LANGUAGE, (o) => o.ev === "sfx" && o.file === "Other button.mp3", "the language popup");
@@ -183,6 +229,8 @@ async function main() {
       await page.waitTrace((o) => o.ev === "host" && o.call === "call_multilang", "the language call after reload");
       const calls = page.trace.filter((o) => o.ev === "host" && o.call === "call_multilang").map((o) => o.arg);
       assert(calls.includes("0") && !calls.includes("10"), `after the reload the language calls were ${calls}`);
+      const lang = await page.evaluate("document.documentElement.lang");
+      assert(lang === "en", `after choosing English the page is lang=${lang}`);
     });
 
     await check("the share offers the saved picture", async () => {
@@ -209,21 +257,205 @@ async function main() {
       // A browser as a visitor has it: audio stays silent until a gesture.
       const quiet = await Browser.launch({ autoplay: false });
       try {
-        const p = await quiet.page();
+        const p = await quiet.page({ touch: true, mobile: true });
         await p.navigate(`${base}?trace=console&lang=en&analytics=here`);
         await p.waitTrace((o) => o.ev === "music" && o.op === "play", "the main screen's music");
         const state = () => p.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
         assert((await state()) === "suspended", `before any touch the sound is ${await state()}`);
         await sleep(4000);
-        await p.tap(...at(512, 40));  // an empty spot of the main screen
+        // Touch events only: the browser counts the touch's end as the
+        // gesture (its start does not), and no mouse events follow.
+        let mouse = 0;
+        await p.evaluate(`["mousedown", "mouseup"].forEach(t => document.addEventListener(t, () => ++window.dzMice, true));
+          window.dzMice = 0; true`);
+        await p.touchTap(...at(512, 40));  // an empty spot of the main screen
         const start = Date.now();
         while ((await state()) !== "running") {
           assert(Date.now() - start < 5000, `after a touch the sound is ${await state()}`);
           await sleep(100);
         }
+        mouse = await p.evaluate("window.dzMice");
+        assert(mouse === 0, `the taps made ${mouse} mouse events`);
         p.close();
       } finally {
         await quiet.close();
+      }
+    });
+
+    await check("at pixel ratio 2 the drawing buffer doubles, text is sharper, touches land", async () => {
+      const sharp = await Browser.launch();
+      try {
+        const p = await sharp.page({ scale: 2 });
+        await p.navigate(`${base}?trace=console&lang=en&seed=7`);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen");
+        await sleep(3000);
+        const size = await p.evaluate(`(() => { const r = canvas.getBoundingClientRect();
+          return [canvas.width, canvas.height, r.width, r.height]; })()`);
+        assert(size[0] === 2 * size[2] && size[1] === 2 * size[3], `buffer ${size[0]}x${size[1]}, css ${size[2]}x${size[3]}`);
+        // The language popup's names are text, rasterised at the drawable's density.
+        const button = (id) => (o) => o.ev === "control" && o.kind === "button" && o.id === id;
+        await tapUntil(p, LANGUAGE, button("mulity.png"), "the language popup at ratio 2");
+        await sleep(1500);
+        const two = path.join(out, "ratio2_popup.png");
+        fs.writeFileSync(two, await p.screenshot());
+        await tapUntil(p, at(850, 680), button("PopUp_Close.png"), "the popup's close button at ratio 2");
+        await p.setView({ width: 1024, height: 768, scale: 1 });
+        await pollUntil(p, "canvas.width == 1024 && canvas.height == 768", "the buffer back at ratio 1", 5000);
+        await sleep(1000);
+        await tapUntil(p, LANGUAGE, button("mulity.png"), "the language popup at ratio 1");
+        await sleep(1500);
+        const one = path.join(out, "ratio1_popup.png");
+        fs.writeFileSync(one, await p.screenshot());
+        console.log("     " + execFileSync(PYTHON, [path.join(here, "sharpness.py"), two, one, "--at-least", "1.15",
+          "--box", "230", "100", "800", "660"], { encoding: "utf8" }).trim());
+        p.close();
+      } finally {
+        await sharp.close();
+      }
+    });
+
+    await check("failure pages: no WebGL, a file that did not load, a file:// page, JavaScript off", async () => {
+      const failure = (p) => p.evaluate("document.documentElement.dataset.failure || ''").catch(() => "");
+      const waitFailure = (p, kind) => pollUntil(p, `document.documentElement.dataset.failure == "${kind}"`,
+        `the "${kind}" failure page`, 20000);
+      const noGl = await Browser.launch({ extraArgs: ["--disable-webgl", "--disable-3d-apis"] });
+      try {
+        const p = await noGl.page();
+        await p.navigate(`${base}?lang=fr`);
+        await waitFailure(p, "gl");
+        const text = await p.evaluate(`document.getElementById("sorry-text").textContent`);
+        assert(/WebGL/.test(text) && (await p.evaluate("document.documentElement.lang")) === "fr", `no-WebGL page: ${text}`);
+        fs.writeFileSync(path.join(out, "failure_no_webgl.png"), await p.screenshot());
+        p.close();
+      } finally {
+        await noGl.close();
+      }
+      const other = await Browser.launch();
+      try {
+        const p = await other.page();
+        await p.send("Network.enable");
+        await p.send("Network.setBlockedURLs", { urls: ["*dazzle-duo.wasm"] });
+        await p.navigate(`${base}?lang=en`);
+        await waitFailure(p, "file");
+        await sleep(3000);  // the package's progress must not replace the message
+        assert((await failure(p)) === "file" && !(await p.evaluate(`document.getElementById("sorry").hidden`)) &&
+          (await p.evaluate(`document.getElementById("loading").hidden`)), "the message did not stay");
+        fs.writeFileSync(path.join(out, "failure_missing_file.png"), await p.screenshot());
+        await p.send("Network.setBlockedURLs", { urls: [] });
+
+        await p.navigate(`file://${path.resolve(opt.web, "index.html")}`);
+        await waitFailure(p, "local");
+        const hint = await p.evaluate(`document.getElementById("sorry-hint").textContent`);
+        assert(/http/.test(hint), `the file:// page says nothing of serving: ${hint}`);
+        fs.writeFileSync(path.join(out, "failure_file_url.png"), await p.screenshot());
+
+        await p.send("Emulation.setScriptExecutionDisabled", { value: true });
+        await p.navigate(`${base}`);
+        await sleep(1500);
+        const doc = await p.send("DOM.getDocument", { depth: -1 });
+        const ns = await p.send("DOM.querySelector", { nodeId: doc.root.nodeId, selector: "noscript .noscript p" }).catch(() => null);
+        assert(ns && ns.nodeId, "no <noscript> message");
+        fs.writeFileSync(path.join(out, "failure_no_javascript.png"), await p.screenshot());
+        await p.send("Emulation.setScriptExecutionDisabled", { value: false });
+        p.close();
+      } finally {
+        await other.close();
+      }
+    });
+
+    await check("a strict security policy, a quiet console, no analytics unless named", async () => {
+      const hits = serverHits.length;
+      const seen = [];
+      const listener = (m) => {
+        if (m.method === "Runtime.consoleAPICalled" && ["warning", "error", "assert"].includes(m.params.type))
+          seen.push(m.params.args.map((a) => a.value || a.description).join(" "));
+        // Chromium's own note that SDL's audio uses a ScriptProcessorNode (deprecated, still
+        // the only way SDL 2.26 plays in a page) is the browser's, not the game's.
+        if (m.method === "Log.entryAdded" && ["warning", "error"].includes(m.params.entry.level) &&
+          !(m.params.entry.source === "deprecation" && /ScriptProcessorNode/.test(m.params.entry.text)))
+          seen.push(`${m.params.entry.source}: ${m.params.entry.text}`);
+        if (m.method === "Runtime.exceptionThrown") seen.push(m.params.exceptionDetails.text);
+      };
+      page.listeners.push(listener);
+      await page.send("Log.enable");
+      try {
+        const csp = await headerOf(`${base}`, "content-security-policy");
+        assert(csp === STRICT_CSP && !/'unsafe-eval'|'unsafe-inline'/.test(csp), `the page's policy: ${csp}`);
+        await page.navigate(`${base}?lang=de`);
+        await pollUntil(page, `shownScene == "MainScreen"`, "the main screen");
+        await sleep(3000);
+        await tapUntilScene(page, PLAY, "level_screen");
+        await sleep(2000);
+        assert(seen.length === 0, `the console had:\n${seen.join("\n")}`);
+        assert(serverHits.length === hits, "an analytics hit went out though the page names no endpoint");
+      } finally {
+        page.listeners.splice(page.listeners.indexOf(listener), 1);
+        await page.send("Log.disable");
+      }
+    });
+
+    await check("the menus play from their own package", async () => {
+      const menus = await Browser.launch();
+      try {
+        const p = await menus.page();
+        await p.send("Network.enable");
+        await p.send("Network.setBlockedURLs", { urls: ["*dazzle-duo-activities*"] });
+        await p.navigate(`${base}?trace=console&lang=de&seed=7`);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen");
+        // The held-back package's failure page (it says so) would take the taps.
+        await pollUntil(p, `document.documentElement.dataset.failure == "file"`, "the held-back package's failure");
+        await p.evaluate(`document.getElementById("sorry").hidden = true`);
+        await sleep(3000);
+        const button = (id) => (o) => o.ev === "control" && o.kind === "button" && o.id === id;
+        await tapUntil(p, LANGUAGE, (o) => o.ev === "sfx" && o.file === "Other button.mp3", "the language popup");
+        await sleep(1000);
+        await tapUntil(p, at(850, 680), button("PopUp_Close.png"), "the popup's close button");
+        await sleep(1000);
+        await tapUntil(p, PLAY, (o) => o.ev === "scene" && o.name === "level_screen", "the activity selection");
+        await sleep(2500);
+        for (const [x, id] of [[960, "next.png"], [960, "next.png"], [64, "previous.png"], [64, "previous.png"]]) {
+          await tapUntil(p, at(x, 384), button(id), id);
+          await sleep(1200);
+        }
+        await tapUntil(p, at(512, 384), (o) => o.ev === "scene" && o.name === "charcater_selection", "the characters");
+        await sleep(2500);
+        const names = scenes(p.trace);
+        assert(names.includes("level_screen") && names.includes("charcater_selection"), `the walk saw ${names}`);
+        const missing = p.trace.filter((o) => o.ev === "log" && /cannot (load|open)|missing/i.test(o.text));
+        assert(missing.length === 0, `files missing from the menus' package (tools/web/menus-files.sh remakes its list):\n` +
+          missing.map((o) => o.text).join("\n"));
+        p.close();
+      } finally {
+        await menus.close();
+      }
+    });
+
+    await check("a second visit transfers no game files; offline, a reload plays to the salon", async () => {
+      const visitor = await Browser.launch();
+      try {
+        const p = await visitor.page();
+        const bytes = await p.countBytes();
+        await p.navigate(`${base}?lang=en`);
+        // The offline copy is complete once the worker controls the page.
+        await pollUntil(p, "!!(navigator.serviceWorker && navigator.serviceWorker.controller) && activitiesLoaded",
+          "the offline copy", 60000);
+        // Chromium's own judgement of the manifest, icons and worker.
+        const installable = await p.send("Page.getInstallabilityErrors");
+        assert(Array.isArray(installable.installabilityErrors) && installable.installabilityErrors.length === 0,
+          `not installable: ${JSON.stringify(installable)}`);
+        bytes.clear();
+        await p.reload();
+        await pollUntil(p, `shownScene == "MainScreen"`, "the main screen on the second visit");
+        await sleep(1000);
+        const game = [...bytes].filter(([u, n]) => /\.(wasm|data|js)$/.test(new URL(u).pathname) &&
+          !u.endsWith("/sw.js") && n > 0);
+        assert(game.length === 0, `the second visit fetched ${game.map(([u, n]) => `${u} (${n} B)`).join(", ")}`);
+        await p.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+        await p.navigate(`${base}?script=salon&trace=console&lang=en&seed=7`);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "HairSalon", "the salon, offline", 90000);
+        p.close();
+      } finally {
+        await visitor.close();
       }
     });
   } finally {

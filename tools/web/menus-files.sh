@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Lists the resources the menus use (the splash, the main screen and its
+# popups, the activity selection, the character selection), in every
+# language of the game: the browser build loads these first and the
+# activities' files while the child is in the menus.
+#
+#   tools/web/menus-files.sh build/dazzle-duo > tools/web/menus.txt
+#
+# It plays the walks of tools/web/menus/ in the desktop driver under strace
+# (the files the game opens) and adds the sounds and music of their traces
+# (a run without an audio device opens none). tools/web/test.js checks that
+# the menus play from this list alone.
+set -euo pipefail
+exe=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+res=$(dirname "$exe")/Resources
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+codes=$(/usr/bin/python3 -c "import plistlib,sys; print(' '.join(sorted(set(plistlib.load(open(sys.argv[1],'rb'))['LanguageCode']))))" "$res/LanguageName.plist")
+for lang in $codes; do
+    for walk in "$here"/menus/*.script; do
+        echo "$lang $walk"
+    done
+done | xargs -P "${JOBS:-4}" -L 1 bash -c '
+    out='"$work"'/$0-$(basename "$1" .script)
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy strace -f -qq -e trace=openat -o "$out.strace" \
+        '"$exe"' --headless --window 256x192 --script "$1" --trace "$out.jsonl" --data-dir "$out.data" \
+        --lang "$0" --seed 7 --analytics-endpoint none >/dev/null 2>&1'
+{
+    grep -ho "\"${res}/[^\"]*\"" "$work"/*.strace | sed "s|^\"${res}/||; s|\"$||" || true
+    grep -ho '"ev":"\(sfx\|music\)"[^}]*"file":"[^"]*"' "$work"/*.jsonl | sed 's/.*"file":"//; s/"$//' || true
+} | while IFS= read -r f; do [ -f "$res/$f" ] && printf '%s\n' "$f"; done | LC_ALL=C sort -u

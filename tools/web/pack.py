@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Lays out the browser build's folder around the linked program: the two
+packages of resources, the page's own files, its icons, the offline copy's
+service worker and its list.
+
+    pack.py --out build-web --resources DIR --scripts DIR --menus menus.txt
+            --packager file_packager.py --cache DIR
+
+- dazzle-duo-menus.data (+ its loader .js): what the menus use (menus.txt,
+  made by menus-files.sh) and the driver scripts; the page starts on it.
+- dazzle-duo-activities.data (+ .js): every other resource; the page fetches
+  it as soon as the game runs, while the child is in the menus.
+- Pictures are recompressed to a palette (pngquant) only where the result
+  cannot be told from the original: compared, as the game draws them
+  (premultiplied by their alpha), by the peak signal-to-noise ratio over the
+  whole picture (at least MIN_PSNR dB) and by the largest difference of any
+  3 x 3 neighbourhood's average (at most MAX_LOCAL of 255: what an eye at
+  arm's length sees of a dither). Any other picture stays as it was. Sounds
+  stay as they are: the voices and music are already mono MP3 at 56 to 96
+  kbit/s, where another encoding adds audible artefacts. recompression.txt
+  lists every picture's figures and choice.
+- index.html (the page again, for hosts that serve a folder's index),
+  favicon.ico and icon-192/512.png (the desktop icon's tile), the web app
+  manifest, the page's script, style and pictures, and sw.js with the
+  content hash of every file it keeps (a changed build replaces the copy).
+"""
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+import numpy as np
+from PIL import Image
+
+MIN_PSNR = 48.0
+MAX_LOCAL = 12.0
+HERE = os.path.dirname(os.path.abspath(__file__))
+PAGE_FILES = ["page.js", "page.css", "manifest.webmanifest", "turn-device.svg", "sorry.svg"]
+
+
+def premultiplied(path):
+    a = np.asarray(Image.open(path).convert("RGBA"), dtype=np.float64) / 255.0
+    return np.concatenate([a[..., :3] * a[..., 3:4], a[..., 3:4]], axis=2)
+
+
+def box3(a):
+    p = np.pad(a, ((1, 1), (1, 1), (0, 0)), mode="edge")
+    h, w = a.shape[:2]
+    return sum(p[y:y + h, x:x + w] for y in range(3) for x in range(3)) / 9.0
+
+
+def compare(original, candidate):
+    """(psnr dB, largest local difference of 255)."""
+    a, b = premultiplied(original), premultiplied(candidate)
+    if a.shape != b.shape:
+        return 0.0, 255.0
+    d = a - b
+    mse = float(np.mean(d * d))
+    psnr = 99.0 if mse == 0 else 10 * np.log10(1.0 / mse)
+    return psnr, float(np.abs(box3(a) - box3(b)).max() * 255)
+
+
+def recompressed(src, cache):
+    """The bytes to ship for picture `src`, and a report line."""
+    data = open(src, "rb").read()
+    key = hashlib.sha256(data + f"{MIN_PSNR}/{MAX_LOCAL}".encode()).hexdigest()
+    hit = os.path.join(cache, key + ".png")
+    note = os.path.join(cache, key + ".txt")
+    if os.path.exists(note):
+        line = open(note).read()
+        return (open(hit, "rb").read() if os.path.exists(hit) else data), line
+    # Two pictures of the same bytes may be in work at once: each its own file.
+    tmp = f"{hit}.{os.getpid()}.tmp"
+    r = subprocess.run(["pngquant", "--quality=80-100", "--speed", "1", "--strip", "--force", "--output", tmp, src],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    name = os.path.basename(src)
+    if r.returncode != 0 or not os.path.exists(tmp):
+        line = f"{name}\t{len(data)}\t{len(data)}\tkept (no palette within quality)\n"
+    else:
+        psnr, local = compare(src, tmp)
+        size = os.path.getsize(tmp)
+        if psnr >= MIN_PSNR and local <= MAX_LOCAL and size < len(data):
+            os.replace(tmp, hit)
+            line = f"{name}\t{len(data)}\t{size}\tpalette (psnr {psnr:.1f} dB, local {local:.1f})\n"
+        else:
+            line = f"{name}\t{len(data)}\t{len(data)}\tkept (palette psnr {psnr:.1f} dB, local {local:.1f})\n"
+    if os.path.exists(tmp):
+        os.remove(tmp)
+    with open(f"{note}.{os.getpid()}", "w") as f:
+        f.write(line)
+    os.replace(f"{note}.{os.getpid()}", note)
+    return (open(hit, "rb").read() if os.path.exists(hit) else data), line
+
+
+def stage(files, resources, dest, cache, report, pool):
+    os.makedirs(dest, exist_ok=True)
+    pictures = [n for n in files if n.lower().endswith(".png")]
+    done = pool.map(recompressed, [os.path.join(resources, n) for n in pictures], [cache] * len(pictures))
+    for name, (data, line) in zip(pictures, done):
+        report.append(line)
+        with open(os.path.join(dest, name), "wb") as f:
+            f.write(data)
+    for name in files:
+        if not name.lower().endswith(".png"):
+            shutil.copyfile(os.path.join(resources, name), os.path.join(dest, name))
+
+
+def package(packager, out, name, preloads):
+    cmd = [sys.executable, packager, os.path.join(out, name + ".data"), "--preload", *preloads,
+           f"--js-output={os.path.join(out, name + '.js')}", "--no-node"]
+    # Its reminder to build with -sFORCE_FILESYSTEM (we do) is shown only with a failure.
+    r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if r.returncode != 0:
+        sys.exit(f"file_packager failed for {name}:\n{r.stderr}")
+
+
+def icons(resources, out):
+    tmp = os.path.join(out, "icon-256.png")
+    subprocess.run([sys.executable, os.path.join(HERE, "..", "package", "make_icon.py"), resources, tmp], check=True)
+    tile = Image.open(tmp).convert("RGBA")
+    for size in (192, 512):
+        tile.resize((size, size), Image.LANCZOS).save(os.path.join(out, f"icon-{size}.png"))
+    tile.save(os.path.join(out, "favicon.ico"), sizes=[(16, 16), (32, 32), (48, 48)])
+    os.remove(tmp)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--resources", required=True)
+    ap.add_argument("--scripts", required=True)
+    ap.add_argument("--menus", required=True)
+    ap.add_argument("--packager", required=True)
+    ap.add_argument("--cache", required=True)
+    args = ap.parse_args()
+    out = os.path.abspath(args.out)
+    os.makedirs(args.cache, exist_ok=True)
+
+    listed = [l.strip() for l in open(args.menus, encoding="utf-8") if l.strip() and not l.startswith("#")]
+    every = sorted(f for f in os.listdir(args.resources) if os.path.isfile(os.path.join(args.resources, f)))
+    menus = [f for f in every if f in set(listed)]
+    activities = [f for f in every if f not in set(listed)]
+
+    work = os.path.join(out, "pack-stage")
+    shutil.rmtree(work, ignore_errors=True)
+    report = []
+    with concurrent.futures.ProcessPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        stage(menus, args.resources, os.path.join(work, "menus"), args.cache, report, pool)
+        stage(activities, args.resources, os.path.join(work, "activities"), args.cache, report, pool)
+    shutil.copytree(args.scripts, os.path.join(work, "scripts"))
+    # The packager names files by the folder it is given: run it from the stage.
+    cwd = os.getcwd()
+    os.chdir(work)
+    try:
+        package(args.packager, out, "dazzle-duo-menus", ["menus@/Resources", "scripts@/scripts"])
+        package(args.packager, out, "dazzle-duo-activities", ["activities@/Resources"])
+    finally:
+        os.chdir(cwd)
+    shutil.rmtree(work, ignore_errors=True)
+
+    before = sum(int(l.split("\t")[1]) for l in report)
+    after = sum(int(l.split("\t")[2]) for l in report)
+    with open(os.path.join(out, "recompression.txt"), "w") as f:
+        f.write(f"# picture\tbytes\tshipped\tchoice (at least {MIN_PSNR} dB, local at most {MAX_LOCAL})\n")
+        f.writelines(sorted(report))
+        f.write(f"# {len(report)} pictures: {before} bytes, {after} shipped\n")
+
+    for name in PAGE_FILES:
+        shutil.copyfile(os.path.join(HERE, name), os.path.join(out, name))
+    icons(args.resources, out)
+    shutil.copyfile(os.path.join(out, "dazzle-duo.html"), os.path.join(out, "index.html"))
+
+    # The offline copy: every file the game needs, and a version from their contents.
+    kept = ["index.html", "dazzle-duo.html", "dazzle-duo.js", "dazzle-duo.wasm", "dazzle-duo-menus.js", "dazzle-duo-menus.data",
+            "dazzle-duo-activities.js", "dazzle-duo-activities.data", "icon-192.png", "icon-512.png",
+            "favicon.ico"] + PAGE_FILES
+    h = hashlib.sha256()
+    for name in kept:
+        h.update(name.encode() + b"\0" + open(os.path.join(out, name), "rb").read())
+    sw = open(os.path.join(HERE, "sw.js"), encoding="utf-8").read()
+    sw = sw.replace("@VERSION@", h.hexdigest()[:16]).replace("@FILES@", json.dumps(kept))
+    with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(sw)
+    print(f"web pack: menus {len(menus)} files, activities {len(activities)}; pictures {before} -> {after} bytes")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,317 @@
+// The page around the game: fits the canvas, starts the sound on the first
+// touch, tells the player (in the game's language, with a picture) when the
+// game cannot run, fetches the activities while the child is in the menus and
+// keeps the game for offline play. No inline script or eval: the page runs
+// under a strict content security policy.
+"use strict";
+var canvas = document.getElementById("canvas");
+var loading = document.getElementById("loading");
+var fill = document.getElementById("fill");
+var statusLine = document.getElementById("status");
+var hold = document.getElementById("hold");
+var query = new URLSearchParams(location.search);
+var failed = false;   // a failure page shows: nothing replaces it
+var started = false;  // the game's first frame has run
+
+canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+if (navigator.maxTouchPoints > 0) document.documentElement.classList.add("touch");
+
+// --- Words in the game's language: the one the game last chose (kept by
+// dzGameLanguage), else the address's lang=, else the browser's.
+
+var WORDS = {
+  en: { loading: "Loading…", gl: "This browser cannot draw the game (it has no WebGL). Try another browser, or turn on graphics acceleration.",
+        file: "Part of the game could not be loaded. Check the connection, then reload the page.",
+        local: "The game must be served from a web server: opened as a file it cannot load its parts.",
+        stopped: "Sorry, the game stopped. Reload the page to play again." },
+  de: { loading: "Wird geladen…", gl: "Dieser Browser kann das Spiel nicht zeichnen (kein WebGL). Versuche einen anderen Browser oder schalte die Grafikbeschleunigung ein.",
+        file: "Ein Teil des Spiels konnte nicht geladen werden. Prüfe die Verbindung und lade die Seite neu.",
+        local: "Das Spiel muss von einem Webserver kommen: als Datei geöffnet kann es seine Teile nicht laden.",
+        stopped: "Das Spiel wurde beendet. Lade die Seite neu, um weiterzuspielen." },
+  fr: { loading: "Chargement…", gl: "Ce navigateur ne peut pas dessiner le jeu (pas de WebGL). Essaie un autre navigateur ou active l'accélération graphique.",
+        file: "Une partie du jeu n'a pas pu être chargée. Vérifie la connexion, puis recharge la page.",
+        local: "Le jeu doit être servi par un serveur web : ouvert comme fichier, il ne peut pas charger ses parties.",
+        stopped: "Le jeu s'est arrêté. Recharge la page pour rejouer." },
+  es: { loading: "Cargando…", gl: "Este navegador no puede dibujar el juego (no tiene WebGL). Prueba otro navegador o activa la aceleración gráfica.",
+        file: "No se pudo cargar una parte del juego. Comprueba la conexión y recarga la página.",
+        local: "El juego debe servirse desde un servidor web: abierto como archivo no puede cargar sus partes.",
+        stopped: "El juego se detuvo. Recarga la página para volver a jugar." },
+  it: { loading: "Caricamento…", gl: "Questo browser non può disegnare il gioco (manca WebGL). Prova un altro browser o attiva l'accelerazione grafica.",
+        file: "Non è stato possibile caricare una parte del gioco. Controlla la connessione e ricarica la pagina.",
+        local: "Il gioco deve essere servito da un server web: aperto come file non può caricare le sue parti.",
+        stopped: "Il gioco si è fermato. Ricarica la pagina per giocare ancora." },
+  pt: { loading: "Carregando…", gl: "Este navegador não consegue desenhar o jogo (não tem WebGL). Tente outro navegador ou ative a aceleração gráfica.",
+        file: "Não foi possível carregar uma parte do jogo. Verifique a conexão e recarregue a página.",
+        local: "O jogo precisa ser servido por um servidor web: aberto como arquivo, não consegue carregar suas partes.",
+        stopped: "O jogo parou. Recarregue a página para jogar de novo." },
+  nl: { loading: "Laden…", gl: "Deze browser kan het spel niet tekenen (geen WebGL). Probeer een andere browser of zet grafische versnelling aan.",
+        file: "Een deel van het spel kon niet worden geladen. Controleer de verbinding en laad de pagina opnieuw.",
+        local: "Het spel moet van een webserver komen: als bestand geopend kan het zijn onderdelen niet laden.",
+        stopped: "Het spel is gestopt. Laad de pagina opnieuw om verder te spelen." },
+  ru: { loading: "Загрузка…", gl: "Этот браузер не может показать игру (нет WebGL). Попробуйте другой браузер или включите аппаратное ускорение.",
+        file: "Не удалось загрузить часть игры. Проверьте соединение и перезагрузите страницу.",
+        local: "Игру нужно открывать с веб-сервера: как файл она не может загрузить свои части.",
+        stopped: "Игра остановилась. Перезагрузите страницу, чтобы играть снова." },
+  tr: { loading: "Yükleniyor…", gl: "Bu tarayıcı oyunu çizemiyor (WebGL yok). Başka bir tarayıcı deneyin veya grafik hızlandırmayı açın.",
+        file: "Oyunun bir parçası yüklenemedi. Bağlantıyı kontrol edip sayfayı yenileyin.",
+        local: "Oyun bir web sunucusundan açılmalı: dosya olarak açıldığında parçalarını yükleyemez.",
+        stopped: "Oyun durdu. Tekrar oynamak için sayfayı yenileyin." },
+  pl: { loading: "Ładowanie…", gl: "Ta przeglądarka nie może narysować gry (brak WebGL). Spróbuj innej przeglądarki lub włącz akcelerację grafiki.",
+        file: "Nie udało się wczytać części gry. Sprawdź połączenie i odśwież stronę.",
+        local: "Grę trzeba otworzyć z serwera WWW: otwarta jako plik nie wczyta swoich części.",
+        stopped: "Gra się zatrzymała. Odśwież stronę, aby zagrać ponownie." },
+  ar: { loading: "جارٍ التحميل…", gl: "لا يستطيع هذا المتصفح رسم اللعبة (لا يوجد WebGL). جرّب متصفحًا آخر أو فعّل تسريع الرسوميات.",
+        file: "تعذّر تحميل جزء من اللعبة. تحقّق من الاتصال ثم أعد تحميل الصفحة.",
+        local: "يجب تشغيل اللعبة من خادم ويب: عند فتحها كملف لا يمكنها تحميل أجزائها.",
+        stopped: "توقفت اللعبة. أعد تحميل الصفحة للعب مرة أخرى." },
+  ja: { loading: "読み込み中…", gl: "このブラウザーではゲームを表示できません（WebGL がありません）。別のブラウザーを使うか、グラフィックアクセラレーションをオンにしてください。",
+        file: "ゲームの一部を読み込めませんでした。接続を確かめて、ページを再読み込みしてください。",
+        local: "ゲームはウェブサーバーから開く必要があります。ファイルとして開くと部品を読み込めません。",
+        stopped: "ゲームが止まりました。ページを再読み込みしてもう一度遊んでください。" },
+  ko: { loading: "불러오는 중…", gl: "이 브라우저에서는 게임을 그릴 수 없습니다(WebGL 없음). 다른 브라우저를 쓰거나 그래픽 가속을 켜 주세요.",
+        file: "게임의 일부를 불러오지 못했습니다. 연결을 확인한 뒤 페이지를 새로 고쳐 주세요.",
+        local: "게임은 웹 서버에서 열어야 합니다. 파일로 열면 구성 요소를 불러올 수 없습니다.",
+        stopped: "게임이 멈췄습니다. 다시 하려면 페이지를 새로 고쳐 주세요." },
+  zh: { loading: "加载中…", gl: "此浏览器无法绘制游戏（没有 WebGL）。请换一个浏览器，或打开图形加速。",
+        file: "游戏的一部分无法加载。请检查网络连接，然后重新加载页面。",
+        local: "游戏必须由网页服务器提供：作为文件打开时无法加载它的各个部分。",
+        stopped: "游戏已停止。重新加载页面即可再玩。" },
+  hi: { loading: "लोड हो रहा है…", gl: "यह ब्राउज़र गेम नहीं दिखा सकता (WebGL नहीं है)। कोई दूसरा ब्राउज़र आज़माएँ या ग्राफ़िक्स एक्सेलेरेशन चालू करें।",
+        file: "गेम का एक हिस्सा लोड नहीं हो सका। कनेक्शन जाँचें, फिर पेज दोबारा लोड करें।",
+        local: "गेम को वेब सर्वर से खोलना होगा: फ़ाइल के रूप में खोलने पर यह अपने हिस्से लोड नहीं कर सकता।",
+        stopped: "गेम रुक गया। फिर से खेलने के लिए पेज दोबारा लोड करें।" },
+};
+
+function pageLanguage() {
+  var tries = [];
+  try { tries.push(localStorage.getItem("dazzle-duo-language")); } catch (e) { /* storage off */ }
+  tries.push(query.get("lang"));
+  tries = tries.concat(navigator.languages || [navigator.language]);
+  for (var i = 0; i < tries.length; ++i) {
+    var code = (tries[i] || "").toLowerCase().split(/[-_]/)[0];
+    if (WORDS[code]) return code;
+  }
+  return "en";
+}
+var language = pageLanguage();
+function words(key) { return (WORDS[language] || WORDS.en)[key] || WORDS.en[key]; }
+document.documentElement.lang = language;
+statusLine.textContent = words("loading");
+
+// The game chose its language (the device's, or the child's in the popup).
+window.dzGameLanguage = function (code) {
+  document.documentElement.lang = code;
+  try { localStorage.setItem("dazzle-duo-language", code); } catch (e) { /* storage off */ }
+  if (WORDS[code]) language = code;
+};
+
+// --- Failure pages: a picture, short words, and they stay.
+
+function showFailure(kind, hint) {
+  if (failed) return;
+  failed = true;
+  loading.hidden = true;
+  hold.hidden = true;
+  document.getElementById("sorry-text").textContent = words(kind);
+  document.getElementById("sorry-hint").textContent = hint || "";
+  document.getElementById("sorry").hidden = false;
+  document.documentElement.dataset.failure = kind;
+}
+window.dzShowFailure = showFailure;
+
+// --- The canvas: the 4:3 game at the largest size the window allows, its
+// drawing buffer at the screen's pixel ratio (SDL reads it through
+// dzPixelRatio), capped at MAX_PIXELS: the game's pictures hold 1024 x 768
+// points of detail, and at twice that each way a larger buffer shows nothing
+// more while every frame's fill grows with it.
+
+var MAX_PIXELS = 2048 * 1536;
+function fitCanvas() {
+  var w = window.innerWidth, h = window.innerHeight;
+  if (w * 3 > h * 4) w = Math.floor(h * 4 / 3); else h = Math.floor(w * 3 / 4);
+  canvas.style.width = w + "px";
+  canvas.style.height = h + "px";
+}
+window.addEventListener("resize", fitCanvas);
+fitCanvas();
+// A changed pixel ratio (a zoom, the window moved to another screen) may
+// come with no resize of its own: the game hears of it as one, and sizes its
+// drawing buffer again.
+var lastRatio = window.devicePixelRatio || 1;
+setInterval(function () {
+  var r = window.devicePixelRatio || 1;
+  if (r !== lastRatio) {
+    lastRatio = r;
+    window.dispatchEvent(new Event("resize"));
+  }
+}, 500);
+window.dzPixelRatio = function () {
+  var ratio = window.devicePixelRatio || 1;
+  var css = canvas.getBoundingClientRect();
+  var area = Math.max(1, css.width * css.height);
+  if (area * ratio * ratio > MAX_PIXELS) ratio = Math.max(1, Math.sqrt(MAX_PIXELS / area));
+  return ratio;
+};
+
+// --- Sound: browsers start audio only inside a gesture they honour
+// (touchend, pointerup, click, keydown; not touchstart). Each such gesture
+// resumes the game's audio until it runs, then the page stops listening.
+
+var GESTURES = ["touchend", "pointerup", "click", "keydown"];
+function resumeAudio() {
+  var ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  if (!ctx) return;  // not opened yet: the next gesture tries again
+  if (ctx.state === "running") {
+    GESTURES.forEach(function (g) { document.removeEventListener(g, resumeAudio, true); });
+    return;
+  }
+  ctx.resume().then(function () {
+    if (ctx.state === "running")
+      GESTURES.forEach(function (g) { document.removeEventListener(g, resumeAudio, true); });
+  }, function () { /* not this gesture: the next one */ });
+}
+GESTURES.forEach(function (g) { document.addEventListener(g, resumeAudio, true); });
+
+// --- The activities' files arrive while the child is in the menus; should a
+// child get past the menus first, touches wait under a turning wheel.
+
+var activitiesLoaded = false, activitiesAsked = false, shownScene = "";
+var MENUS = ["", "SplashScreen", "MainScreen"];
+function updateHold() {
+  hold.hidden = failed || activitiesLoaded || MENUS.indexOf(shownScene) >= 0;
+}
+window.dzSceneShown = function (name) {
+  shownScene = name;
+  updateHold();
+};
+function fetchActivities() {
+  if (activitiesAsked) return;
+  activitiesAsked = true;
+  var s = document.createElement("script");
+  s.src = "dazzle-duo-activities.js";
+  s.onerror = function () { showFailure("file", "dazzle-duo-activities.js"); };
+  document.body.appendChild(s);
+}
+
+// --- The offline copy, once everything is here (it then costs only checks).
+
+function keepOffline() {
+  if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+  navigator.serviceWorker.register("sw.js").catch(function (e) {
+    console.info("offline copy: " + e);
+  });
+}
+
+// --- The picture the share button saves: the browser's share sheet where it
+// takes files, otherwise a download, named by the time as the desktop names it.
+
+window.dzOfferPicture = function (bytes) {
+  var d = new Date(), two = function (n) { return (n < 10 ? "0" : "") + n; };
+  var name = "Dazzle Duo " + d.getFullYear() + "-" + two(d.getMonth() + 1) + "-" + two(d.getDate()) + " " +
+    two(d.getHours()) + "-" + two(d.getMinutes()) + "-" + two(d.getSeconds()) + ".png";
+  var blob = new Blob([bytes], { type: "image/png" });
+  var file = typeof File === "function" ? new File([blob], name, { type: "image/png" }) : null;
+  if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+    navigator.share({ files: [file], title: "Dazzle Duo" }).catch(function (e) {
+      console.info("Share: " + e);
+    });
+    return;
+  }
+  var url = URL.createObjectURL(blob);
+  var a = document.createElement("a");
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+};
+
+// --- The game. The game's own lines go to the console's debug level (or as
+// they are with trace=console, where the trace is the point).
+
+var verbose = query.get("trace") === "console";
+var Module = {
+  canvas: canvas,
+  noImageDecoding: true,
+  noAudioDecoding: true,
+  print: function (text) { console.log(text); },
+  printErr: function (text) { if (verbose) console.warn(text); else console.debug(text); },
+  // Settings live in the browser's persistent storage: read them back
+  // before the game starts (the game saves them itself).
+  preRun: [function () {
+    FS.mkdir("/data");
+    FS.mount(IDBFS, {}, "/data");
+    addRunDependency("storage");
+    FS.syncfs(true, function (err) {
+      if (err) console.info("Storage: cannot read the settings: " + err);
+      removeRunDependency("storage");
+    });
+  }],
+  postRun: [function () {
+    started = true;
+    fetchActivities();
+  }],
+  // After the game runs, the activities' package is the only dependency left.
+  monitorRunDependencies: function (left) {
+    if (activitiesAsked && left === 0 && !activitiesLoaded) {
+      activitiesLoaded = true;
+      updateHold();
+      keepOffline();
+    }
+  },
+  setStatus: function (text) {
+    if (failed) return;
+    // "Downloading data... (done/total)" while the package arrives.
+    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+    if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+    if (!text) {
+      fill.style.width = "100%";
+      loading.hidden = true;
+      canvas.focus();
+    }
+  },
+  onAbort: function (what) {
+    console.error("aborted: " + what);
+    showFailure(started ? "stopped" : "file", started ? "" : String(what || "").slice(0, 200));
+  },
+  onGameEnd: function () { console.log("game ended"); }
+};
+
+window.addEventListener("error", function (e) {
+  var text = String((e && e.message) || "");
+  // A package that did not arrive ("NetworkError for: ...", "Not Found : ...").
+  showFailure(started && !/NetworkError|Not Found|\.data|\.js/.test(text) ? "stopped" : "file", text.slice(0, 200));
+});
+
+// The code's download failing rejects a promise nobody waits for.
+window.addEventListener("unhandledrejection", function (e) {
+  var text = String((e && e.reason && (e.reason.message || e.reason)) || "");
+  if (!started || /fetch|network/i.test(text)) showFailure("file", text.slice(0, 200));
+});
+
+if (location.protocol === "file:") {
+  var folder = decodeURIComponent(location.pathname.replace(/[^/]*$/, ""));
+  showFailure("local", "cd \"" + folder + "\" && python3 -m http.server 8000  →  http://localhost:8000/");
+} else {
+  // No WebGL shows when the game asks for its context (Runner calls
+  // dzShowFailure("gl")).
+  // In order: the menus' package first (it starts its download at once), then the game.
+  var game = document.getElementById("game").content.querySelectorAll("script");
+  for (var i = 0; i < game.length; ++i) {
+    var s = document.createElement("script");
+    s.src = game[i].getAttribute("src");
+    s.async = false;
+    s.onerror = function (e) { showFailure("file", e.target.getAttribute("src")); };
+    document.body.appendChild(s);
+  }
+  // The canvas's WebGL context, made while the files arrive (on a software
+  // rasteriser that takes half a second): the game's request for it later gets
+  // this one. The attributes are the ones the game asks for: opaque, no
+  // depth, stencil or multisampling.
+  setTimeout(function () {
+    try {
+      canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
+    } catch (e) { /* the game finds out itself */ }
+  }, 0);
+}
