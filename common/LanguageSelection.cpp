@@ -23,10 +23,17 @@ constexpr const char* kPopupSound = "Other button.mp3";
 
 LanguageSelection* LanguageSelection::create() { return eng::createAuto<LanguageSelection>(); }
 
-LanguageSelection::~LanguageSelection() {
-    // The screens keep plain pointers to their popup for the back key.
+LanguageSelection::~LanguageSelection() { forgetGlobals(); }
+
+// The globals that name the open popup stop naming it once it is gone from its screen.
+void LanguageSelection::forgetGlobals() {
     if (lang == this) lang = nullptr;
     if (lang3 == this) lang3 = nullptr;
+}
+
+void LanguageSelection::leave() {
+    forgetGlobals();
+    removeFromParent();
 }
 
 bool LanguageSelection::init() {
@@ -106,7 +113,7 @@ void LanguageSelection::scrollTouchHandler(eng::Node* cell) {
     demoClass::My_LanguageCodeIs(LanguageID);
 
     // Whichever screen opened the popup, the main screen comes next.
-    removeFromParent();
+    leave();
     if (eng::Scene* main = makeScene(SceneId::Main)) eng::Director::instance().replaceScene(main);
 }
 
@@ -131,5 +138,22 @@ void LanguageSelection::onTouchesEnded(const std::vector<eng::Touch*>& touches) 
     eng::audio().playEffect(kPopupSound);
     demoClass::ZORQPromotion_ShowMoreButton();
     isMultiLanguagePopupOpen = false;
-    removeFromParent();
+    leave();
+}
+
+void LanguagePopupHolder::open(eng::Node* screen, int z) {
+    popup_ = LanguageSelection::create();
+    slot_.set(popup_.get());
+    if (popup_) screen->addChild(popup_.get(), z);
+}
+
+void LanguagePopupHolder::closeByBackKey(eng::Node* screen, bool homePopup) {
+    if (homePopup) demoClass::ZORQPromotion_ShowHomeScreenPopup(true);
+    demoClass::ZORQPromotion_ShowMoreButton();
+    if (popup_ && popup_->getParent() == screen) popup_->leave();
+    popup_.reset();
+    slot_.set(nullptr);
+    isopen_multi_lang = 0;
+    eng::log("isopen_multi_lang_main");
+    isMultiLanguagePopupOpen = false;
 }

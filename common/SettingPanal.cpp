@@ -1,3 +1,12 @@
+// Index of this file:
+// [SECTION] building    the switches' looks, the buttons, init
+// [SECTION] animations  the flips of the row, the previous button moved aside
+// [SECTION] toggle      opening and closing, the row's touches
+// [SECTION] switches    music, and voices with effects
+// [SECTION] menu        back to the activity selection
+// [SECTION] layouts     off screen and back, the dress-up's finishing layout
+// [SECTION] share       the share picture and the share sheet
+
 #include "common/SettingPanal.h"
 
 #include <memory>
@@ -65,6 +74,8 @@ constexpr const char* kOldShareTempFile = "Image_Save.png.part";
 
 }  // namespace
 
+// ---------------------------------------------------------------- [SECTION] building
+
 // Voices are sound effects, so the voice switch silences them too.
 const SettingPanal::Switch SettingPanal::kMusicSwitch{"btn_sound_on.png", "btn_sound_off.png", &eng::Audio::setMusicVolume};
 const SettingPanal::Switch SettingPanal::kVoiceSwitch{"btn_micon.png", "btn_micof.png", &eng::Audio::setEffectsVolume};
@@ -102,7 +113,7 @@ bool SettingPanal::init() {
     return true;
 }
 
-// ---------------------------------------------------------------- animations
+// ---------------------------------------------------------------- [SECTION] animations
 
 eng::FiniteTimeAction* SettingPanal::flipTo(float scale, float turn, bool hop) {
     using namespace eng;
@@ -137,7 +148,7 @@ void SettingPanal::movePreviousButton(const Vec2& to) {
                                          nullptr));
 }
 
-// ---------------------------------------------------------------- toggle
+// ---------------------------------------------------------------- [SECTION] toggle
 
 void SettingPanal::Setting() {
     if (animating(settingButton_)) return;
@@ -172,7 +183,7 @@ void SettingPanal::fun_settingTouchOff(float) {
     for (eng::Menu* m : {menuMenu_, soundMenu_, voiceMenu_, shareMenu_}) m->setTouchEnabled(false);
 }
 
-// ---------------------------------------------------------------- switches
+// ---------------------------------------------------------------- [SECTION] switches
 
 void SettingPanal::Sound() { flipSwitch(soundButton_, music, kMusicSwitch); }
 
@@ -187,7 +198,7 @@ void SettingPanal::flipSwitch(eng::MenuItemSprite* button, int& on, const Switch
     if (on) eng::audio().playEffect(kButtonSound);
 }
 
-// ---------------------------------------------------------------- menu
+// ---------------------------------------------------------------- [SECTION] menu
 
 void SettingPanal::Menu() {
     if (animating(menuButton_)) return;
@@ -206,7 +217,7 @@ void SettingPanal::Menu() {
 
 void SettingPanal::show_more_button(float) { demoClass::ZORQPromotion_ShowMoreButton(); }
 
-// ---------------------------------------------------------------- layouts
+// ---------------------------------------------------------------- [SECTION] layouts
 
 void SettingPanal::hideSettingPanal() {
     for (eng::Menu* m : {settingMenu_, menuMenu_, shareMenu_, soundMenu_, voiceMenu_}) m->setPositionX(kHiddenX);
@@ -239,7 +250,7 @@ void SettingPanal::setButtonsVisible(bool on) {
         b->setVisible(on);
 }
 
-// ---------------------------------------------------------------- share
+// ---------------------------------------------------------------- [SECTION] share
 
 void SettingPanal::Share() {
     // A second press while the first still squashes changes nothing: turning

@@ -575,26 +575,14 @@ void ph3_dressup::doneShow() {
 Node* ph3_dressup::previousButtonMenu() { return prevMenu_; }
 
 void ph3_dressup::hideForCapture() {
-    captured_.clear();
-    for (Node* n : {static_cast<Node*>(done_), static_cast<Node*>(prevMenu_), static_cast<Node*>(hint_)}) {
-        captured_.push_back({n, n->isVisible(), n->getPosition()});
-        n->setVisible(false);
-    }
+    capture_.hide({done_, prevMenu_, hint_});
     // Once done the wardrobes have flown away already.
     if (isDone_) return;
-    for (auto [shelf, x] : {std::pair<Node*, float>{leftShelf_, -200.0f}, {rightShelf_, 1224.0f}}) {
-        captured_.push_back({shelf, shelf->isVisible(), shelf->getPosition()});
-        shelf->setPositionX(x);
-    }
+    capture_.moveX(leftShelf_, -200.0f);
+    capture_.moveX(rightShelf_, 1224.0f);
 }
 
-void ph3_dressup::restoreAfterCapture() {
-    for (const Captured& c : captured_) {
-        c.node->setVisible(c.visible);
-        c.node->setPosition(c.position);
-    }
-    captured_.clear();
-}
+void ph3_dressup::restoreAfterCapture() { capture_.restore(); }
 
 // ---------------------------------------------------------------- [SECTION] Leaving
 

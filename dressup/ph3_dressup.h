@@ -21,6 +21,7 @@
 #include <array>
 #include <vector>
 
+#include "common/CaptureHiding.h"
 #include "common/SceneFrame.h"
 #include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
@@ -150,13 +151,7 @@ private:
     // Celebration layers for the landings: ph3_partical entries 1 and 2.
     SceneGlobal<ParticleSetup> sparkle1_{ph3_partical[1]};
     SceneGlobal<ParticleSetup> sparkle2_{ph3_partical[2]};
-    // What hideForCapture changed, to be put back exactly.
-    struct Captured {
-        eng::Node* node;
-        bool visible;
-        eng::Vec2 position;
-    };
-    std::vector<Captured> captured_;
+    CaptureHiding capture_;  // what hideForCapture changed, to be put back exactly
     // Rest positions of the eye colours: baby left, baby right, mother right, mother left.
     std::array<eng::Vec2, 4> eyeRest_{};
 

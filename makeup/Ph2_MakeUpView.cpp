@@ -1,3 +1,14 @@
+// Index of this file:
+// [SECTION] items        the seven items: flights, worn pictures, sparkles, lines
+// [SECTION] build        init: the shelves, the characters in the look, the arrows; timed starts
+// [SECTION] tap          a touch on an item: its next colour, sparkles and line
+// [SECTION] flights      the flying copies, and the pictures swapped when they land
+// [SECTION] compliments  the spoken praise, at most once per 1.5 s
+// [SECTION] eyes         the glance towards the moving finger; the lift
+// [SECTION] completion   every item tapped once: confetti, the closing line
+// [SECTION] leaving      next and previous
+// [SECTION] share        the share picture and the previous button for the panel
+
 #include "makeup/Ph2_MakeUpView.h"
 
 #include <cstdio>
@@ -20,9 +31,7 @@ using namespace eng;
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// The seven items
-// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------- [SECTION] items
 
 // A copy of the item's colour that flies from the finger to its place.
 struct Flight {
@@ -135,9 +144,7 @@ int Ph2_MakeUpView::nextColour(int item, int colour) {
     return colour >= 1 && colour <= 5 ? kNext[colour] : firstColour(item);
 }
 
-// ---------------------------------------------------------------------------
-// [BUILD]
-// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------- [SECTION] build
 
 bool Ph2_MakeUpView::init() {
     if (!initActivity({3, 0, "ph2_i_pad_bg.png", SceneId::MakeUp, &ph2_settingPanel, 10000})) return false;
@@ -273,9 +280,7 @@ void Ph2_MakeUpView::unsh_label_vocal(float) {
 
 void Ph2_MakeUpView::start_touch(float) { setTouchEnabled(true); }
 
-// ---------------------------------------------------------------------------
-// [TAP]
-// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------- [SECTION] tap
 
 void Ph2_MakeUpView::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
@@ -345,9 +350,7 @@ void Ph2_MakeUpView::tapItem(int item) {
     sendFlights(item, colour);
 }
 
-// ---------------------------------------------------------------------------
-// [FLIGHTS]
-// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------- [SECTION] flights
 
 void Ph2_MakeUpView::sendFlights(int item, int colour) {
     const ItemDef& d = itemDef(item);
@@ -393,9 +396,7 @@ std::vector<Ph2_MakeUpView::Worn> Ph2_MakeUpView::wornBy(int item) const {
     }
 }
 
-// ---------------------------------------------------------------------------
-// [COMPLIMENTS]
-// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------- [SECTION] compliments
 
 void Ph2_MakeUpView::setTrueAppritiationSound(float) { complimentAllowed_ = true; }
 
@@ -424,9 +425,7 @@ void Ph2_MakeUpView::AppritiationSound_items() {
     audio().playEffect(itemDef(currentItem_).line);
 }
 
-// ---------------------------------------------------------------------------
-// [EYES]
-// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------- [SECTION] eyes
 
 std::array<Sprite*, 4> Ph2_MakeUpView::eyeballs() const {
     return {mother_.leftEye, mother_.rightEye, baby_.leftEye, baby_.rightEye};
@@ -456,9 +455,7 @@ void Ph2_MakeUpView::onTouchesEnded(const std::vector<Touch*>& touches) {
     log("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
 }
 
-// ---------------------------------------------------------------------------
-// [COMPLETION]
-// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------- [SECTION] completion
 
 void Ph2_MakeUpView::update(float) {
     if (completed_) return;
@@ -481,30 +478,16 @@ void Ph2_MakeUpView::End_Sound(float) {
     closeComplimentGate();
 }
 
-// ---------------------------------------------------------------------------
-// [LEAVING]
-// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------- [SECTION] leaving
 
 void Ph2_MakeUpView::Mth_next() { changeActivity(nextButton_, nextMenu_, SceneId::DressUp); }
 
 void Ph2_MakeUpView::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::Spa); }
 
-// ---------------------------------------------------------------------------
-// [SHARE]
-// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------- [SECTION] share
 
 Node* Ph2_MakeUpView::previousButtonMenu() { return prevMenu_; }
 
-void Ph2_MakeUpView::hideForCapture() {
-    hiddenForCapture_.clear();
-    for (Node* n : std::initializer_list<Node*>{leftShelf_, rightShelf_, nextMenu_, prevMenu_, hint_}) {
-        if (!n || !n->isVisible()) continue;
-        n->setVisible(false);
-        hiddenForCapture_.push_back(n);
-    }
-}
+void Ph2_MakeUpView::hideForCapture() { capture_.hide({leftShelf_, rightShelf_, nextMenu_, prevMenu_, hint_}); }
 
-void Ph2_MakeUpView::restoreAfterCapture() {
-    for (Node* n : hiddenForCapture_) n->setVisible(true);
-    hiddenForCapture_.clear();
-}
+void Ph2_MakeUpView::restoreAfterCapture() { capture_.restore(); }

@@ -19,13 +19,13 @@
 // dress-up, previous to the spa, the back key and the panel's menu button to
 // the activity selection.
 //
-// Sections of the source: [BUILD] [TAP] [FLIGHTS] [COMPLIMENTS] [EYES]
-// [COMPLETION] [LEAVING] [SHARE].
+// The source's sections are indexed at the top of Ph2_MakeUpView.cpp.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "app/Globals.h"
+#include "common/CaptureHiding.h"
 #include "common/SceneFrame.h"
 #include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
@@ -186,5 +186,5 @@ private:
     eng::MenuItem* prevButton_ = nullptr;
     eng::Menu* prevMenu_ = nullptr;
 
-    std::vector<eng::Node*> hiddenForCapture_;
+    CaptureHiding capture_;  // what the share picture leaves out, until it is taken
 };

@@ -1,3 +1,10 @@
+// Index of this file:
+// [SECTION] building  the title for the language, the characters, the buttons, init
+// [SECTION] idle      the idle sparkle, the blinks, the host's popups
+// [SECTION] popup     the language popup, the way on, input locks and wobbles
+// [SECTION] touches   play, the switches, the language button, the title
+// [SECTION] back key  the popup closed, or the program handed to the host
+
 #include "menus/MainScreen.h"
 
 #include <string_view>
@@ -19,6 +26,7 @@
 
 using namespace eng;
 
+// ---------------------------------------------------------------- [SECTION] building
 const char* titlePictureFor(int languageId) {
     switch (languageId) {
     case 2: return "Arabic.png";
@@ -181,6 +189,7 @@ void MainScreen::charcreate() {
     }
 }
 
+// ---------------------------------------------------------------- [SECTION] idle
 void MainScreen::IdleEffect(float) {
     auto pulse = [](float wait) {
         return RepeatForever::create(Sequence::create(DelayTime::create(wait), ScaleTo::create(0.1f, 1.1f),
@@ -213,10 +222,10 @@ void MainScreen::ShowCustPopup(float) {
     demoClass::ZORQPromotion_ShowHomeScreenPopup(true);
 }
 
+// ---------------------------------------------------------------- [SECTION] popup
 void MainScreen::MultiLanguage_Action() {
     demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
-    lang = LanguageSelection::create();
-    if (lang) addChild(lang, 100);
+    popup_.open(this, 100);
 }
 
 void MainScreen::play() { goToScene(SceneId::ActivitySelection); }
@@ -239,6 +248,7 @@ FiniteTimeAction* MainScreen::wobble4() {
                             ScaleTo::create(0.1f, 1.1f, 1.0f), ScaleTo::create(0.1f, 0.85f, 1.0f));
 }
 
+// ---------------------------------------------------------------- [SECTION] touches
 void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     location_ = convertToNodeSpace(touches.front()->getLocation());
@@ -317,15 +327,10 @@ void MainScreen::onTouchesEnded(const std::vector<Touch*>& touches) {
     log("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
 }
 
+// ---------------------------------------------------------------- [SECTION] back key
 void MainScreen::keyBackClicked() {
     if (isopen_multi_lang == 1) {
-        isMultiLanguagePopupOpen = false;
-        demoClass::ZORQPromotion_ShowHomeScreenPopup(true);
-        demoClass::ZORQPromotion_ShowMoreButton();
-        if (lang) lang->removeFromParent();
-        lang = nullptr;
-        isopen_multi_lang = 0;
-        log("isopen_multi_lang_main");
+        popup_.closeByBackKey(this, true);
         return;
     }
     log("first time issfjsf......");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LanguageSelection.h"
 #include "common/SceneFrame.h"
 
 namespace eng {
@@ -74,4 +75,5 @@ private:
     eng::Sprite* motherLashes_ = nullptr;
     eng::Sprite* babyLashes_ = nullptr;
     eng::Vec2 location_;
+    LanguagePopupHolder popup_{lang};  // the language popup, named by lang while this screen lives
 };

@@ -70,8 +70,7 @@ bool charcater_selection::init() {
 
 void charcater_selection::MultiLanguage_Action() {
     demoClass::ZORQPromotion_ShowHomeScreenPopup(false);
-    lang3 = LanguageSelection::create();
-    if (lang3) addChild(lang3, 100000);
+    popup_.open(this, 100000);
 }
 
 void charcater_selection::Mth_prev(Node*) {
@@ -150,12 +149,7 @@ void charcater_selection::onTouchesEnded(const std::vector<Touch*>& touches) {
 
 void charcater_selection::keyBackClicked() {
     if (isopen_multi_lang == 1) {
-        demoClass::ZORQPromotion_ShowMoreButton();
-        if (lang3) lang3->removeFromParent();
-        lang3 = nullptr;
-        isopen_multi_lang = 0;
-        log("isopen_multi_lang_main");
-        isMultiLanguagePopupOpen = false;
+        popup_.closeByBackKey(this, false);
         return;
     }
     goToScene(SceneId::ActivitySelection);

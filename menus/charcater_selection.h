@@ -4,6 +4,7 @@
 // later that character's salon opens.
 #include <vector>
 
+#include "common/LanguageSelection.h"
 #include "common/SceneFrame.h"
 
 namespace eng {
@@ -49,4 +50,5 @@ private:
     eng::Sprite* language_ = nullptr;
     eng::ParticleSystem* fireworks_ = nullptr;
     eng::Vec2 location_;
+    LanguagePopupHolder popup_{lang3};  // the language popup, named by lang3 while this screen lives
 };

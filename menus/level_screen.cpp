@@ -198,8 +198,7 @@ void level_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
         language_->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f), ScaleTo::create(0.1f, 0.75f, 0.9f)));
         islevel = 1.0f;
         audio().playEffect(kButtonSound);
-        popup_ = LanguageSelection::create();
-        if (popup_) addChild(popup_.get(), 100);
+        popup_.open(this, 100);
     }
     // The pictures are tested after the home and language buttons either way;
     // only the centred one lies on screen.
@@ -229,12 +228,7 @@ void level_screen::onTouchesEnded(const std::vector<Touch*>& touches) {
 
 void level_screen::keyBackClicked() {
     if (isopen_multi_lang == 1) {
-        demoClass::ZORQPromotion_ShowMoreButton();
-        if (popup_ && popup_->getParent() == this) popup_->removeFromParent();
-        popup_.reset();
-        isopen_multi_lang = 0;
-        log("isopen_multi_lang_main");
-        isMultiLanguagePopupOpen = false;
+        popup_.closeByBackKey(this, false);
         return;
     }
     goToScene(SceneId::Main);

@@ -55,6 +55,5 @@ private:
     eng::Vec2 location_;
     eng::ParticleSystem* fireworks_ = nullptr;
     bool busy_ = false;
-    // The popup opened from here (kept alive until this screen goes).
-    eng::RefPtr<LanguageSelection> popup_;
+    LanguagePopupHolder popup_;  // the language popup opened from here
 };

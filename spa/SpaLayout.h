@@ -1,7 +1,11 @@
 #pragma once
 // Where everything in the spa stands, and the numbers its tools work with.
 // Positions are design points (1024 x 768, origin bottom-left); times are
-// seconds. One table per concern; the scene code only walks them.
+// seconds. One table per concern; the scene code only walks them. The shelf,
+// the face markers, the masks' pieces and the close-up's pimples and hairs
+// live in data files beside this one (SpaShelf.csv, SpaMarkers.csv,
+// SpaMasks.csv, SpaCloseUp.csv), which the build compiles in and the asset
+// generator reads too; this header is their typed view (spaTables()).
 //
 // [SECTION] shelf       the eight shelf items, the plates, the offer pulse
 // [SECTION] characters  the pictures of the mother and the baby
@@ -9,8 +13,11 @@
 // [SECTION] markers     the 41 face markers (also the drops' places)
 // [SECTION] close-up    pimples and eyebrow hairs, their targets while zoomed
 // [SECTION] tools       offsets of the tools from the finger, timings
+// [SECTION] tables      the data files' typed view
 #include <array>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -33,17 +40,7 @@ struct ShelfItem {
     bool right;         // on the right shelf (items 5-8)
     Vec2 hintPoint;     // where the hand blinks while the item is offered
 };
-// Index 0 is item 1 (purple mask) ... index 7 is item 8 (shower).
-inline const std::array<ShelfItem, kItemCount> kShelfItems = {{
-    {{63, 606}, false, {160, 590}},   // 1 purple mask brush
-    {{59, 440}, false, {165, 410}},   // 2 pink mask brush
-    {{69, 273}, false, {170, 230}},   // 3 pimple cleaner
-    {{65, 94}, false, {165, 60}},     // 4 towel
-    {{946, 609}, true, {855, 590}},   // 5 tweezers
-    {{966, 443}, true, {855, 410}},   // 6 blue mask brush
-    {{958, 261}, true, {845, 230}},   // 7 eye masks
-    {{949, 108}, true, {855, 60}},    // 8 shower
-}};
+// Index 0 is item 1 (purple mask) ... index 7 is item 8 (shower): SpaShelf.csv.
 // Item numbers (1-based, as the shelf shows them).
 enum Item { kPurpleItem = 1, kPinkItem, kCleanerItem, kTowelItem, kTweezerItem, kBlueItem, kEyeMaskItem, kShowerItem };
 
@@ -119,14 +116,25 @@ template <class T, int N>
 struct ShortList {
     std::array<T, N> items{};
     int count = 0;
+    ShortList() = default;
     ShortList(std::initializer_list<T> list) {
-        for (const T& x : list) items[static_cast<size_t>(count++)] = x;
+        for (const T& x : list) push(x);
+    }
+    // False (and nothing kept) when the list is full.
+    bool push(const T& x) { return put(count, x); }
+    // Entry `i`, the list growing to hold it; false (nothing kept) past its room.
+    bool put(int i, const T& x) {
+        if (i < 0 || i >= N) return false;
+        items[static_cast<size_t>(i)] = x;
+        if (count <= i) count = i + 1;
+        return true;
     }
     const T* begin() const { return items.data(); }
     const T* end() const { return items.data() + count; }
     int size() const { return count; }
     const T& operator[](int i) const { return items[static_cast<size_t>(i)]; }
 };
+inline constexpr int kMaxMaskPieces = 5;  // pieces a mask has on one character, at most
 struct MaskPiece {
     Vec2 position;                 // in the character's layer
     ShortList<Vec2, 6> sparkles;   // sparkle places in the piece's own space
@@ -134,7 +142,7 @@ struct MaskPiece {
 struct MaskSide {
     const char* filePattern;       // "%d" = piece number
     int z;
-    ShortList<MaskPiece, 5> pieces;
+    ShortList<MaskPiece, kMaxMaskPieces> pieces;
 };
 struct Mask {
     const char* brush;
@@ -144,28 +152,7 @@ struct Mask {
     MaskSide mother, baby;
     int markersInPlay;                 // markers 0..n-1 can be hit by its brush
 };
-inline const std::array<Mask, kMaskCount> kMasks = {{
-    {"Face_Mask_01_brush.png", false, kPurpleItem, "purple mask.mp3",
-     {"mask_mummy_1_%d.png", 100,
-      {{{608, 540}, {{10, 30}}}, {{614, 585}, {{15, 40}, {80, 30}}}, {{648, 479}, {{20, 15}, {45, 65}}},
-       {{555, 487}, {{25, 40}}}, {{598, 442}, {}}}},
-     {"mask_babby_1_%d.png", 10,
-      {{{415, 430}, {{15, 40}}}, {{412, 471}, {{35, 40}, {90, 30}}}, {{453, 397}, {{30, 45}}},
-       {{361, 394}, {{50, 20}, {20, 60}}}, {{416, 363}, {}}}},
-     40},
-    {"Face_Mask_02_brush.png", true, kPinkItem, "pink mask.mp3",
-     {"mask_mummy_2_%d.png", 10, {{{607, 522}, {{35, 40}, {20, 85}, {20, 175}, {100, 155}, {140, 85}, {100, 25}}}}},
-     {"mask_babby_2_%d.png", 10, {{{400, 423}, {{35, 40}, {20, 175}, {105, 125}, {100, 15}}}}},
-     40},
-    {"Face_Mask_03_brush.png", true, kBlueItem, "blue mask.mp3",
-     {"mask_mummy_3_%d.png", 10,
-      {{{610, 543}, {{15, 40}}}, {{611, 591}, {{35, 40}, {90, 30}}}, {{644, 477}, {{40, 45}}},
-       {{560, 482}, {{50, 20}, {20, 60}}}, {{601, 441}, {}}}},
-     {"mask_babby_3_%d.png", 10,
-      {{{413, 434}, {{20, 30}}}, {{408, 471}, {{15, 40}, {80, 30}}}, {{448, 389}, {{45, 55}}},
-       {{373, 380}, {{45, 45}}}, {{420, 363}, {}}}},
-     41},
-}};
+// The brushes, sounds and pictures are in SpaTables.cpp; the pieces come from SpaMasks.csv.
 inline constexpr const char* kMaskSparkle = "Sine_Particle1.plist";
 inline constexpr int kMaskCompleteAbove = 31;  // hidden markers needed: more than this
 
@@ -181,13 +168,7 @@ inline constexpr float kBrushHitRise = 80, kBrushHitSide = 20;
 
 inline constexpr int kMarkerCount = 41;
 inline constexpr int kMotherMarkers = 23;  // markers 0-22 are on the mother, 23-40 on the baby
-inline const std::array<Vec2, kMarkerCount> kMarkerHomes = {{
-    {561, 606}, {581, 600}, {599, 590}, {599, 606}, {612, 572}, {624, 594}, {653, 594}, {609, 553}, {610, 534},
-    {540, 521}, {550, 500}, {569, 512}, {561, 496}, {564, 471}, {575, 457}, {598, 446}, {629, 454}, {644, 473},
-    {659, 487}, {643, 495}, {661, 505}, {672, 513}, {638, 516}, {427, 475}, {409, 478}, {416, 454}, {420, 432},
-    {424, 421}, {338, 411}, {351, 393}, {382, 394}, {378, 378}, {396, 370}, {414, 362}, {366, 406}, {447, 404},
-    {464, 407}, {457, 392}, {445, 385}, {437, 370}, {440, 480},
-}};
+// Their homes: SpaMarkers.csv.
 inline constexpr int kZMarker = -1080, kZDrop = 9;
 inline constexpr int kRinseMarkers = 40;   // marker 40 takes no part in rinsing
 inline constexpr int kDropsToWipe = 40;    // the towel is done after this many
@@ -197,32 +178,22 @@ inline constexpr float kDropDelayMin = 1.5f, kDropDelaySpread = 3.0f;
 // ---------------------------------------------------------------- [SECTION] close-up
 
 inline constexpr int kPimpleCount = 6;
+// Pimples and hairs: SpaCloseUp.csv.
 struct Pimple {
-    Vec2 position;  // in the mother layer
-    Vec2 target;    // on screen while zoomed
+    std::string file;  // its picture
+    Vec2 position;     // in the mother layer
+    Vec2 target;       // on screen while zoomed
 };
-inline const std::array<Pimple, kPimpleCount> kPimples = {{
-    {{571, 602}, {580, 635}}, {{660, 588}, {682, 618}}, {{605, 526}, {618, 548}},
-    {{559, 511}, {566, 529}}, {{656, 500}, {677, 518}}, {{583, 447}, {593, 457}},
-}};
 inline constexpr float kPimpleScale = 0.85f;
 inline constexpr float kPimpleTargetSide = 10;
 
 inline constexpr int kHairCount = 12;
 struct Hair {
-    const char* file;
-    bool mirrored;
+    std::string file;  // its picture
+    bool mirrored;     // drawn flipped left to right
     Vec2 position;  // in the mother layer
     Vec2 target;
 };
-inline const std::array<Hair, kHairCount> kHairs = {{
-    {"ph1_L_EB_1.png", false, {592, 575}, {597, 605}}, {"ph1_L_EB_2.png", false, {578, 573}, {583, 603}},
-    {"ph1_L_EB_1.png", false, {570, 586}, {575, 616}}, {"ph1_L_EB_3.png", false, {551, 588}, {556, 618}},
-    {"ph1_L_EB_2.png", false, {552, 579}, {557, 609}}, {"ph1_L_EB_4.png", false, {540, 582}, {545, 612}},
-    {"ph1_R_EB_1.png", false, {633, 569}, {653, 594}}, {"ph1_R_EB_2.png", false, {650, 566}, {670, 591}},
-    {"ph1_R_EB_4.png", false, {653, 576}, {673, 601}}, {"ph1_R_EB_4.png", true, {665, 568}, {685, 593}},
-    {"ph1_R_EB_3.png", false, {671, 574}, {691, 599}}, {"ph1_R_EB_2.png", false, {682, 568}, {702, 593}},
-}};
 inline constexpr float kHairTargetSide = 5;
 // The round hints on the two brows while the tweezers are in hand.
 inline const Vec2 kLeftBrowHint{567, 616}, kRightBrowHint{678, 603};
@@ -259,5 +230,31 @@ inline const Vec2 kOffStageTop{1010, 1200};
 inline const Vec2 kMotherEyeMaskTarget{614, 560}, kBabyEyeMaskTarget{401, 440}, kClockTarget{686, 334};
 
 inline constexpr int kZTool = 10, kZToolInUse = 1000, kZSnapshot = 11, kZHint = 1000, kZParticles = 10000;
+
+// ---------------------------------------------------------------- [SECTION] tables
+
+// The data files read into their typed rows, once, on first use. A row that
+// does not read is logged and its entry keeps its default (the tests hold the
+// built-in files to every row).
+struct SpaTables {
+    std::array<ShelfItem, kItemCount> shelfItems{};
+    std::array<Mask, kMaskCount> masks;
+    std::array<Vec2, kMarkerCount> markerHomes{};
+    std::array<Pimple, kPimpleCount> pimples{};
+    std::array<Hair, kHairCount> hairs{};
+};
+// The texts of the four data files.
+struct SpaTableTexts {
+    std::string_view shelf, markers, masks, closeUp;
+};
+SpaTables readSpaTables(const SpaTableTexts& texts);
+// The tables from the files built into the game.
+const SpaTables& spaTables();
+
+inline const std::array<ShelfItem, kItemCount>& kShelfItems = spaTables().shelfItems;
+inline const std::array<Mask, kMaskCount>& kMasks = spaTables().masks;
+inline const std::array<Vec2, kMarkerCount>& kMarkerHomes = spaTables().markerHomes;
+inline const std::array<Pimple, kPimpleCount>& kPimples = spaTables().pimples;
+inline const std::array<Hair, kHairCount>& kHairs = spaTables().hairs;
 
 }  // namespace spa

@@ -7,16 +7,9 @@
 // [SECTION] touches     the step machine: pick, drag, release
 // [SECTION] leaving     next, previous, the share picture
 //
-// The step machine (odd = offered, even = in hand):
-//   1 purple brush  2 painting        -> 3 when the mask is done
-//   3 shower        4 rinsing         -> 5 when both are rinsed
-//   5 towel         6 wiping          -> 7 / zoom in (9) / 20 after rinse 1 / 2 / 3
-//   7 pink brush    8 painting        -> 3
-//   9 cleaner      10 pimples         -> 11
-//  11 tweezers     12 plucking        -> zoom out, 13
-//  13 blue brush   14 painting        -> 15
-//  15 eye masks    16 the eye-mask show, touches off -> 3
-//  20 phase complete
+// The step machine is one table, kSteps (in [SECTION] touches): a row per
+// odd step that offers an item, with what picking it, moving it and lifting
+// it do; step 20 is the phase complete.
 #include "spa/ph1_SpaView.h"
 
 #include <cstdio>
@@ -139,11 +132,11 @@ void ph1_SpaView::buildCharacters() {
     for (size_t i = 0; i < kMotherParts.size(); ++i)
         motherParts_[i] = addSprite(motherLayer_, kMotherParts[i].file, kMotherParts[i].position);
     for (size_t i = 0; i < kPimples.size(); ++i) {
-        pimples_[i] = addSprite(motherLayer_, "ph1_pimple_1.png", kPimples[i].position);
+        pimples_[i] = addSprite(motherLayer_, kPimples[i].file.c_str(), kPimples[i].position);
         pimples_[i]->setScale(kPimpleScale);
     }
     for (size_t i = 0; i < kHairs.size(); ++i) {
-        hairs_[i] = addSprite(motherLayer_, kHairs[i].file, kHairs[i].position);
+        hairs_[i] = addSprite(motherLayer_, kHairs[i].file.c_str(), kHairs[i].position);
         hairs_[i]->setFlippedX(kHairs[i].mirrored);
     }
     babyLayer_ = Layer::create();
@@ -389,83 +382,110 @@ bool ph1_SpaView::pickOffered(int offerStep, int itemNumber) {
     return item(itemNumber)->boundingBox().containsPoint(location_);
 }
 
+// The step machine. Odd steps offer an item, the even step after it has its
+// tool in hand; one row per offer says what picking, moving and lifting do.
+// Where finished work leads is said where it finishes (the mask, the towel,
+// the pimples and hairs, the eye masks), written here after each row.
+const ph1_SpaView::Step ph1_SpaView::kSteps[] = {
+    {1, kPurpleItem, true, StepHint::Slide, &ph1_SpaView::takeBrush, &ph1_SpaView::brushMove,
+     &ph1_SpaView::putBrushBack},  // the mask done: 3
+    {3, kShowerItem, true, StepHint::Slide, &ph1_SpaView::takeShower, &ph1_SpaView::showerFollow,
+     &ph1_SpaView::putShowerBack},  // both rinsed: 5
+    {5, kTowelItem, true, StepHint::Slide, &ph1_SpaView::takeTowel, &ph1_SpaView::towelMove,
+     &ph1_SpaView::putTowelBack},  // dry: 7, the zoom in (9), or 20, after rinse 1, 2, 3
+    {7, kPinkItem, true, StepHint::Slide, &ph1_SpaView::takeBrush, &ph1_SpaView::brushMove,
+     &ph1_SpaView::putBrushBack},  // the mask done: 3
+    {9, kCleanerItem, true, StepHint::PimpleRounds, &ph1_SpaView::takeCleaner, &ph1_SpaView::cleanerMove,
+     &ph1_SpaView::putCleanerBack},  // the pimples gone: 11
+    {11, kTweezerItem, true, StepHint::BrowRounds, &ph1_SpaView::takeTweezers, &ph1_SpaView::tweezerMove,
+     &ph1_SpaView::putTweezersBack},  // the hairs gone: the zoom out, 13
+    {13, kBlueItem, true, StepHint::Slide, &ph1_SpaView::takeBrush, &ph1_SpaView::brushMove,
+     &ph1_SpaView::putBrushBack},  // the mask done: 15
+    // The eye masks are no tool in hand: picking them starts their show (16,
+    // touches off), which leads to 3.
+    {15, kEyeMaskItem, false, StepHint::None, &ph1_SpaView::startEyeMasks, nullptr, nullptr},
+};
+
+const ph1_SpaView::Step* ph1_SpaView::stepInHand(int step) {
+    for (const Step& s : kSteps)
+        if (s.toolInHand && s.offer + 1 == step) return &s;
+    return nullptr;
+}
+
 void ph1_SpaView::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     readTouch(touches);
-    struct Offer {
-        int step, item;
-    };
-    static constexpr Offer kOffers[] = {{1, kPurpleItem}, {3, kShowerItem}, {5, kTowelItem},  {7, kPinkItem},
-                                        {9, kCleanerItem}, {11, kTweezerItem}, {13, kBlueItem}};
-    for (const Offer& o : kOffers) {
-        if (pickOffered(o.step, o.item)) {
-            pickTool(o.step);
-            return;
+    for (const Step& s : kSteps) {
+        if (!pickOffered(s.offer, s.item)) continue;
+        if (s.toolInHand) {
+            pickTool(s);
+        } else {
+            traceControl("step", std::to_string(s.offer));
+            (this->*s.pick)();
         }
-    }
-    if (pickOffered(15, kEyeMaskItem)) {
-        traceControl("step", "15");
-        startEyeMasks();
+        return;
     }
 }
 
-void ph1_SpaView::pickTool(int offerStep) {
-    traceControl("step", std::to_string(offerStep));
+void ph1_SpaView::pickTool(const Step& s) {
+    traceControl("step", std::to_string(s.offer));
     pickLock_ = 1;
     scheduleOnce(&ph1_SpaView::manage_tool_touch, kPickLockTime);
     hideHint();
-    if (offerStep == 9) {
+    switch (s.hint) {
+    case StepHint::PimpleRounds:
         for (int i = 0; i < kPimpleCount; ++i)
             if (!isParked(pimples_[static_cast<size_t>(i)]->getPosition()) && roundHints_[static_cast<size_t>(i)])
                 roundHints_[static_cast<size_t>(i)]->RoundHint(kPimples[static_cast<size_t>(i)].target, 0.1f);
-    } else if (offerStep == 11) {
+        break;
+    case StepHint::BrowRounds:
         if (roundHints_[0]) roundHints_[0]->RoundHint(kLeftBrowHint, 0.1f);
         if (roundHints_[1]) roundHints_[1]->RoundHint(kRightBrowHint, 0.1f);
-    } else if (hint_) {
-        hint_->OneWayHintAnimation(0.1f, kSlideHintFrom.x, kSlideHintFrom.y, kSlideHintTo.x, kSlideHintTo.y, -1, 1);
+        break;
+    case StepHint::Slide:
+        if (hint_)
+            hint_->OneWayHintAnimation(0.1f, kSlideHintFrom.x, kSlideHintFrom.y, kSlideHintTo.x, kSlideHintTo.y, -1,
+                                       1);
+        break;
+    case StepHint::None: break;
     }
-    static constexpr int kItemOfStep[] = {0, kPurpleItem, 0, kShowerItem, 0, kTowelItem, 0, kPinkItem,
-                                          0, kCleanerItem, 0, kTweezerItem, 0, kBlueItem};
-    squashItem(kItemOfStep[offerStep]);
+    squashItem(s.item);
     audio().playEffect("tap button.mp3");
-    step_ = offerStep + 1;
-    switch (offerStep) {
-    case 1: case 7: case 13:
-        brushes_[static_cast<size_t>(maskInHand())]->setScale(1);
-        closeEye();
-        break;
-    case 3:
-        showerOn_ = 1;
-        shower_->setScale(1);
-        closeEye();
-        spray_->resetSystem();
-        reorderChild(shower_, kZToolInUse);
-        reorderChild(spray_, kZToolInUse);
-        shower_->setPosition(location_ + kShowerOffset);
-        spray_->setPosition(location_ + kSprayOffset);
-        break;
-    case 5: towel_->setScale(1); break;
-    case 9: cleaner_->setScale(1); break;
-    case 11:
-        tweezerBack_->setScale(1);
-        tweezerUp_->setScale(1);
-        break;
-    default: break;
-    }
+    step_ = s.offer + 1;
+    (this->*s.pick)();
+}
+
+void ph1_SpaView::takeBrush() {
+    brushes_[static_cast<size_t>(maskInHand())]->setScale(1);
+    closeEye();
+}
+
+void ph1_SpaView::takeShower() {
+    showerOn_ = 1;
+    shower_->setScale(1);
+    closeEye();
+    spray_->resetSystem();
+    reorderChild(shower_, kZToolInUse);
+    reorderChild(spray_, kZToolInUse);
+    shower_->setPosition(location_ + kShowerOffset);
+    spray_->setPosition(location_ + kSprayOffset);
+}
+
+void ph1_SpaView::takeTowel() { towel_->setScale(1); }
+
+void ph1_SpaView::takeCleaner() { cleaner_->setScale(1); }
+
+void ph1_SpaView::takeTweezers() {
+    tweezerBack_->setScale(1);
+    tweezerUp_->setScale(1);
 }
 
 void ph1_SpaView::onTouchesMoved(const std::vector<Touch*>& touches) {
-    if (touches.empty() || step_ % 2 == 1 || step_ == 16 || step_ == 20) return;
+    const Step* inHand = stepInHand(step_);
+    if (touches.empty() || !inHand) return;
     const Vec2 t = readTouch(touches);
     setControlsShown(false);
-    switch (step_) {
-    case 2: case 8: case 14: brushMove(t); break;
-    case 4: showerFollow(t); break;
-    case 6: towelMove(t); break;
-    case 10: cleanerMove(t); break;
-    case 12: tweezerMove(t); break;
-    default: break;
-    }
+    (this->*inHand->move)(t);
 }
 
 void ph1_SpaView::onTouchesEnded(const std::vector<Touch*>& touches) {
@@ -483,63 +503,66 @@ void ph1_SpaView::onTouchesCancelled(const std::vector<Touch*>& touches) { onTou
 // The tool in hand goes back to its shelf and its item is offered again.
 // Progress already made stays.
 void ph1_SpaView::releaseTool() {
-    auto putBack = [this](Sprite* tool, int number) {
-        reorderChild(tool, kZTool);
-        tool->setPosition(kShelfItems[static_cast<size_t>(number - 1)].position);
-        tool->setScale(0);
-    };
-    switch (step_) {
-    case 2: case 8: case 14: {
-        const int m = maskInHand();
-        const int number = kMasks[static_cast<size_t>(m)].item;
-        eraseStamp_->setPosition(kParked);
-        hideHint();
-        blinkHintAt(number, 0.1f);
-        openEye();
-        step_ -= 1;
-        putBack(brushes_[static_cast<size_t>(m)], number);
-        offerItem(number);
-        break;
-    }
-    case 4:
-        hideHint();
-        blinkHintAt(kShowerItem, 0.1f);
-        showerOn_ = 0;
-        openEye();
-        step_ = 3;
-        putBack(shower_, kShowerItem);
-        spray_->stopSystem();
-        offerItem(kShowerItem);
-        break;
-    case 6:
-        hideHint();
-        blinkHintAt(kTowelItem, 0.1f);
-        step_ = 5;
-        putBack(towel_, kTowelItem);
-        offerItem(kTowelItem);
-        break;
-    case 10:
-        hideRoundHints(1, 6);
-        cleaner_->setPosition(kParked);
-        hideHint();
-        blinkHintAt(kCleanerItem, 1.0f);
-        step_ = 9;
-        putBack(cleaner_, kCleanerItem);
-        offerItem(kCleanerItem);
-        break;
-    case 12:
-        hideRoundHints(1, 2);
-        tweezerBack_->setPosition(kParked);
-        tweezerUp_->setPosition(kParked);
-        hideHint();
-        blinkHintAt(kTweezerItem, 1.0f);
-        step_ = 11;
-        putBack(tweezerBack_, kTweezerItem);
-        putBack(tweezerUp_, kTweezerItem);
-        offerItem(kTweezerItem);
-        break;
-    default: break;
-    }
+    if (const Step* inHand = stepInHand(step_)) (this->*inHand->lift)();
+}
+
+void ph1_SpaView::putBack(Sprite* tool, int number) {
+    reorderChild(tool, kZTool);
+    tool->setPosition(kShelfItems[static_cast<size_t>(number - 1)].position);
+    tool->setScale(0);
+}
+
+void ph1_SpaView::putBrushBack() {
+    const int m = maskInHand();
+    const int number = kMasks[static_cast<size_t>(m)].item;
+    eraseStamp_->setPosition(kParked);
+    hideHint();
+    blinkHintAt(number, 0.1f);
+    openEye();
+    step_ -= 1;
+    putBack(brushes_[static_cast<size_t>(m)], number);
+    offerItem(number);
+}
+
+void ph1_SpaView::putShowerBack() {
+    hideHint();
+    blinkHintAt(kShowerItem, 0.1f);
+    showerOn_ = 0;
+    openEye();
+    step_ = 3;
+    putBack(shower_, kShowerItem);
+    spray_->stopSystem();
+    offerItem(kShowerItem);
+}
+
+void ph1_SpaView::putTowelBack() {
+    hideHint();
+    blinkHintAt(kTowelItem, 0.1f);
+    step_ = 5;
+    putBack(towel_, kTowelItem);
+    offerItem(kTowelItem);
+}
+
+void ph1_SpaView::putCleanerBack() {
+    hideRoundHints(1, 6);
+    cleaner_->setPosition(kParked);
+    hideHint();
+    blinkHintAt(kCleanerItem, 1.0f);
+    step_ = 9;
+    putBack(cleaner_, kCleanerItem);
+    offerItem(kCleanerItem);
+}
+
+void ph1_SpaView::putTweezersBack() {
+    hideRoundHints(1, 2);
+    tweezerBack_->setPosition(kParked);
+    tweezerUp_->setPosition(kParked);
+    hideHint();
+    blinkHintAt(kTweezerItem, 1.0f);
+    step_ = 11;
+    putBack(tweezerBack_, kTweezerItem);
+    putBack(tweezerUp_, kTweezerItem);
+    offerItem(kTweezerItem);
 }
 
 // ---------------------------------------------------------------- [SECTION] leaving
@@ -550,16 +573,6 @@ void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, SceneId
 
 Node* ph1_SpaView::previousButtonMenu() { return prevMenu_; }
 
-void ph1_SpaView::hideForCapture() {
-    hiddenForCapture_.clear();
-    for (Node* n : std::initializer_list<Node*>{leftShelf_, rightShelf_, nextMenu_, prevMenu_, hint_}) {
-        if (!n || !n->isVisible()) continue;
-        n->setVisible(false);
-        hiddenForCapture_.push_back(n);
-    }
-}
+void ph1_SpaView::hideForCapture() { capture_.hide({leftShelf_, rightShelf_, nextMenu_, prevMenu_, hint_}); }
 
-void ph1_SpaView::restoreAfterCapture() {
-    for (Node* n : hiddenForCapture_) n->setVisible(true);
-    hiddenForCapture_.clear();
-}
+void ph1_SpaView::restoreAfterCapture() { capture_.restore(); }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "common/CaptureHiding.h"
 #include "common/SceneFrame.h"
 #include "app/SceneGlobal.h"
 #include "spa/SpaLayout.h"
@@ -108,10 +109,41 @@ private:
     void setControlsShown(bool shown);
     void touchesOffFor(float seconds);
 
+    // --- the step machine: one row per offer (the table is in ph1_SpaView.cpp)
+    enum class StepHint {
+        None,          // nothing new is shown
+        Slide,         // the hand slides from the shelf towards the faces
+        PimpleRounds,  // a round hint on each pimple still there
+        BrowRounds,    // a round hint on each brow
+    };
+    struct Step {
+        int offer;                                          // the odd step that offers the item
+        int item;                                           // the shelf item on offer
+        bool toolInHand;                                    // a pick takes the tool into hand (step offer + 1)
+        StepHint hint;                                      // shown when the tool is picked
+        void (ph1_SpaView::*pick)();                        // what the pick does besides
+        void (ph1_SpaView::*move)(const eng::Vec2& touch);  // a finger move with the tool in hand
+        void (ph1_SpaView::*lift)();                        // the finger lifted with the tool in hand
+    };
+    static const Step kSteps[];
+    // The row whose tool is in hand at `step`; null when none is (an offer, the eye-mask show, the end).
+    static const Step* stepInHand(int step);
+    void takeBrush();
+    void takeShower();
+    void takeTowel();
+    void takeCleaner();
+    void takeTweezers();
+    void putBrushBack();
+    void putShowerBack();
+    void putTowelBack();
+    void putCleanerBack();
+    void putTweezersBack();
+    void putBack(eng::Sprite* tool, int number);
+
     // --- touches
     eng::Vec2 readTouch(const std::vector<eng::Touch*>& touches);
     bool pickOffered(int offerStep, int itemNumber);
-    void pickTool(int offerStep);
+    void pickTool(const Step& step);
     void releaseTool();
 
     // --- masks (SpaMasks.cpp)
@@ -167,7 +199,7 @@ private:
     SceneGlobal<ParticleSetup> babyParticlesSlot_{ph1_part1};
     SceneGlobal<ParticleSetup> motherParticlesSlot_{ph1_part2};
     SceneGlobal<ParticleSetup> phaseParticlesSlot_{ph1_part_compl};
-    std::vector<eng::Node*> hiddenForCapture_;
+    CaptureHiding capture_;  // what the share picture leaves out, until it is taken
 
     // --- pictures
     eng::Sprite* chair_ = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameTestUtil.h"
+#include "common/CaptureHiding.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
 #include "common/SoundAction.h"
@@ -283,4 +284,47 @@ TEST_F(CelebrationTest, FinishedBurstsStayButCostNothingAndMutedEffectsStillShow
     auto b = bursts();
     ASSERT_EQ(b.size(), 2u);
     for (ParticleSystem* p : b) EXPECT_TRUE(p->isFinished());
+}
+
+// The share picture's hiding: every node comes back exactly as it was when
+// first hidden or moved, whatever it was then.
+TEST(CaptureHidingTest, PutsBackEachNodesFirstVisibilityAndPosition) {
+    struct Case {
+        const char* name;
+        bool visible;        // before
+        bool hide, move;     // what the scene does for the picture
+        bool touchTwice;     // hidden or moved again before the restore
+        bool visibleDuring;  // while the picture is taken
+        float xDuring;
+    };
+    const Case cases[] = {
+        {"shown, hidden", true, true, false, false, false, 30},
+        {"already hidden", false, true, false, false, false, 30},
+        {"moved only", true, false, true, false, true, -200},
+        {"hidden and moved", true, true, true, false, false, -200},
+        {"moved twice", false, false, true, true, false, -200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> n(Node::create());
+        n->setVisible(c.visible);
+        n->setPosition(30, 40);
+        CaptureHiding capture;
+        for (int round = 0; round < (c.touchTwice ? 2 : 1); ++round) {
+            if (c.hide) capture.hide({n.get(), nullptr});
+            if (c.move) capture.moveX(n.get(), -200.0f - 100.0f * round);
+            if (round == 0) {
+                EXPECT_EQ(n->isVisible(), c.visibleDuring);
+                EXPECT_EQ(n->getPositionX(), c.xDuring);
+            }
+        }
+        capture.restore();
+        EXPECT_EQ(n->isVisible(), c.visible);
+        EXPECT_EQ(n->getPosition(), Vec2(30, 40));
+        EXPECT_TRUE(capture.empty());
+        // A second restore changes nothing.
+        n->setVisible(!c.visible);
+        capture.restore();
+        EXPECT_EQ(n->isVisible(), !c.visible);
+    }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../game/GameTestUtil.h"
+#include "GeneratorTables.h"
 #include "app/Globals.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -180,6 +181,24 @@ TEST(StrandTables, TheStylesFiguresFromEndToEnd) {
         EXPECT_FLOAT_EQ(b.front[i].length, 1.0f) << i;
         EXPECT_EQ(b.front[i].state, kStraightHair) << i;
     }
+
+TEST(StrandTables, TheGameAndTheGeneratorReadTheSameRows) {
+    const std::vector<std::string> generator = testsupport::generatorReading("salon");
+    ASSERT_FALSE(generator.empty()) << "the generator's reading did not run";
+    using testsupport::exactNumber;
+    std::vector<std::string> game;
+    for (auto [who, name] : {std::pair{SalonHair::Mother, "mother"}, std::pair{SalonHair::Baby, "baby"}}) {
+        const StrandTable& t = strandTable(who);
+        for (auto [rows, kind] : {std::pair{&t.front, "front"}, std::pair{&t.back, "back"}}) {
+            for (size_t i = 0; i < rows->size(); ++i) {
+                const StrandRow& r = (*rows)[i];
+                game.push_back(std::string("strand ") + name + " " + kind + " " + std::to_string(i) + " " +
+                               exactNumber(r.root.x) + " " + exactNumber(r.root.y) + " " + exactNumber(r.rotation) +
+                               " " + exactNumber(r.length) + " " + std::to_string(r.state));
+            }
+        }
+    }
+    EXPECT_EQ(game, generator);
 }
 
 TEST(StrandTables, BadLinesAreSkippedAndTheRestKept) {

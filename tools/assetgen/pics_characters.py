@@ -17,6 +17,7 @@ import cairo
 
 import pics_characters_draw as D
 import style
+import data_tables as tables
 import variants as V
 from pics_characters_rig import Rig, canvas_size, render_to
 
@@ -355,21 +356,29 @@ def m_spa_bits(kind, *args):
     raise ValueError(kind)
 
 
-# Mask pieces: (picture, position, size in eye units).
-MUMMY_MASK = {
-    1: [((608, 540), (0.62, 1.7)), ((614, 585), (3.4, 1.05)), ((648, 479), (1.4, 1.6)),
-        ((555, 487), (1.4, 1.6)), ((598, 442), (1.3, 0.55))],
-    2: [((607, 522), (4.4, 4.2))],
-    3: [((610, 543), (0.62, 1.7)), ((611, 591), (3.4, 1.05)), ((644, 477), (1.4, 1.6)),
-        ((560, 482), (1.4, 1.6)), ((601, 441), (1.3, 0.55))],
+# Mask pieces: (position, size in eye units). The positions are the game's
+# (spa/SpaMasks.csv); the sizes, piece by piece, are the drawing's own.
+MASK_SIZES = {
+    "mother": {1: [(0.62, 1.7), (3.4, 1.05), (1.4, 1.6), (1.4, 1.6), (1.3, 0.55)],
+               2: [(4.4, 4.2)],
+               3: [(0.62, 1.7), (3.4, 1.05), (1.4, 1.6), (1.4, 1.6), (1.3, 0.55)]},
+    "baby": {1: [(0.68, 1.4), (3.7, 1.1), (1.35, 1.35), (1.35, 1.35), (1.15, 0.45)],
+             2: [(4.8, 4.0)],
+             3: [(0.68, 1.4), (3.7, 1.1), (1.35, 1.35), (1.35, 1.35), (1.15, 0.45)]},
 }
-BABY_MASK = {
-    1: [((415, 430), (0.68, 1.4)), ((412, 471), (3.7, 1.1)), ((453, 397), (1.35, 1.35)),
-        ((361, 394), (1.35, 1.35)), ((416, 363), (1.15, 0.45))],
-    2: [((400, 423), (4.8, 4.0))],
-    3: [((413, 434), (0.68, 1.4)), ((408, 471), (3.7, 1.1)), ((448, 389), (1.35, 1.35)),
-        ((373, 380), (1.35, 1.35)), ((420, 363), (1.15, 0.45))],
-}
+
+
+def mask_pieces(who):
+    out = {}
+    for mask_no, pieces in tables.spa_mask_pieces(who).items():
+        sizes = MASK_SIZES[who][mask_no]
+        assert len(sizes) == len(pieces), (who, mask_no)
+        out[mask_no] = [(pos, size) for (pos, _), size in zip(pieces, sizes)]
+    return out
+
+
+MUMMY_MASK = mask_pieces("mother")
+BABY_MASK = mask_pieces("baby")
 
 
 def mask(g, rigs, scene, mask_no, index, pos, size, lips_key_anchor):

@@ -27,6 +27,7 @@ import pathlib
 import numpy as np
 from PIL import Image
 
+import data_tables as tables
 from pics_salon_spa_geom import SIZES, STRAND_ROOT_FRACTION
 
 STEMS = ("Straight_Hair", "Curl_Hair", "Soft_Curl_Hair")
@@ -170,21 +171,7 @@ assert all(n in SIZES for n in NAMES)
 # ---------------------------------------------------------------------------
 # The default style, as the game lays it out (salon/StrandTables.csv)
 # ---------------------------------------------------------------------------
-STRAND_TABLE = pathlib.Path(__file__).resolve().parents[2] / "salon" / "StrandTables.csv"
 STATE_PICTURE = {1: "Straight_Hair_1.png", 2: "Curl_Hair_1.png", 3: "Soft_Curl_Hair_1.png"}
 HAIR_TINT = (236, 188, 147)
 ANCHOR = {"front": (0.5, 0.05), "back": (0.5, 0.04)}
-
-
-def strand_table(who: str) -> dict:
-    """{'front': [...], 'back': [...]} of (root, rotation, length, state) in
-    index order for 'mother' or 'baby'."""
-    out = {"front": [], "back": []}
-    for line in STRAND_TABLE.read_text(encoding="utf-8").splitlines():
-        if not line or line.startswith("#"):
-            continue
-        character, kind, index, x, y, rot, k, state = line.split(",")
-        if character == who:
-            assert int(index) == len(out[kind]), line
-            out[kind].append(((float(x), float(y)), float(rot), float(k), int(state)))
-    return out
+strand_table = tables.strand_table

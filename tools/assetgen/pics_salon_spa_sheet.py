@@ -23,6 +23,7 @@ import numpy as np  # noqa: E402
 from PIL import Image  # noqa: E402
 
 import style as S  # noqa: E402
+import data_tables as tables  # noqa: E402
 from pics_salon_spa import NAMES  # noqa: E402
 
 W, H = 1024, 768
@@ -234,7 +235,7 @@ def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
     for y in (555, 387, 220, 57):
         place(ctx, plate, 79, y)
         place(ctx, plate, 946, y, flip=True)
-    items = [(63, 606), (59, 440), (69, 273), (65, 94), (946, 609), (966, 443), (958, 261), (949, 108)]
+    items = [it["position"] for it in tables.spa_shelf()]
     for i, (x, y) in enumerate(items, 1):
         img = L(f"ph1_panel_item_{i}.png")
         place(ctx, img, x, y, alpha=1.0 if i == 1 else 150 / 255)
@@ -245,11 +246,7 @@ def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
     place(ctx, L("btn_next.png"), 991.8, 710, scale=(0.85, 1.0))
     place(ctx, L("btn_pre.png"), 144.8, 710, scale=(0.85, 1.0))
     # the face markers' homes (where progress is counted)
-    homes = [(561, 606), (581, 600), (599, 590), (599, 606), (612, 572), (624, 594), (653, 594), (609, 553), (610, 534),
-             (540, 521), (550, 500), (569, 512), (561, 496), (564, 471), (575, 457), (598, 446), (629, 454), (644, 473),
-             (659, 487), (643, 495), (661, 505), (672, 513), (638, 516), (427, 475), (409, 478), (416, 454), (420, 432),
-             (424, 421), (338, 411), (351, 393), (382, 394), (378, 378), (396, 370), (414, 362), (366, 406), (447, 404),
-             (464, 407), (457, 392), (445, 385), (437, 370), (440, 480)]
+    homes = tables.spa_markers()
     drop = L("spa_drop.png")
     for x, y in homes:
         place(ctx, drop, x, y)

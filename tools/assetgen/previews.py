@@ -20,6 +20,7 @@ from PIL import Image, ImageDraw
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import data_tables as tables  # noqa: E402
 import variants as V  # noqa: E402
 
 W, H = 1024, 768
@@ -210,14 +211,11 @@ def preview_salon(res, out):
 
 
 # ---------------------------------------------------------------- spa ------
-MASK_M = {1: [(608, 540), (614, 585), (648, 479), (555, 487), (598, 442)], 2: [(607, 522)],
-          3: [(610, 543), (611, 591), (644, 477), (560, 482), (601, 441)]}
-MASK_B = {1: [(415, 430), (412, 471), (453, 397), (361, 394), (416, 363)], 2: [(400, 423)],
-          3: [(413, 434), (408, 471), (448, 389), (373, 380), (420, 363)]}
-PIMPLES = [(571, 602), (660, 588), (605, 526), (559, 511), (656, 500), (583, 447)]
-L_HAIRS = [(1, (592, 575)), (2, (578, 573)), (1, (570, 586)), (3, (551, 588)), (2, (552, 579)), (4, (540, 582))]
-R_HAIRS = [(1, (633, 569), False), (2, (650, 566), False), (4, (653, 576), False), (4, (665, 568), True),
-           (3, (671, 574), False), (2, (682, 568), False)]
+# The spa's tables (spa/*.csv): mask pieces per mask, pimples, the left and right brows' hairs.
+MASK_M = {m: [pos for pos, _ in pieces] for m, pieces in tables.spa_mask_pieces("mother").items()}
+MASK_B = {m: [pos for pos, _ in pieces] for m, pieces in tables.spa_mask_pieces("baby").items()}
+PIMPLES = [h["position"] for h in tables.spa_pimples()]
+HAIRS = tables.spa_hairs()
 
 
 def mother_makeup_layer(s, look, spa=False):
@@ -277,10 +275,8 @@ def spa_scene(res, mask=0, dirt=True, pimples=True, hairs=True, eye_masks=False,
         for p in PIMPLES:
             s.put("ph1_pimple_1.png", p, (0.85, 0.85))
     if hairs:
-        for k, p in L_HAIRS:
-            s.put("ph1_L_EB_%d.png" % k, p)
-        for k, p, fl in R_HAIRS:
-            s.put("ph1_R_EB_%d.png" % k, p, flip=fl)
+        for h in HAIRS:
+            s.put(h["picture"], h["position"], flip=h["mirrored"])
     if mask:
         for i, p in enumerate(MASK_M[mask], 1):
             s.put("mask_mummy_%d_%d.png" % (mask, i), p)
@@ -289,12 +285,7 @@ def spa_scene(res, mask=0, dirt=True, pimples=True, hairs=True, eye_masks=False,
         for i, p in enumerate(MASK_B[mask], 1):
             s.put("mask_babby_%d_%d.png" % (mask, i), p)
     if drops:
-        homes = [(561, 606), (581, 600), (599, 590), (599, 606), (612, 572), (624, 594), (653, 594), (609, 553),
-                 (610, 534), (540, 521), (550, 500), (569, 512), (561, 496), (564, 471), (575, 457), (598, 446),
-                 (629, 454), (644, 473), (659, 487), (643, 495), (661, 505), (672, 513), (638, 516), (427, 475),
-                 (409, 478), (416, 454), (420, 432), (424, 421), (338, 411), (351, 393), (382, 394), (378, 378),
-                 (396, 370), (414, 362), (366, 406), (447, 404), (464, 407), (457, 392), (445, 385), (437, 370),
-                 (440, 480)]
+        homes = tables.spa_markers()
         for p in homes:
             s.put("spa_drop.png", p)
     s.put("ph2_use_item_5_1.png", (608, 551))

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""The game's data files, as the generator and the previews read them.
+
+Each table is one CSV file in its scene's folder (salon/StrandTables.csv,
+spa/SpaShelf.csv, ...): the build compiles it into the game, and the pictures,
+sheets and previews drawn here place things from the same rows. Lines are
+comma-separated cells; blank lines and lines starting with '#' are skipped.
+Numbers without a decimal point read as ints, so a position drawn from a table
+is the same value the code once wrote out.
+
+    data_tables.py --dump spa|salon   every row as the tables' agreement test reads it
+"""
+from __future__ import annotations
+
+import pathlib
+import struct
+import sys
+
+TOP = pathlib.Path(__file__).resolve().parents[2]
+
+
+def rows(relative: str) -> list[list[str]]:
+    out = []
+    for line in (TOP / relative).read_text(encoding="utf-8").splitlines():
+        line = line.strip()
+        if line and not line.startswith("#"):
+            out.append([c.strip() for c in line.split(",")])
+    return out
+
+
+def num(cell: str):
+    return float(cell) if any(ch in cell for ch in ".eE") else int(cell)
+
+
+def point(cells, i):
+    return (num(cells[i]), num(cells[i + 1]))
+
+
+def point_list(cell: str):
+    """'10 30;15 40' -> [(10, 30), (15, 40)]."""
+    out = []
+    for pair in cell.split(";"):
+        pair = pair.strip()
+        if pair:
+            x, y = pair.split()
+            out.append((num(x), num(y)))
+    return out
+
+
+# ---------------------------------------------------------------- salon
+
+def strand_table(who: str) -> dict:
+    """{'front': [...], 'back': [...]} of (root, rotation, length, state) in
+    index order for 'mother' or 'baby' (salon/StrandTables.csv)."""
+    out = {"front": [], "back": []}
+    for character, kind, index, x, y, rot, k, state in rows("salon/StrandTables.csv"):
+        if character == who:
+            assert int(index) == len(out[kind]), (character, kind, index)
+            out[kind].append(((float(x), float(y)), float(rot), float(k), int(state)))
+    return out
+
+
+# ---------------------------------------------------------------- spa
+
+def spa_shelf() -> list[dict]:
+    """The eight shelf items in item order: position, shelf side, hint point."""
+    items = []
+    for c in rows("spa/SpaShelf.csv"):
+        assert int(c[0]) == len(items) + 1, c
+        items.append({"position": point(c, 1), "right": c[3] == "right", "hint": point(c, 4), "what": c[6]})
+    return items
+
+
+def spa_markers() -> list[tuple]:
+    """The 41 face markers' homes, in index order."""
+    homes = []
+    for c in rows("spa/SpaMarkers.csv"):
+        assert int(c[0]) == len(homes), c
+        homes.append(point(c, 1))
+    return homes
+
+
+def spa_mask_pieces(who: str) -> dict[int, list[tuple]]:
+    """{mask: [(position, sparkles), ...]} for 'mother' or 'baby', pieces in order."""
+    out: dict[int, list] = {}
+    for c in rows("spa/SpaMasks.csv"):
+        if c[1] != who:
+            continue
+        pieces = out.setdefault(int(c[0]), [])
+        assert int(c[2]) == len(pieces) + 1, c
+        pieces.append((point(c, 3), point_list(c[5])))
+    return out
+
+
+def spa_pimples() -> list[dict]:
+    return [h for h in _close_up() if h["kind"] == "pimple"]
+
+
+def spa_hairs() -> list[dict]:
+    return [h for h in _close_up() if h["kind"] == "hair"]
+
+
+def _close_up() -> list[dict]:
+    out = []
+    for c in rows("spa/SpaCloseUp.csv"):
+        out.append({"kind": c[0], "index": int(c[1]), "picture": c[2], "mirrored": c[3] == "1",
+                    "position": point(c, 4), "target": point(c, 6)})
+    for kind in ("pimple", "hair"):
+        assert [h["index"] for h in out if h["kind"] == kind] == list(range(sum(h["kind"] == kind for h in out)))
+    return out
+
+
+# ---------------------------------------------------------------- the agreement test's reading
+
+def _f(v) -> str:
+    """A number as the game holds it (a 32-bit float), written out exactly."""
+    return "%.9g" % struct.unpack("f", struct.pack("f", float(v)))[0]
+
+
+def _p(p) -> str:
+    return _f(p[0]) + " " + _f(p[1])
+
+
+def dump_spa() -> list[str]:
+    lines = []
+    for i, it in enumerate(spa_shelf(), 1):
+        lines.append(f"shelf {i} {_p(it['position'])} {'right' if it['right'] else 'left'} {_p(it['hint'])}")
+    for i, h in enumerate(spa_markers()):
+        lines.append(f"marker {i} {_p(h)}")
+    for who in ("mother", "baby"):
+        for m, pieces in sorted(spa_mask_pieces(who).items()):
+            for k, (pos, sparkles) in enumerate(pieces, 1):
+                lines.append(f"mask {m} {who} {k} {_p(pos)} sparkles" + "".join(" " + _p(s) for s in sparkles))
+    for i, h in enumerate(spa_pimples()):
+        lines.append(f"pimple {i} {h['picture']} {_p(h['position'])} {_p(h['target'])}")
+    for i, h in enumerate(spa_hairs()):
+        lines.append(f"hair {i} {h['picture']} {int(h['mirrored'])} {_p(h['position'])} {_p(h['target'])}")
+    return lines
+
+
+def dump_salon() -> list[str]:
+    lines = []
+    for who in ("mother", "baby"):
+        table = strand_table(who)
+        for kind in ("front", "back"):
+            for i, (root, rot, length, state) in enumerate(table[kind]):
+                lines.append(f"strand {who} {kind} {i} {_p(root)} {_f(rot)} {_f(length)} {state}")
+    return lines
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] != "--dump" or sys.argv[2] not in ("spa", "salon"):
+        sys.exit(__doc__)
+    print("\n".join(dump_spa() if sys.argv[2] == "spa" else dump_salon()))
