@@ -181,6 +181,7 @@ TEST(StrandTables, TheStylesFiguresFromEndToEnd) {
         EXPECT_FLOAT_EQ(b.front[i].length, 1.0f) << i;
         EXPECT_EQ(b.front[i].state, kStraightHair) << i;
     }
+}
 
 TEST(StrandTables, TheGameAndTheGeneratorReadTheSameRows) {
     const std::vector<std::string> generator = testsupport::generatorReading("salon");
