@@ -199,7 +199,6 @@ constexpr const char* kIntroVoice = "TIME TO GET READY.mp3";
 constexpr const char* kStunningLine = "THAT'S MAKE ME LOOK STUNNING NOW .mp3";
 constexpr const char* kPartyLine = "WE ARE READY FOR THE PARTY .mp3";
 
-constexpr float kComplimentGate = 1.5f;  // seconds between two compliments
 constexpr float kTapLock = 0.7f;         // touches off after an item tap, seconds
 constexpr float kFlightTime = 0.5f;      // seconds from the finger to the character
 // The eyes glance by the finger's offset from a point a little above the
@@ -215,7 +214,7 @@ bool ph3_dressup::init() {
     shelfCounters_.fill(2);
     itemDone_.fill(false);
     necklaceCounter_ = clothCounter_ = 1;
-    complimentAllowed_ = true;
+    complimentGate_.open();
     donePulseStarted_ = false;
     isDone_ = false;
     if (!initActivity({4, 0, "phase3_i-pad_bg.png", SceneId::DressUp, &ph3_setting, 1000})) return false;
@@ -228,6 +227,8 @@ bool ph3_dressup::init() {
 
     buildMummy();
     buildBaby();
+    glance_ = EyeGlance(kGlanceCentre, kGlanceFactor);
+    glance_.rest({baby(Baby::LeftEye), baby(Baby::RightEye), mummy(Mummy::RightEye), mummy(Mummy::LeftEye)});
     buildWardrobes();
     buildButtons();
 
@@ -245,16 +246,12 @@ void ph3_dressup::buildMummy() {
         const bool front = i == static_cast<size_t>(Mummy::FrontHair);
         mummy_[i] = makePart(kMummyParts[i], front ? static_cast<Node*>(this) : mummyLayer_);
     }
-    eyeRest_[2] = mummy(Mummy::RightEye)->getPosition();
-    eyeRest_[3] = mummy(Mummy::LeftEye)->getPosition();
 }
 
 void ph3_dressup::buildBaby() {
     babyLayer_ = Layer::create();
     addChild(babyLayer_);
     for (size_t i = 0; i < baby_.size(); ++i) baby_[i] = makePart(kBabyParts[i], babyLayer_);
-    eyeRest_[0] = baby(Baby::LeftEye)->getPosition();
-    eyeRest_[1] = baby(Baby::RightEye)->getPosition();
 }
 
 void ph3_dressup::buildWardrobes() {
@@ -306,7 +303,7 @@ void ph3_dressup::sound_Delay(float) { introVoice_ = audio().playEffect(kIntroVo
 
 void ph3_dressup::show_hint(float) { hint_->BlinkHint(Vec2(164, 512), 1.0f); }
 
-void ph3_dressup::setTrueAppritiationSound(float) { complimentAllowed_ = true; }
+void ph3_dressup::setTrueAppritiationSound(float) { complimentGate_.open(); }
 
 void ph3_dressup::chack_done_method(float) {
     if (donePulseStarted_ || isDone_) return;
@@ -359,20 +356,9 @@ void ph3_dressup::onTouchesEnded(const std::vector<Touch*>& touches) {
     log("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
 }
 
-void ph3_dressup::DoEyeRotation(const Vec2& location) {
-    const Vec2 glance = (location - kGlanceCentre) * kGlanceFactor;
-    baby(Baby::LeftEye)->setPosition(eyeRest_[0] + glance);
-    baby(Baby::RightEye)->setPosition(eyeRest_[1] + glance);
-    mummy(Mummy::RightEye)->setPosition(eyeRest_[2] + glance);
-    mummy(Mummy::LeftEye)->setPosition(eyeRest_[3] + glance);
-}
+void ph3_dressup::DoEyeRotation(const Vec2& location) { glance_.lookAt(location); }
 
-void ph3_dressup::StopEyeRotation() {
-    baby(Baby::LeftEye)->setPosition(eyeRest_[0]);
-    baby(Baby::RightEye)->setPosition(eyeRest_[1]);
-    mummy(Mummy::RightEye)->setPosition(eyeRest_[2]);
-    mummy(Mummy::LeftEye)->setPosition(eyeRest_[3]);
-}
+void ph3_dressup::StopEyeRotation() { glance_.lookAhead(); }
 
 void ph3_dressup::tapItem(int item) {
     audio().playEffect("tap button.mp3");
@@ -524,10 +510,9 @@ void ph3_dressup::complimentAfterLanding(int item) {
 }
 
 void ph3_dressup::sayCompliment(const char* file) {
-    if (!complimentAllowed_) return;
-    complimentAllowed_ = false;
+    if (!complimentGate_.pass()) return;
     audio().playEffect(file);
-    scheduleOnce(&ph3_dressup::setTrueAppritiationSound, kComplimentGate);
+    scheduleOnce(&ph3_dressup::setTrueAppritiationSound, ComplimentGate::kGap);
 }
 
 void ph3_dressup::AppritiationSound() {

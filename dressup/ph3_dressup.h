@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "common/CaptureHiding.h"
+#include "common/ComplimentGate.h"
+#include "common/EyeGlance.h"
 #include "common/SceneFrame.h"
 #include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
@@ -97,7 +99,7 @@ public:
     HintAnimation* hint() const { return hint_; }
     bool isDone() const { return isDone_; }
     bool isDonePulsing() const { return donePulseStarted_; }
-    bool complimentAllowed() const { return complimentAllowed_; }
+    bool complimentAllowed() const { return complimentGate_.isOpen(); }
     int shelfCounter(int item) const { return validItem(item) ? shelfCounters_[item - 1] : 0; }
     int necklaceCounter() const { return necklaceCounter_; }
     int overGarmentCounter() const { return clothCounter_; }
@@ -152,15 +154,14 @@ private:
     SceneGlobal<ParticleSetup> sparkle1_{ph3_partical[1]};
     SceneGlobal<ParticleSetup> sparkle2_{ph3_partical[2]};
     CaptureHiding capture_;  // what hideForCapture changed, to be put back exactly
-    // Rest positions of the eye colours: baby left, baby right, mother right, mother left.
-    std::array<eng::Vec2, 4> eyeRest_{};
+    EyeGlance glance_;  // the eye colours towards the finger: baby left, baby right, mother right, mother left
 
     eng::Vec2 location_;              // last touch, in this layer's space
     std::array<int, kItems> shelfCounters_{};  // picture each preview shows next
     std::array<bool, kItems> itemDone_{};      // item tapped at least once in this visit
     int necklaceCounter_ = 1;         // look value the necklace applies next
     int clothCounter_ = 1;            // look value the over-garment applies next
-    bool complimentAllowed_ = true;   // the 1.5 s gate shared by every compliment
+    ComplimentGate complimentGate_;   // the 1.5 s gate shared by every compliment
     bool donePulseStarted_ = false;
     bool isDone_ = false;             // the done button was pressed (latch)
     unsigned introVoice_ = 0;

@@ -106,8 +106,6 @@ constexpr const char* kIntroVoice = "TIME TO DO SOME MAKE UP NOW .mp3";
 constexpr const char* kClosingVoice = "I LOOK SO DIFFERENT AFTER THE MAKE UP .mp3";
 constexpr const char* kTapSound = "tap button.mp3";
 
-// Seconds a compliment keeps the next one from starting.
-constexpr float kComplimentGap = 1.5f;
 // Seconds touches stay off after a tap on an item.
 constexpr float kTapLock = 0.7f;
 // Seconds a flight takes from the finger to the face.
@@ -148,7 +146,7 @@ int Ph2_MakeUpView::nextColour(int item, int colour) {
 
 bool Ph2_MakeUpView::init() {
     if (!initActivity({3, 0, "ph2_i_pad_bg.png", SceneId::MakeUp, &ph2_settingPanel, 10000})) return false;
-    complimentAllowed_ = true;
+    complimentGate_.open();
     for (int i = 1; i <= kItems; ++i) counters_[slot(i)] = firstColour(i);
 
     for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_, &fullBurst_}) {
@@ -169,8 +167,8 @@ bool Ph2_MakeUpView::init() {
     buildMother();
     buildBaby();
     table_ = addPart(this, "ph2_table.png", {522, -7});
-    eyeRest_ = {mother_.leftEye->getPosition(), mother_.rightEye->getPosition(), baby_.leftEye->getPosition(),
-                baby_.rightEye->getPosition()};
+    glance_ = EyeGlance(kEyeReference, kEyeFollow);
+    glance_.rest({mother_.leftEye, mother_.rightEye, baby_.leftEye, baby_.rightEye});
     buildButtons();
 
     scheduleUpdate();
@@ -398,19 +396,19 @@ std::vector<Ph2_MakeUpView::Worn> Ph2_MakeUpView::wornBy(int item) const {
 
 // ---------------------------------------------------------------- [SECTION] compliments
 
-void Ph2_MakeUpView::setTrueAppritiationSound(float) { complimentAllowed_ = true; }
+void Ph2_MakeUpView::setTrueAppritiationSound(float) { complimentGate_.open(); }
 
 void Ph2_MakeUpView::closeComplimentGate() {
-    complimentAllowed_ = false;
+    complimentGate_.close();
     // A gate still counting down from an earlier line would open early.
     unschedule(&Ph2_MakeUpView::setTrueAppritiationSound);
-    scheduleOnce(&Ph2_MakeUpView::setTrueAppritiationSound, kComplimentGap);
+    scheduleOnce(&Ph2_MakeUpView::setTrueAppritiationSound, ComplimentGate::kGap);
 }
 
 void Ph2_MakeUpView::AppritiationSound() {
     scheduleOnce("unsh_label_vocal.once", [this](float dt) { unsh_label_vocal(dt); }, 0);
     const char* line = kCompliments[random32() % std::size(kCompliments)];
-    if (!complimentAllowed_) return;
+    if (!complimentGate_.isOpen()) return;
     closeComplimentGate();
     audio().playEffect(line);
 }
@@ -419,7 +417,7 @@ void Ph2_MakeUpView::AppritiationSound_items() {
     // From the first item line on, the intro voice stays silent.
     schedule(&Ph2_MakeUpView::unsh_label_vocal, 0);
     bool& played = itemLinePlayed_[slot(currentItem_)];
-    if (!complimentAllowed_ || played) return;
+    if (!complimentGate_.isOpen() || played) return;
     played = true;
     closeComplimentGate();
     audio().playEffect(itemDef(currentItem_).line);
@@ -427,20 +425,9 @@ void Ph2_MakeUpView::AppritiationSound_items() {
 
 // ---------------------------------------------------------------- [SECTION] eyes
 
-std::array<Sprite*, 4> Ph2_MakeUpView::eyeballs() const {
-    return {mother_.leftEye, mother_.rightEye, baby_.leftEye, baby_.rightEye};
-}
+void Ph2_MakeUpView::DoEyeRotation() { glance_.lookAt(location_); }
 
-void Ph2_MakeUpView::DoEyeRotation() {
-    const Vec2 glance = (location_ - kEyeReference) * kEyeFollow;
-    const auto eyes = eyeballs();
-    for (size_t k = 0; k < eyes.size(); ++k) eyes[k]->setPosition(eyeRest_[k] + glance);
-}
-
-void Ph2_MakeUpView::StopEyeRotation() {
-    const auto eyes = eyeballs();
-    for (size_t k = 0; k < eyes.size(); ++k) eyes[k]->setPosition(eyeRest_[k]);
-}
+void Ph2_MakeUpView::StopEyeRotation() { glance_.lookAhead(); }
 
 void Ph2_MakeUpView::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;

@@ -26,6 +26,8 @@
 
 #include "app/Globals.h"
 #include "common/CaptureHiding.h"
+#include "common/ComplimentGate.h"
+#include "common/EyeGlance.h"
 #include "common/SceneFrame.h"
 #include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
@@ -127,7 +129,7 @@ public:
     eng::Sprite* preview(int item) const { return previews_[slot(item)]; }
     eng::Sprite* icon(int item) const { return icons_[slot(item)]; }
     bool isCompleted() const { return completed_; }
-    bool isComplimentAllowed() const { return complimentAllowed_; }
+    bool isComplimentAllowed() const { return complimentGate_.isOpen(); }
     eng::MenuItem* nextButton() const { return nextButton_; }
     eng::Menu* nextMenu() const { return nextMenu_; }
     eng::Menu* previousMenu() const { return prevMenu_; }
@@ -150,7 +152,6 @@ private:
     };
     std::vector<Worn> wornBy(int item) const;
     void closeComplimentGate();
-    std::array<eng::Sprite*, 4> eyeballs() const;
 
     std::array<int, kItems> counters_{};         // the colour each item applies next
     std::array<bool, kItems> used_{};            // tapped since the last completion
@@ -158,7 +159,7 @@ private:
     int appliedColour_ = 0;
     int currentItem_ = 0;
     bool completed_ = false;
-    bool complimentAllowed_ = true;
+    ComplimentGate complimentGate_;  // a compliment at most once per 1.5 s
     uint32_t introVoice_ = 0;    // 0 once stopped
     uint32_t closingVoice_ = 0;
     eng::Vec2 location_;         // last touch, in this layer's space
@@ -179,7 +180,7 @@ private:
     eng::Layer* babyLayer_ = nullptr;
     Mother mother_;
     Baby baby_;
-    std::array<eng::Vec2, 4> eyeRest_{};  // mother left, mother right, baby left, baby right
+    EyeGlance glance_;  // the eyes towards the finger: mother left, mother right, baby left, baby right
 
     eng::MenuItem* nextButton_ = nullptr;
     eng::Menu* nextMenu_ = nullptr;

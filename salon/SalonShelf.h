@@ -1,6 +1,9 @@
 #pragma once
 // The salon shelf's contents as data: the twelve tools with their pictures,
 // pages and home positions, the twelve bottle tints, and the page groups.
+// SalonShelf.cpp is not this header's implementation but the salon layer's
+// shelf methods (picking, paging; SalonLayer.h): it reads this data as
+// SalonLayer.cpp does, and no header includes the other's.
 #include <array>
 
 #include "engine/core/Math.h"

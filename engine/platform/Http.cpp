@@ -177,16 +177,6 @@ struct HttpClient::Shared {
     }
 };
 
-const char* HttpRequest::methodName(Type t) {
-    switch (t) {
-    case Type::Get: return "GET";
-    case Type::Post: return "POST";
-    case Type::Put: return "PUT";
-    case Type::Delete: return "DELETE";
-    }
-    return "GET";
-}
-
 HttpClient& HttpClient::instance() {
     // The queue outlives the client: it is constructed first.
     MainThreadQueue::instance();
@@ -199,11 +189,6 @@ HttpClient& HttpClient::instance() {
 HttpClient::HttpClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
 HttpClient::~HttpClient() { abandonAtExit(); }
-
-void HttpClient::setTimeouts(double connectSeconds, double totalSeconds) {
-    connectTimeout_ = connectSeconds;
-    totalTimeout_ = totalSeconds;
-}
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
@@ -239,24 +224,6 @@ void HttpClient::send(HttpRequest* request) {
         if (!logged) log("http: more than %zu requests waiting, dropping the oldest", kMaxWaiting);
         logged = true;
     }
-}
-
-void HttpClient::deliver(uint64_t id, long code, bool transferOk, std::vector<char> body, std::string error) {
-    auto it = pending_.find(id);
-    if (it == pending_.end()) return;  // abandoned by shutdown()
-    RefPtr<HttpRequest> request = std::move(it->second);
-    pending_.erase(it);
-
-    auto* response = new HttpResponse(request.get());
-    response->code_ = code;
-    response->succeed_ = transferOk && code >= 200 && code < 300;
-    response->body_ = std::move(body);
-    response->error_ = std::move(error);
-    if (transferOk && !response->succeed_ && response->error_.empty())
-        response->error_ = "HTTP status " + std::to_string(code);
-    if (request->callback()) request->callback()(this, response);
-    response->release();
-    // `request` (and with it the target) is released here.
 }
 
 void HttpClient::stopWorker() { shared_.reset(); }

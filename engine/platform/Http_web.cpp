@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "engine/core/Json.h"
-#include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Http.h"
@@ -52,16 +51,6 @@ void onDone(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
-const char* HttpRequest::methodName(Type t) {
-    switch (t) {
-    case Type::Get: return "GET";
-    case Type::Post: return "POST";
-    case Type::Put: return "PUT";
-    case Type::Delete: return "DELETE";
-    }
-    return "GET";
-}
-
 HttpClient& HttpClient::instance() {
     MainThreadQueue::instance();  // outlives the client
     static HttpClient c;
@@ -70,11 +59,6 @@ HttpClient& HttpClient::instance() {
 
 HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() { abandonAtExit(); }
-
-void HttpClient::setTimeouts(double connectSeconds, double totalSeconds) {
-    connectTimeout_ = connectSeconds;
-    totalTimeout_ = totalSeconds;
-}
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
@@ -110,24 +94,6 @@ void HttpClient::send(HttpRequest* request) {
     attr.onsuccess = onDone;
     attr.onerror = onDone;
     emscripten_fetch(&attr, request->url().c_str());
-}
-
-void HttpClient::deliver(uint64_t id, long code, bool transferOk, std::vector<char> body, std::string error) {
-    auto it = pending_.find(id);
-    if (it == pending_.end()) return;  // abandoned by shutdown()
-    RefPtr<HttpRequest> request = std::move(it->second);
-    pending_.erase(it);
-
-    auto* response = new HttpResponse(request.get());
-    response->code_ = code;
-    response->succeed_ = transferOk && code >= 200 && code < 300;
-    response->body_ = std::move(body);
-    response->error_ = std::move(error);
-    if (transferOk && !response->succeed_ && response->error_.empty())
-        response->error_ = "HTTP status " + std::to_string(code);
-    if (!response->succeed_) log("HTTP %s: %s", request->url().c_str(), response->error_.c_str());
-    if (request->callback()) request->callback()(this, response);
-    response->release();
 }
 
 // The browser's answers to abandoned requests still arrive; they find no

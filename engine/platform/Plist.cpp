@@ -1,3 +1,9 @@
+// Index of this file:
+// [SECTION] numbers       integers, reals and base64 read as Python's plistlib reads them
+// [SECTION] reader        the XML tree to values, each rule broken told with its place
+// [SECTION] values        making values and reading them with fallbacks
+// [SECTION] entry points  parsing text and loading files
+
 #include "engine/platform/Plist.h"
 
 #include <pugixml.hpp>
@@ -17,6 +23,7 @@ namespace eng {
 
 namespace {
 
+// ---------------------------------------------------------------- [SECTION] numbers
 const PlistValue& noneValue() {
     static const PlistValue none;
     return none;
@@ -191,6 +198,7 @@ bool decodeBase64(std::string_view s, std::vector<uint8_t>& out) {
     return bits < 6;
 }
 
+// ---------------------------------------------------------------- [SECTION] reader
 std::string textOf(const pugi::xml_node& n) {
     std::string s;
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
@@ -345,6 +353,7 @@ bool parseInto(std::string_view xml, PlistValue& out, std::string& error) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- [SECTION] values
 PlistValue PlistValue::makeString(std::string s, Type t) {
     PlistValue v;
     v.type_ = (t == Type::Date) ? Type::Date : Type::String;
@@ -491,6 +500,7 @@ std::vector<std::string> PlistValue::keys() const { return type_ == Type::Dict ?
 
 size_t PlistValue::size() const { return (type_ == Type::Dict || type_ == Type::Array) ? items_.size() : 0; }
 
+// ---------------------------------------------------------------- [SECTION] entry points
 bool tryParsePlist(std::string_view xmlText, PlistValue& out, std::string& error) {
     out = PlistValue();
     return parseInto(xmlText, out, error);

@@ -1,3 +1,9 @@
+// Index of this file:
+// [SECTION] writing               the stored values as property-list XML
+// [SECTION] syncing               bursts of saves synced to the disk once
+// [SECTION] reading               the file's place, loading it once, the getters
+// [SECTION] setting and flushing  a value changed (nothing when it is the same); the file written whole
+
 #include "engine/platform/Settings.h"
 
 #include <cerrno>
@@ -30,6 +36,7 @@ namespace eng {
 
 namespace {
 
+// ---------------------------------------------------------------- [SECTION] writing
 void appendXmlEscaped(std::string& out, std::string_view s) {
     for (char c : s) {
         switch (c) {
@@ -106,6 +113,7 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- [SECTION] syncing
 Settings& Settings::instance() {
     static Settings s;
     return s;
@@ -159,6 +167,7 @@ void Settings::syncPending(bool force) {
     unsyncedPath_.clear();
 }
 
+// ---------------------------------------------------------------- [SECTION] reading
 void Settings::setFilePath(std::string path) {
     std::scoped_lock lock(fileMu_, mu_);
     if (!unsyncedPath_.empty()) {  // the old file's burst ends here
@@ -254,6 +263,7 @@ bool Settings::hasInt(std::string_view key) {
     return it != values_.end() && !it->second.foreign && !it->second.isBool;
 }
 
+// ---------------------------------------------------------------- [SECTION] setting and flushing
 void Settings::set(std::string_view key, Value v) {
     {
         std::lock_guard lock(mu_);

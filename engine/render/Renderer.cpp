@@ -1,3 +1,9 @@
+// Index of this file:
+// [SECTION] shaders   the programs' sources, compiling and linking
+// [SECTION] frame     set-up, the frame's state, its start and end
+// [SECTION] batching  quads gathered per texture and blend, drawn in one call
+// [SECTION] targets   render targets and scissor rectangles, clearing
+
 #include "engine/render/Renderer.h"
 
 #include <GLES2/gl2.h>
@@ -14,6 +20,7 @@ namespace eng {
 
 namespace {
 
+// ---------------------------------------------------------------- [SECTION] shaders
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
@@ -96,6 +103,7 @@ GLuint link(const char* vs, const char* fs) {
 
 Renderer::Renderer() = default;
 
+// ---------------------------------------------------------------- [SECTION] frame
 Renderer::~Renderer() {
     runs_.clear();
     if (!ready_) return;
@@ -203,6 +211,7 @@ void Renderer::endFrame() {
     glFlush();
 }
 
+// ---------------------------------------------------------------- [SECTION] batching
 void Renderer::useProgram(int which) {
     if (currentProgram_ != which) {
         glUseProgram(programs_[which]);
@@ -302,8 +311,7 @@ void Renderer::flush() {
     runCount_ = 0;
 }
 
-// --- targets and scissors
-
+// ---------------------------------------------------------------- [SECTION] targets
 void Renderer::applyTarget() {
     const Target& t = targets_.back();
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);

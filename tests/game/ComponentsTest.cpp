@@ -8,6 +8,8 @@
 
 #include "GameTestUtil.h"
 #include "common/CaptureHiding.h"
+#include "common/ComplimentGate.h"
+#include "common/EyeGlance.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
 #include "common/SoundAction.h"
@@ -327,4 +329,41 @@ TEST(CaptureHidingTest, PutsBackEachNodesFirstVisibilityAndPosition) {
         capture.restore();
         EXPECT_EQ(n->isVisible(), !c.visible);
     }
+}
+
+// The eyes glance by the finger's offset from the centre, scaled, and come
+// back to where they stood when they were set at rest.
+TEST(EyeGlanceTest, EyesMoveByTheScaledOffsetAndComeBackToRest) {
+    RefPtr<Node> left(Node::create()), right(Node::create());
+    left->setPosition(100, 200);
+    right->setPosition(140, 205);
+    EyeGlance glance({512, 404}, 0.0165f);
+    glance.rest({left.get(), nullptr, right.get()});
+    const struct {
+        Vec2 finger, shift;
+    } cases[] = {{{512, 404}, {0, 0}}, {{1024, 404}, {8.448f, 0}}, {{0, 0}, {-8.448f, -6.666f}}};
+    for (const auto& c : cases) {
+        glance.lookAt(c.finger);
+        EXPECT_NEAR(left->getPositionX(), 100 + c.shift.x, 1e-3);
+        EXPECT_NEAR(left->getPositionY(), 200 + c.shift.y, 1e-3);
+        EXPECT_NEAR(right->getPositionX(), 140 + c.shift.x, 1e-3);
+        EXPECT_NEAR(right->getPositionY(), 205 + c.shift.y, 1e-3);
+    }
+    glance.lookAhead();
+    EXPECT_EQ(left->getPosition(), Vec2(100, 200));
+    EXPECT_EQ(right->getPosition(), Vec2(140, 205));
+}
+
+TEST(ComplimentGateTest, LetsOneLineThroughUntilItOpensAgain) {
+    ComplimentGate gate;
+    EXPECT_TRUE(gate.isOpen());
+    EXPECT_TRUE(gate.pass());
+    EXPECT_FALSE(gate.isOpen());
+    EXPECT_FALSE(gate.pass());
+    gate.open();
+    EXPECT_TRUE(gate.pass());
+    gate.open();
+    gate.close();
+    EXPECT_FALSE(gate.pass());
+    EXPECT_EQ(ComplimentGate::kGap, 1.5f);
 }
