@@ -31,7 +31,7 @@ bool ActivityLayer::initActivity(const ActivitySetup& setup) {
     ScaleMyView_Init();
     scheduleOnce(&GameLayer::key_true, 3.0f);
 
-    GoogleAnalytics::post(this, setup.scene);
+    if (!setup.postsItsOwnHit) GoogleAnalytics::post(this, setup.scene);
     return true;
 }
 

@@ -88,6 +88,7 @@ struct ActivitySetup {
     SceneId scene;           // the scene itself (its analytics screen name)
     SettingPanal** panel;    // the global that points at the scene's settings panel
     int panelZ;              // the panel's z-order in the scene
+    bool postsItsOwnHit = false;  // the scene posts its analytics hit itself, at the end of its init
 };
 
 // The common frame of the activity scenes: the opening (activity globals,

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "app/GoogleAnalytics.h"
 #include "common/SettingPanal.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -87,7 +88,8 @@ constexpr LegacyButton kLegacyButtons[] = {
 
 bool SalonLayer::initSalon(const SalonCharacter& who) {
     who_ = &who;
-    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.scene, who.panelSlot, kPanelZ})) return false;
+    // The salon posts its screen hit itself, as the last step of init.
+    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.scene, who.panelSlot, kPanelZ, true})) return false;
     POSX = My_ScreenSize.width / 768.0f;
     POSY = My_ScreenSize.height / 1024.0f;
 
@@ -125,6 +127,8 @@ bool SalonLayer::initSalon(const SalonCharacter& who) {
 
     buildLegacyButtons();
     buildNextButton();
+    // The screen hit goes last, once the scene stands.
+    GoogleAnalytics::post(this, who.scene);
     return true;
 }
 
@@ -329,7 +333,13 @@ void SalonLayer::touchEnded(const std::vector<eng::Touch*>& touches, bool shelfT
     if (!who_->touchEndLogFirst) eng::log("ccp(%0.2f*POSX, %0.2f*POSY);", p.x, p.y);
     for (size_t i = 0; i < hair_.BackHair.count(); ++i) hair_.BackHair.hair[i]->stopAllActions();
     for (size_t i = 0; i < hair_.FrontHair.count(); ++i) hair_.FrontHair.hair[i]->stopAllActions();
-    if (shelfTaps && shelfTap(p)) return;
+    if (shelfTaps && shelfTap(p)) {
+        // A shelf tap ends the touch without the release, so the latch is set
+        // here: the mother's blower clears it as the finger lands, and the next
+        // tool's first move must still start its sound.
+        toolSoundLatch_ = true;
+        return;
+    }
     release();
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "../game/GameTestUtil.h"
 #include "GeneratorTables.h"
@@ -85,6 +87,100 @@ TEST(StrandTables, CountsRangesFirstRowsAndStyles) {
         else EXPECT_LE(m.front[i].length, 1.1f) << i;
     }
     EXPECT_EQ(shortCount, 57);
+}
+
+// The styles' own figures: each family's rotations from end to end, the most
+// frequent rotations, and the short and long ends of the lengths.
+struct Span {
+    float low, high;
+};
+Span span(const std::vector<StrandRow>& rows, bool (*member)(const StrandRow&, size_t), float StrandRow::*field) {
+    Span s{1e9f, -1e9f};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!member(rows[i], i)) continue;
+        s.low = std::min(s.low, rows[i].*field);
+        s.high = std::max(s.high, rows[i].*field);
+    }
+    return s;
+}
+bool hangsLeft(const StrandRow& r, size_t) { return r.rotation < 0; }
+bool hangsRight(const StrandRow& r, size_t) { return r.rotation > 0 && r.rotation < 270; }
+bool anyStrand(const StrandRow&, size_t) { return true; }
+bool motherBackShort(const StrandRow&, size_t i) { return (i >= 26 && i <= 28) || (i >= 68 && i <= 73); }
+bool motherBackLong(const StrandRow& r, size_t i) { return !motherBackShort(r, i); }
+bool shortStrand(const StrandRow& r, size_t) { return r.length < 1.0f; }
+bool fullStrand(const StrandRow& r, size_t) { return r.length >= 1.0f; }
+bool babyCurl(const StrandRow& r, size_t) { return r.state == kSoftCurlHair; }
+
+TEST(StrandTables, TheStylesFiguresFromEndToEnd) {
+    const StrandTable& m = strandTable(SalonHair::Mother);
+    const StrandTable& b = strandTable(SalonHair::Baby);
+    struct Case {
+        const char* what;
+        const std::vector<StrandRow>* rows;
+        bool (*member)(const StrandRow&, size_t);
+        float StrandRow::*field;
+        Span expected;
+    };
+    const Case cases[] = {
+        {"mother front, hanging left", &m.front, hangsLeft, &StrandRow::rotation, {-176.177f, -130.544f}},
+        {"mother front, hanging right", &m.front, hangsRight, &StrandRow::rotation, {141.221f, 170.105f}},
+        {"mother front, layered cut", &m.front, shortStrand, &StrandRow::length, {0.39f, 0.62f}},
+        {"mother front, long", &m.front, fullStrand, &StrandRow::length, {1.0f, 1.1f}},
+        {"mother back, hanging left", &m.back, hangsLeft, &StrandRow::rotation, {-176.177f, -129.162f}},
+        {"mother back, hanging right", &m.back, hangsRight, &StrandRow::rotation, {126.106f, 173.35f}},
+        {"mother back, short", &m.back, motherBackShort, &StrandRow::length, {0.475f, 0.63f}},
+        {"mother back, long", &m.back, motherBackLong, &StrandRow::length, {1.0f, 1.1f}},
+        {"baby front, curls", &b.front, babyCurl, &StrandRow::length, {0.3f, 1.0f}},
+        {"baby back", &b.back, anyStrand, &StrandRow::length, {0.25f, 1.1f}},
+    };
+    for (const Case& c : cases) {
+        const Span s = span(*c.rows, c.member, c.field);
+        EXPECT_FLOAT_EQ(s.low, c.expected.low) << c.what;
+        EXPECT_FLOAT_EQ(s.high, c.expected.high) << c.what;
+    }
+    // The mother's back cowlick, the one strand outside both families.
+    EXPECT_EQ(std::count_if(m.back.begin(), m.back.end(), [](const StrandRow& r) { return r.rotation == 351.998f; }),
+              1);
+    // The mother's front: the most frequent rotations, in order.
+    std::vector<std::pair<int, float>> frequency;
+    for (const StrandRow& r : m.front) {
+        auto it = std::find_if(frequency.begin(), frequency.end(), [&](auto& f) { return f.second == r.rotation; });
+        if (it == frequency.end()) frequency.push_back({1, r.rotation});
+        else ++it->first;
+    }
+    std::stable_sort(frequency.begin(), frequency.end(), [](auto& x, auto& y) { return x.first > y.first; });
+    ASSERT_GE(frequency.size(), 5u);
+    const float mostFrequent[] = {170.105f, -141.576f, 149.312f, -130.544f};
+    for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(frequency[i].second, mostFrequent[i]) << i;
+    EXPECT_GT(frequency[3].first, frequency[4].first) << "four values lead";
+    // The baby's given rows: the curls 9 to 21 and the back fan 7 to 9.
+    const float curls[] = {0.9f, 0.864286f, 0.814286f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(b.front[9 + i].rotation, 109.528f);
+        EXPECT_FLOAT_EQ(b.front[9 + i].length, curls[i]);
+        EXPECT_EQ(b.front[9 + i].state, kSoftCurlHair);
+    }
+    for (int i = 12; i <= 21; ++i) {
+        EXPECT_FLOAT_EQ(b.front[i].rotation, 124.284f) << i;
+        EXPECT_EQ(b.front[i].state, kSoftCurlHair) << i;
+        if (i > 12) {
+            EXPECT_LT(b.front[i].length, b.front[i - 1].length) << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(b.front[12].length, 0.857143f);
+    const float fan[] = {196.513f, 192.886f, 189.058f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(b.back[7 + i].rotation, fan[i]);
+        EXPECT_FLOAT_EQ(b.back[7 + i].length, 1.0f);
+        EXPECT_EQ(b.back[7 + i].state, kCurlHair);
+    }
+    // The baby's straight front locks hang down-left at full length.
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 27, 28, 29, 57, 58}) {
+        EXPECT_FLOAT_EQ(b.front[i].rotation, -156.975f) << i;
+        EXPECT_FLOAT_EQ(b.front[i].length, 1.0f) << i;
+        EXPECT_EQ(b.front[i].state, kStraightHair) << i;
+    }
 }
 
 TEST(StrandTables, TheGameAndTheGeneratorReadTheSameRows) {
@@ -298,8 +394,9 @@ TEST_F(SalonTest, ShowerRinsesOneBubbleAndWetsOneStrandPerSetEachMoveUnderItsCei
 
 TEST_F(SalonTest, TowelWipesEveryBubbleAndDropUnderIt) {
     SalonLayer* s = open();
-    const eng::Vec2 p(520, 560);
-    for (int k = 0; k < 12; ++k) s->Shampoo_Method(p + eng::Vec2(k % 4 * 10.0f, k / 4 * 10.0f));
+    // A patch of foam on the crown's top lock, along the middle of it.
+    const eng::Vec2 p = s->hair().FrontHair.hair[16]->convertToWorldSpace(eng::Vec2(22, 90));
+    for (int k = 0; k < 12; ++k) s->Shampoo_Method(p + eng::Vec2(k % 4 * 3.0f, k / 4 * 3.0f));
     ASSERT_EQ(bubbles(s), 12u);
     s->pickTool(kTowel);
     s->setTouchStart(p);
@@ -357,6 +454,50 @@ TEST_F(SalonTest, LiftingAFingerOverTheShelfAfterUsingAToolNeverPicks) {
     EXPECT_FALSE(s->isActive(kTowel));
     tap(towel.x, towel.y);
     EXPECT_TRUE(s->isActive(kTowel));
+}
+
+TEST_F(SalonTest, AfterAShelfTapWithTheBlowerPickedTheNextToolSounds) {
+    // The mother's blower starts its sound as the finger lands, also on a
+    // shelf tap; the tap must leave the next tool free to start its own.
+    struct Case {
+        bool mother;
+        bool byArrow;  // the tap is the next-page arrow (scissors preselected), else the comb
+        const char* sound;
+    };
+    const Case cases[] = {{true, false, "comb.mp3"}, {true, true, "scissor cut.mp3"},
+                          {false, false, "comb.mp3"}, {false, true, "scissor cut.mp3"}};
+    for (const Case& c : cases) {
+        SalonLayer* s = open(c.mother);
+        run(0.5);
+        tapNode(s->nextArrow());
+        run(0.4);
+        tapNode(s->tool(kBlower));
+        ASSERT_TRUE(s->isActive(kBlower));
+        run(0.4);
+        forget();
+        tapNode(c.byArrow ? s->nextArrow() : s->tool(kComb));
+        ASSERT_TRUE(s->isActive(c.byArrow ? kScissors : kComb)) << c.mother;
+        EXPECT_EQ(count({"\"sfx\"", "blower.mp3"}), c.mother ? 1u : 0u) << "the blower sounds as the finger lands";
+        const eng::Vec2 p = s->hair().FrontHair.positions[40];
+        down(p.x, p.y);
+        frame();
+        for (int k = 1; k <= 3; ++k) move(p.x + 12 * k, p.y - 20 * k), frame();
+        up(p.x + 36, p.y - 60);
+        frame();
+        EXPECT_EQ(count({"\"play\"", c.sound}), 1u) << c.mother << " " << c.sound;
+    }
+}
+
+TEST_F(SalonTest, TheScreenHitIsTheLastThingInit) {
+    for (bool mother : {true, false}) {
+        SalonLayer* s = mother ? static_cast<SalonLayer*>(hair_saloon_mummy_new::create())
+                               : static_cast<SalonLayer*>(HairSalon::create());
+        ASSERT_NE(s, nullptr);
+        // Children in the order init added them (nothing has drawn, so nothing is sorted).
+        const eng::Node* last = s->getChildren().back();
+        EXPECT_STREQ(last->className(), "GoogleAnalytics") << mother;
+        eng::ReleasePool::instance().drain();
+    }
 }
 
 TEST_F(SalonTest, TheTwoChairsDiffer) {

@@ -123,8 +123,21 @@ def m_iris(scene, value):
     return head(rig, lambda c: D.iris(c, rig, M, V.EYE_COLOURS[value]["color"], (-1.0, 0.0)))
 
 
+# The salon's hairlines (scene points, left temple to right temple) and the
+# crowns the hair grows from: just under the strand roots of each salon.
+SALON_SCALP = {
+    "mother": ([(404, 470), (414, 494), (419, 548), (440, 566), (480, 574), (534, 581), (590, 572),
+                (628, 548), (645, 520), (656, 492), (668, 472)], (530, 600)),
+    "baby": ([(416, 410), (430, 446), (446, 474), (480, 484), (530, 488), (580, 486), (625, 476),
+              (652, 458), (670, 420)], (548, 540)),
+}
+
+
 def m_face(scene):
     rig = MOTHER_RIGS[scene]
+    if scene == "salon":
+        line, crown = SALON_SCALP["mother"]
+        return head(rig, lambda c: (D.face(c, rig, M), D.scalp(c, rig, M, line, crown)))
     return head(rig, lambda c: D.face(c, rig, M))
 
 
@@ -486,7 +499,8 @@ def b_salon_body():
     def body(c):
         D.baby_body_skin(c, rig, nx, with_arms=False, with_legs=False)
         D.salon_cape(c, rig, nx, -1.95, -8.0, 2.9, colour=(150, 215, 250))
-    return seq(upright(rig, body), b_face("salon"))
+    line, crown = SALON_SCALP["baby"]
+    return seq(upright(rig, body), b_face("salon"), head(rig, lambda c: D.scalp(c, rig, B, line, crown)))
 
 
 def b_select():

@@ -175,6 +175,80 @@ def face(ctx, rig, g, holes=True, ears=True, cheeks=True):
         stroke(ctx, line, lw(rig, 2))
 
 
+# The salon's scalp: the strands' starting colour a shade deeper, as the hair
+# looks where it is short or parted (the salon tints the strands, not this).
+SCALP = (204, 160, 122)
+
+
+def scalp(ctx, rig, g, hairline, crown, seed=5):
+    """Short hair painted on the head under the salon's strand roots, so that
+    a gap between strands reads as parted or short hair, not bare skin.
+
+    hairline: scene points from the left temple over the forehead to the
+    right temple (the scalp lies above it); crown: the scene point the hair
+    grows from.  Drawn in the head frame, over the face, inside its outline.
+    """
+    rnd = random.Random(seed)
+    pts = [rig.to_head(p) for p in hairline]
+    cx, cy = rig.to_head(crown)
+    ctx.save()
+    head_path(ctx, g)
+    ctx.clip()
+    # the cap: above the hairline, up past the top of the head
+    S.smooth_path(ctx, pts, closed=False)
+    ctx.line_to(pts[-1][0] + 2.0, pts[-1][1])
+    ctx.line_to(pts[-1][0] + 2.0, g.top + 2.0)
+    ctx.line_to(pts[0][0] - 2.0, g.top + 2.0)
+    ctx.line_to(pts[0][0] - 2.0, pts[0][1])
+    ctx.close_path()
+    cap = ctx.copy_path()
+    S.set_color(ctx, SCALP)
+    ctx.fill()
+    ctx.append_path(cap)
+    ctx.clip()
+    # light on the crown, deeper towards the hairline
+    sheen(ctx, cx - 0.35, cy - 0.25, 1.5, 0.55, 0.35)
+    # short hairs combed from the crown down to the hairline: darker and
+    # lighter fibres, so the cap has the strands' grain
+    for k in range(150):
+        j = rnd.random() * (len(pts) - 1)
+        a, b = pts[int(j)], pts[min(len(pts) - 1, int(j) + 1)]
+        f = j - int(j)
+        ex, ey = a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f
+        sx = cx + (ex - cx) * (0.05 + 0.35 * rnd.random())
+        sy = cy + (ey - cy) * (0.05 + 0.35 * rnd.random())
+        mx = (sx + ex) / 2 + (rnd.random() - 0.5) * 0.25
+        my = (sy + ey) / 2 + 0.15
+        ctx.move_to(sx, sy)
+        ctx.curve_to(mx, my, mx, my, ex, ey - 0.04)
+        shade = S.darker(SCALP, 0.22) if k % 3 else S.mix(SCALP, S.WHITE, 0.35)
+        stroke(ctx, shade, lw(rig, 1.4 + rnd.random()), 0.55)
+    ctx.restore()
+    # where the cap meets the head's outline, the outline takes the hair's shade
+    ctx.save()
+    ctx.append_path(cap)
+    ctx.clip()
+    head_path(ctx, g)
+    stroke(ctx, S.darker(SCALP, 0.3), lw(rig, 3.2))
+    ctx.restore()
+    # a soft hairline: fine tips over the forehead, fading out
+    ctx.save()
+    head_path(ctx, g)
+    ctx.clip()
+    for k in range(120):
+        j = rnd.random() * (len(pts) - 1)
+        a, b = pts[int(j)], pts[min(len(pts) - 1, int(j) + 1)]
+        f = j - int(j)
+        ex, ey = a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f
+        dx, dy = ex - cx, ey - cy
+        d = math.hypot(dx, dy) or 1.0
+        ln = 0.12 + 0.14 * rnd.random()
+        ctx.move_to(ex - dx / d * 0.1, ey - dy / d * 0.1)
+        ctx.line_to(ex + dx / d * ln, ey + dy / d * ln)
+        stroke(ctx, S.darker(SCALP, 0.08), lw(rig, 1.6), 0.45)
+    ctx.restore()
+
+
 def baby_silhouette(ctx, rig, g, margin=4.0):
     """The baby's head with her ears and outline, grown by `margin` points (a path)."""
     grow = lw(rig, margin)

@@ -8,13 +8,16 @@ The table is content: this script is how it was laid out, kept so the style
 can be re-authored.  The game and the asset generator's previews both read the
 CSV it writes; nothing reads this script at run time.
 
-Layout idea.  Front roots lie in rows of arcs over the crown (the outer row
-along the hairline, inner rows higher up), so the strands that hang from them
-cover the scalp; back roots run down both sides of the head and across its
-top, behind the face.  A strand's rotation is chosen from its root so that it
-sweeps outward and clears the eyes (left half of the head: the left-hanging
-family; right half: the right-hanging one), then snapped to the few values the
-style uses.  Lengths are multiples of 1/140 of the picture height.
+Layout idea.  The mother's long front locks root in two columns at her
+temples, outside her eyes, and her short front layers on arcs over the crown
+(the fringe, shorter the lower its root), so hair that hangs straight down
+after the shower frames her eyes instead of covering them; back roots run
+down both sides of the head and across its top, behind the face.  A lock's
+rotation follows from how far it must lean out to clear the eyes: the locks
+of each side are ranked by that and take the style's rotations in order, the
+most frequent ones as often as the style has them.  Lengths are multiples of
+1/140 of the picture height, except the figures the style gives.  The salon's
+head pictures paint a scalp under the roots (tools/assetgen).
 """
 from __future__ import annotations
 
@@ -49,43 +52,100 @@ M_FRONT_FIRST = [((417.16, 501.7), -130.544, 1.092857, STRAIGHT), ((419.1, 513.7
                  (None, -141.576, 1.042857, STRAIGHT)]
 M_FRONT_SOFT = {1, 2, 3, 9, 24, 29, 33, 58, 60, 86, 110, 132, 147, 170}
 M_CX = 534.455
+M_FRONT_SHORT_MIN, M_FRONT_SHORT_MAX = 0.39, 0.62
+# How many locks of each side take the style's most frequent rotations
+# (170.105, -141.576, 149.312 and -130.544; the first five rows are given
+# apart), and the other values the rest share evenly.
+M_LEFT_COUNTS = ({-141.576: 22, -130.544: 16},
+                 [-176.177, -171.7, -166.9, -161.5, -156.63, -151.24, -146.01, -135.882])
+M_RIGHT_COUNTS = ({170.105: 30, 149.312: 21}, [166.3, 162.44, 158.2, 153.7, 145.01, 141.221])
 # The face's eye line the hanging strands must clear (x of the eye whites' outer edges, y of their top).
 M_EYE_LEFT, M_EYE_RIGHT, M_EYE_TOP = 402.0, 650.0, 470.0
 
 
+def _spread(k: int) -> float:
+    """The k-th of an even spread over [0, 1) (golden-ratio steps), so that
+    neighbours in index order lie apart."""
+    return (k * 0.6180339887) % 1.0
+
+
 def mother_front(rng):
-    rows = []
+    # The layered cut: the long locks root in two columns at the temples,
+    # outside the eyes, and the short layers over the crown make the fringe;
+    # so hair that hangs straight down (wet) frames the eyes instead of
+    # covering them.  Index order keeps the passes: in each, the long locks
+    # before the short block root on the left, those after it on the right.
+    side = {}
+    for a, b in M_FRONT_PASSES:
+        block = [i for i in range(a, b) if i in M_FRONT_SHORT]
+        for i in range(a, b):
+            if i not in M_FRONT_SHORT:
+                side[i] = "left" if i < block[0] else "right"
+    left = [i for i in range(172) if side.get(i) == "left"]
+    right = [i for i in range(172) if side.get(i) == "right"]
+    rows = [None] * 172
+    for k, i in enumerate(left):
+        v = 1.0 - _spread(k) if k else 0.0
+        y = 496.76 + 58.0 * v
+        rows[i] = [417.16 + 8.0 * v ** 1.4, y]
+    for k, i in enumerate(right):
+        v = _spread(k) if k else 0.0
+        rows[i] = [651.75 - 10.0 * v ** 1.2, 496.76 + 30.0 * v]
+    # the crown: each pass's short block on its own arc, middle part only
     for p, (a, b) in enumerate(M_FRONT_PASSES):
-        n = b - a
+        block = [i for i in range(a, b) if i in M_FRONT_SHORT]
         ax = 117.295 - 12.5 * p
         y_end = 496.76 + 13.0 * p
         top = 617.55 - 3.5 * p
-        for j in range(n):
-            i = a + j
-            u = j / (n - 1)
+        for j, i in enumerate(block):
+            u = 0.24 + 0.52 * (j + 0.5 * (p % 2)) / max(1, len(block) - 0.5)
             th = math.pi * (1 - u)
-            x = M_CX + ax * math.cos(th)
-            y = y_end + (top - y_end) * math.sin(th)
-            rows.append([x, y])
-    # the right end of the outer row is the lowest root, its middle the highest
-    rows[31] = [651.75, 496.76]
-    rows[15][1] = 617.55
+            rows[i] = [M_CX + ax * math.cos(th), y_end + (top - y_end) * math.sin(th)]
+    # the middle of the outer arc is the highest root
+    rows[16] = [M_CX + 2.0, 617.55]
+    rows[0] = [417.16, 501.7]
+    # How far from hanging straight down each lock must lean outward to clear
+    # the eyes.  The fringe (the short layers) is parted in the middle and
+    # swept out, most near the parting, so that grown long it still clears them.
+    need = []
+    for i, (x, y) in enumerate(rows):
+        if i in M_FRONT_SHORT:
+            need.append(90.0 + (120.0 - abs(x - M_CX)) / 4.0)
+        elif x < M_CX:
+            need.append(math.degrees(math.atan2(max(1.0, x - M_EYE_LEFT), max(8.0, y - M_EYE_TOP))))
+        else:
+            need.append(math.degrees(math.atan2(max(1.0, M_EYE_RIGHT - x), max(8.0, y - M_EYE_TOP))))
+    rot = [0.0] * len(rows)
+    given = range(len(M_FRONT_FIRST))
+    for on_side, (fixed, others) in ((lambda x: x < M_CX, M_LEFT_COUNTS), (lambda x: x >= M_CX, M_RIGHT_COUNTS)):
+        members = sorted((i for i in range(len(rows)) if on_side(rows[i][0]) and i not in given),
+                         key=lambda i: (need[i], i))
+        # the values from hanging straight down to leaning furthest out: the
+        # style's most frequent ones as often as it has them, the rest evenly
+        rest = len(members) - sum(fixed.values())
+        counts = {v: rest // len(others) + (j < rest % len(others)) for j, v in enumerate(others)}
+        counts.update(fixed)
+        order = sorted(counts, key=lambda v: -abs(v))
+        values = [v for v in order for _ in range(counts[v])]
+        assert len(values) == len(members), (len(values), len(members))
+        for i, v in zip(members, values):
+            rot[i] = v
+    short = sorted(M_FRONT_SHORT)
     out = []
     for i, (x, y) in enumerate(rows):
-        if x < M_CX:
-            need = math.degrees(math.atan2(max(1.0, x - M_EYE_LEFT), max(8.0, y - M_EYE_TOP))) + 3.0
-            rot = snap(-(180.0 - min(49.5, max(4.0, need))), M_LEFT)
-        else:
-            need = math.degrees(math.atan2(max(1.0, M_EYE_RIGHT - x), max(8.0, y - M_EYE_TOP))) + 3.0
-            rot = snap(180.0 - min(38.8, max(10.0, need)), M_RIGHT)
         if i in M_FRONT_SHORT:
-            # the short layers over the forehead fall nearly straight: a fringe
-            rot = -176.177 if x < M_CX - 12 else (170.105 if x > M_CX + 12 else rng.choice((-176.177, 170.105)))
-            k = k140(0.39 + 0.23 * rng.random())
+            if abs(x - M_CX) <= 12:
+                rng.choice((0, 1))  # keeps the random sequence of the earlier layout, and so its lengths
+            k = k140(M_FRONT_SHORT_MIN + (M_FRONT_SHORT_MAX - M_FRONT_SHORT_MIN) * rng.random())
         else:
             k = k140(1.0 + 0.1 * rng.random())
         s = SOFT if i in M_FRONT_SOFT else STRAIGHT
-        out.append([round(x, 2), round(y, 2), rot, k, s])
+        out.append([round(x, 2), round(y, 2), rot[i], k, s])
+    # the fringe ends above the eyes: the lower a short lock's root, the shorter it is
+    lengths = sorted(out[i][3] for i in short)
+    lengths[0], lengths[-1] = M_FRONT_SHORT_MIN, M_FRONT_SHORT_MAX
+    for i, k in zip(sorted(short, key=lambda i: (out[i][1], i)), lengths):
+        out[i][3] = k
     for i, (pos, rot, k, s) in enumerate(M_FRONT_FIRST):
         if pos:
             out[i][0:2] = list(pos)
@@ -107,7 +167,7 @@ def mother_back(rng):
         else:
             y = 462.79 - (462.79 - 278.13) * (j - 3) / 25
             x = 411.16 + 55.0 * ((462.79 - y) / 184.66) ** 1.6
-        rot = snap(-176.177 + 16.0 * ((y - 278.13) / 217.6) ** 1.3, M_BACK_LEFT)
+        rot = snap(-176.177 + 47.015 * ((y - 278.13) / 217.58) ** 2.2, M_BACK_LEFT)
         out.append([round(x, 2), round(y, 2), rot])
     # across the top, left to right (29-55)
     for j in range(27):
@@ -124,7 +184,7 @@ def mother_back(rng):
     for j in range(33):
         y = 500.0 - (500.0 - 280.5) * j / 32
         x = 647.70 - 50.0 * ((500.0 - y) / 219.5) ** 1.6
-        rot = snap(173.35 - 16.0 * ((y - 280.5) / 219.5) ** 1.3, M_BACK_RIGHT)
+        rot = snap(173.35 - 47.244 * ((y - 280.5) / 219.5) ** 2.2, M_BACK_RIGHT)
         out.append([round(x, 2), round(y, 2), rot])
     # ringlets at the lowest roots of both sides (their ends fall on the
     # shoulders), waves above them, straight hair at the top and the crown
@@ -139,6 +199,8 @@ def mother_back(rng):
         short = i in (26, 27, 28) or 68 <= i <= 73
         k = k140(0.475 + 0.155 * rng.random()) if short else k140(1.0 + 0.1 * rng.random())
         row += [k, states[i]]
+    # the short strands' shortest and longest
+    out[26][3], out[73][3] = 0.475, 0.63
     # a cowlick low behind the face, hidden by it in the default style
     out[27][2] = 351.998
     return out
@@ -148,6 +210,8 @@ def mother_back(rng):
 # The baby's curls lie over the crown towards the right: they must end above her
 # eyebrows (y 450) and stand out from the side of her head by no more than a little.
 B_BROW_Y, B_SIDE_X = 452.0, 712.0
+# Her eyes, from the outer edge of the left one to that of the right one, and their top.
+B_EYES_LEFT, B_EYES_RIGHT, B_EYE_TOP = 470.0, 662.0, 430.0
 
 
 def B_FIT(x, y, rot):
@@ -161,6 +225,13 @@ def B_FIT(x, y, rot):
     if right > 0:
         k = min(k, (B_SIDE_X - x) / (h * right))
     return k140(max(0.3, k))
+
+
+def B_WET_FIT(x, y):
+    """Longest length at which a lock hanging straight down (wet) ends above her eyes."""
+    if B_EYES_LEFT < x < B_EYES_RIGHT:
+        return k140((y - B_EYE_TOP) / (220.0 * 0.95))
+    return 1.1
 
 
 def baby_front(rng):
@@ -217,9 +288,30 @@ def baby_front(rng):
     top = max(range(9, len(out)), key=lambda i: out[i][1])
     out[top][1] = 562.58
     out[-1][0:2] = [656.0, 441.8]
+    given = range(9, 22)
+    # The given curls are the longest: they root furthest left, beside her
+    # left eye, so that they sweep over the crown and, hanging down wet, stay
+    # clear of her eyes.
+    curls = [i for i in range(9, len(out)) if out[i][4] == SOFT]
+    spots = sorted((out[i][0], out[i][1]) for i in curls)
+    rest = [i for i in curls if i not in given]
+    for i in given:
+        drop = -math.cos(math.radians(out[i][2])) * out[i][3] * 220.0 * 0.95
+        # the furthest left spot from which the curl still ends above her brows
+        spot = min((p for p in spots if p[1] - drop >= B_BROW_Y - 4.0), default=spots[0])
+        spots.remove(spot)
+        out[i][0:2] = list(spot)
+    for i, spot in zip(sorted(rest, key=lambda i: (out[i][0], i)), spots):
+        out[i][0:2] = list(spot)
     for i, row in enumerate(out):
-        if i >= 9 and row[2] > 0:
-            row[3] = min(row[3], B_FIT(row[0], row[1], row[2]))
+        if i >= 9 and row[2] > 0 and i not in given:
+            row[3] = min(row[3], B_FIT(row[0], row[1], row[2]), max(0.3, B_WET_FIT(row[0], row[1])))
+    # the longest curl: the furthest left of the flatter ones whose root is
+    # high enough for it to end above her brows at full length
+    room = [i for i in rest if out[i][2] == 109.528
+            and out[i][1] + math.cos(math.radians(109.528)) * 220.0 * 0.95 >= B_BROW_Y - 4.0]
+    roomiest = min(room, key=lambda i: (out[i][0], i))
+    out[roomiest][3] = 1.0
     for row in out:
         row[0], row[1] = round(row[0], 2), round(row[1], 2)
     return out
@@ -261,6 +353,8 @@ def baby_back(rng):
         y = 440.0 + 124.61 * math.sin(th)
         out.append([x, y, -156.975, k140(0.5 + 0.3 * rng.random()), STRAIGHT])
     out[12][0] = 433.04
+    # the longest back strand hangs straight down behind the shoulders
+    out[16][3] = 1.1
     out[33][1] = 564.61
     for row in out:
         row[0], row[1] = round(row[0], 2), round(row[1], 2)

@@ -3,7 +3,13 @@
 # names. They come from tools/web/build-libs.sh's prefix and are linked by
 # path: emcc turns -lSDL2_mixer and friends into requests for its own ports,
 # which download from outside.
-set(DAZZLE_WEB_LIBS "$ENV{HOME}/.cache/dazzle-duo/web-libs" CACHE PATH
+# The same prefix as build-libs.sh's: $DAZZLE_WEB_LIBS, else the user's cache.
+if(DEFINED ENV{DAZZLE_WEB_LIBS})
+  set(_web_libs_default "$ENV{DAZZLE_WEB_LIBS}")
+else()
+  set(_web_libs_default "$ENV{HOME}/.cache/dazzle-duo/web-libs")
+endif()
+set(DAZZLE_WEB_LIBS "${_web_libs_default}" CACHE PATH
     "Prefix of the libraries built for the web by tools/web/build-libs.sh")
 set(_p "${DAZZLE_WEB_LIBS}")
 foreach(_lib SDL2 SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype png16 z pugixml)
