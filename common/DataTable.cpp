@@ -30,6 +30,18 @@ bool DataRow::number(size_t i, float& out) const {
     return true;
 }
 
+bool DataRow::hasCells(size_t n) const {
+    return cells.size() == n || bad(("expected " + std::to_string(n) + " cells").c_str());
+}
+
+bool DataRow::index(size_t i, int first, int count, size_t& out) const {
+    int n = 0;
+    if (!integer(i, n)) return false;
+    if (n < first || n >= first + count) return bad("a row number out of range");
+    out = static_cast<size_t>(n - first);
+    return true;
+}
+
 bool DataRow::integer(size_t i, int& out) const {
     if (i < cells.size()) {
         auto r = std::from_chars(cells[i].data(), cells[i].data() + cells[i].size(), out);

@@ -21,6 +21,11 @@ struct DataRow {
     bool integer(size_t i, int& out) const;
     // Cells `i` and `i + 1` as a point.
     bool point(size_t i, eng::Vec2& out) const;
+    // Exactly `n` cells; false (and one log line) otherwise.
+    bool hasCells(size_t n) const;
+    // A 0-based index from cell `i` into a table of `count` rows, written
+    // 1-based (`first` = 1) or 0-based.
+    bool index(size_t i, int first, int count, size_t& out) const;
     // Logs "<file> line <n>: <what>" and returns false.
     bool bad(const char* what) const;
 };

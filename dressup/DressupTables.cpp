@@ -29,18 +29,6 @@ namespace {
 
 constexpr const char* kFile = "DressupLayout.csv";
 
-bool hasCells(const DataRow& row, size_t n) {
-    return row.cells.size() == n || row.bad(("expected " + std::to_string(n) + " cells").c_str());
-}
-
-bool indexIn(const DataRow& row, size_t i, int first, int count, size_t& out) {
-    int n = 0;
-    if (!row.integer(i, n)) return false;
-    if (n < first || n >= first + count) return row.bad("a row number out of range");
-    out = static_cast<size_t>(n - first);
-    return true;
-}
-
 // A picture name is a format with at most one "%d" (the look value) and no
 // other '%': the name goes through snprintf.
 bool pictureIn(const DataRow& row, size_t i, std::string& out) {
@@ -104,7 +92,7 @@ bool showsIn(const DataRow& row, size_t i, Shows& out) {
 
 void readPart(const DataRow& row, DressupTables& t) {
     // part,who,index,picture,look,x,y,shows
-    if (!hasCells(row, 8)) return;
+    if (!row.hasCells(8)) return;
     const bool mother = row.cells[1] == "mother";
     if (!mother && row.cells[1] != "baby") {
         row.bad("the character is neither mother nor baby");
@@ -112,7 +100,7 @@ void readPart(const DataRow& row, DressupTables& t) {
     }
     size_t i = 0;
     Part p;
-    if (!indexIn(row, 2, 0, mother ? kMummyPartCount : kBabyPartCount, i) || !pictureIn(row, 3, p.pattern) ||
+    if (!row.index(2, 0, mother ? kMummyPartCount : kBabyPartCount, i) || !pictureIn(row, 3, p.pattern) ||
         !lookIn(row, 4, p.look) || !row.point(5, p.position) || !showsIn(row, 7, p.shows))
         return;
     (mother ? t.mummy[i] : t.baby[i]) = std::move(p);
@@ -120,13 +108,13 @@ void readPart(const DataRow& row, DressupTables& t) {
 
 void readItem(const DataRow& row, DressupTables& t) {
     // item,index,shelf_picture,x,y,side,first_picture,look,plate_x,plate_y
-    if (!hasCells(row, 10)) return;
+    if (!row.hasCells(10)) return;
     size_t i = 0;
     std::string pattern;
     Vec2 preview, plate;
     int first = 0;
     int* look = nullptr;
-    if (!indexIn(row, 1, 1, kItemCount, i) || !pictureIn(row, 2, pattern) || !row.point(3, preview) ||
+    if (!row.index(1, 1, kItemCount, i) || !pictureIn(row, 2, pattern) || !row.point(3, preview) ||
         !row.integer(6, first) || !lookIn(row, 7, look) || !row.point(8, plate))
         return;
     if (row.cells[5] != "left" && row.cells[5] != "right") {
@@ -148,10 +136,10 @@ void readItem(const DataRow& row, DressupTables& t) {
 
 void readFlight(const DataRow& row, DressupTables& t) {
     // flight,item,index,picture,x,y
-    if (!hasCells(row, 6)) return;
+    if (!row.hasCells(6)) return;
     size_t item = 0, k = 0;
     Flight f;
-    if (!indexIn(row, 1, 1, kItemCount, item) || !indexIn(row, 2, 1, 2, k) || !pictureIn(row, 3, f.pattern) ||
+    if (!row.index(1, 1, kItemCount, item) || !row.index(2, 1, 2, k) || !pictureIn(row, 3, f.pattern) ||
         !row.point(4, f.target))
         return;
     t.items[item].flights[k] = std::move(f);

@@ -30,16 +30,6 @@ Mask maskLook(int m) {
     }
 }
 
-// A 0-based index in cell `i` for a table of `count` rows, given 1-based
-// (`first` = 1) or 0-based.
-bool indexIn(const DataRow& row, size_t i, int first, int count, size_t& out) {
-    int n = 0;
-    if (!row.integer(i, n)) return false;
-    if (n < first || n >= first + count) return row.bad("a row number out of range");
-    out = static_cast<size_t>(n - first);
-    return true;
-}
-
 bool readFlag(const DataRow& row, size_t i, bool& out) {
     if (i < row.cells.size() && (row.cells[i] == "0" || row.cells[i] == "1")) {
         out = row.cells[i] == "1";
@@ -48,16 +38,13 @@ bool readFlag(const DataRow& row, size_t i, bool& out) {
     return row.bad("a flag is not 0 or 1");
 }
 
-bool hasCells(const DataRow& row, size_t n) {
-    return row.cells.size() == n || row.bad(("expected " + std::to_string(n) + " cells").c_str());
-}
 
 void readShelf(std::string_view text, SpaTables& t) {
     // item,x,y,shelf,hint_x,hint_y,what
     for (const DataRow& row : dataRows(text, "SpaShelf.csv")) {
         size_t i = 0;
         ShelfItem item;
-        if (!hasCells(row, 7) || !indexIn(row, 0, 1, kItemCount, i) || !row.point(1, item.position) ||
+        if (!row.hasCells(7) || !row.index(0, 1, kItemCount, i) || !row.point(1, item.position) ||
             !row.point(4, item.hintPoint))
             continue;
         if (row.cells[3] != "left" && row.cells[3] != "right") {
@@ -74,7 +61,7 @@ void readMarkers(std::string_view text, SpaTables& t) {
     for (const DataRow& row : dataRows(text, "SpaMarkers.csv")) {
         size_t i = 0;
         Vec2 home;
-        if (hasCells(row, 3) && indexIn(row, 0, 0, kMarkerCount, i) && row.point(1, home)) t.markerHomes[i] = home;
+        if (row.hasCells(3) && row.index(0, 0, kMarkerCount, i) && row.point(1, home)) t.markerHomes[i] = home;
     }
 }
 
@@ -84,13 +71,13 @@ void readMasks(std::string_view text, SpaTables& t) {
         size_t m = 0, piece = 0;
         MaskPiece p;
         std::vector<Vec2> sparkles;
-        if (!hasCells(row, 6) || !indexIn(row, 0, 1, kMaskCount, m) || !row.point(3, p.position)) continue;
+        if (!row.hasCells(6) || !row.index(0, 1, kMaskCount, m) || !row.point(3, p.position)) continue;
         MaskSide* side = row.cells[1] == "mother" ? &t.masks[m].mother : row.cells[1] == "baby" ? &t.masks[m].baby : nullptr;
         if (!side) {
             row.bad("the character is neither mother nor baby");
             continue;
         }
-        if (!indexIn(row, 2, 1, kMaxMaskPieces, piece)) continue;
+        if (!row.index(2, 1, kMaxMaskPieces, piece)) continue;
         if (!pointList(row.cells[5], sparkles)) {
             row.bad("the sparkles are not x y pairs separated by ';'");
             continue;
@@ -108,7 +95,7 @@ void readMasks(std::string_view text, SpaTables& t) {
 void readCloseUp(std::string_view text, SpaTables& t) {
     // kind,index,picture,mirrored,x,y,target_x,target_y
     for (const DataRow& row : dataRows(text, "SpaCloseUp.csv")) {
-        if (!hasCells(row, 8)) continue;
+        if (!row.hasCells(8)) continue;
         const bool pimple = row.cells[0] == "pimple";
         if (!pimple && row.cells[0] != "hair") {
             row.bad("the kind is neither pimple nor hair");
@@ -117,7 +104,7 @@ void readCloseUp(std::string_view text, SpaTables& t) {
         size_t i = 0;
         bool mirrored = false;
         Vec2 position, target;
-        if (!indexIn(row, 1, 0, pimple ? kPimpleCount : kHairCount, i) || !readFlag(row, 3, mirrored) ||
+        if (!row.index(1, 0, pimple ? kPimpleCount : kHairCount, i) || !readFlag(row, 3, mirrored) ||
             !row.point(4, position) || !row.point(6, target))
             continue;
         std::string file(row.cells[2]);
