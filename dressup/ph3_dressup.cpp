@@ -26,6 +26,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "app/SceneRouter.h"
+#include "common/Flights.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
 #include "common/SettingPanal.h"
@@ -100,7 +101,6 @@ constexpr const char* kStunningLine = "THAT'S MAKE ME LOOK STUNNING NOW .mp3";
 constexpr const char* kPartyLine = "WE ARE READY FOR THE PARTY .mp3";
 
 constexpr float kTapLock = 0.7f;         // touches off after an item tap, seconds
-constexpr float kFlightTime = 0.5f;      // seconds from the finger to the character
 // The eyes glance by the finger's offset from a point a little above the
 // screen centre, scaled down to a few points.
 const Vec2 kGlanceCentre{512, 404};
@@ -310,22 +310,12 @@ int ph3_dressup::advanceLook(int item) {
 
 void ph3_dressup::launchFlights(int item, int look) {
     const dressup::Item& spec = dressup::dressupTables().items[item - 1];
-    const int flights = flightCount(item, look);
-    for (int f = 0; f < flights; ++f) {
-        Sprite* s = Sprite::create(picture(spec.flights[f].pattern.c_str(), look));
-        s->setPosition(location_);
-        s->setScale(0);
-        addChild(s, 0, kFlightTag);
-        // The pieces of one tap land together: the last one puts them on, so
-        // a tap changes, sparkles, speaks and counts once.
-        const bool last = f == flights - 1;
-        s->runAction(Sequence::create(
-            Spawn::create(MoveTo::create(kFlightTime, spec.flights[f].target), ScaleTo::create(kFlightTime, 1.0f)),
-            Hide::create(), CallFuncN::create([this, item, last](Node* flight) {
-                if (last) land(item);
-                flight->removeFromParent();
-            })));
-    }
+    std::vector<Flights::Picture> pictures;
+    for (int f = 0; f < flightCount(item, look); ++f)
+        pictures.push_back({picture(spec.flights[f].pattern.c_str(), look), spec.flights[f].target});
+    // The pieces of one tap land together: the last one puts them on, so a
+    // tap changes, sparkles, speaks and counts once.
+    Flights::send(this, location_, pictures, Flights::kMoveTime, kFlightTag, [this, item] { land(item); });
 }
 
 // ---------------------------------------------------------------- [SECTION] Landing

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "common/Flights.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
 #include "common/SettingPanal.h"
@@ -54,7 +55,7 @@ struct ItemDef {
     Vec2 plate;    // the shelf plate under the item
     Vec2 preview;  // the preview and the plain icon on top of it
     int* look;     // the look variable the item sets
-    float growTime;  // seconds a flight takes to grow to full size (it moves in 0.5 s)
+    float growTime;  // seconds a flight takes to grow to full size (it moves in Flights::kMoveTime)
     std::vector<Flight> flights;
     std::vector<Sparkle> sparkles;
     Rule rule;
@@ -108,8 +109,6 @@ constexpr const char* kTapSound = "tap button.mp3";
 
 // Seconds touches stay off after a tap on an item.
 constexpr float kTapLock = 0.7f;
-// Seconds a flight takes from the finger to the face.
-constexpr float kFlightTime = 0.5f;
 // The eyes follow the finger: eyeball = rest + (finger − kEyeReference) × kEyeFollow.
 const Vec2 kEyeReference{512, 434};
 constexpr float kEyeFollow = 0.0165f;
@@ -352,25 +351,12 @@ void Ph2_MakeUpView::tapItem(int item) {
 
 void Ph2_MakeUpView::sendFlights(int item, int colour) {
     const ItemDef& d = itemDef(item);
-    for (size_t k = 0; k < d.flights.size(); ++k) {
-        const Flight& f = d.flights[k];
-        Sprite* s = Sprite::create(pictureFor(f.picture, colour));
-        s->setPosition(location_);
-        s->setScale(0);
-        addChild(s, 0, kFlightTag);
-        const bool last = k + 1 == d.flights.size();
-        s->runAction(Sequence::create(
-            Spawn::create(MoveTo::create(kFlightTime, f.target), ScaleTo::create(d.growTime, 1.0f)), Hide::create(),
-            CallFunc::create([this, last] {
-                if (last) delay_action_apply();
-            })));
-    }
+    std::vector<Flights::Picture> pictures;
+    for (const Flight& f : d.flights) pictures.push_back({pictureFor(f.picture, colour), f.target});
+    Flights::send(this, location_, pictures, d.growTime, kFlightTag, [this] { delay_action_apply(); });
 }
 
 void Ph2_MakeUpView::delay_action_apply() {
-    // Every flight of the tap has landed by now (they all take 0.5 s, and
-    // taps are 0.7 s apart): none is left behind, hidden, in the layer.
-    while (Node* landed = getChildByTag(kFlightTag)) removeChild(landed);
     for (const Worn& w : wornBy(currentItem_)) {
         w.sprite->setTexture(pictureFor(w.picture, appliedColour_));
         w.sprite->setVisible(true);

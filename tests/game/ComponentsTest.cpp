@@ -2,6 +2,7 @@
 // pointer and the celebration particles, stepped frame by frame on a stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,11 +11,14 @@
 #include "common/CaptureHiding.h"
 #include "common/ComplimentGate.h"
 #include "common/EyeGlance.h"
+#include "common/Flights.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
 #include "common/SoundAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Sound.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -366,4 +370,156 @@ TEST(ComplimentGateTest, LetsOneLineThroughUntilItOpensAgain) {
     gate.close();
     EXPECT_FALSE(gate.pass());
     EXPECT_EQ(ComplimentGate::kGap, 1.5f);
+}
+
+// ---------------------------------------------------------------- flights
+
+using FlightsTest = ComponentTest;
+
+namespace {
+
+constexpr int kTag = 5000;
+
+std::vector<RefPtr<Sprite>> flightsIn(const Node* layer) {
+    std::vector<RefPtr<Sprite>> found;
+    for (Node* c : layer->getChildren())
+        if (c->getTag() == kTag) found.emplace_back(static_cast<Sprite*>(c));
+    return found;
+}
+
+}  // namespace
+
+// Every picture starts at the finger at scale 0, grows in its grow time while
+// it moves for half a second, and is at its target, full size and hidden when
+// the send lands, once; then none is left in the layer.
+TEST_F(FlightsTest, PicturesFlyToTheirTargetsAndTheLastArrivalLandsOnce) {
+    const Vec2 finger{300, 200};
+    const std::vector<Flights::Picture> four = {{"btn_setting.png", {557, 550}},
+                                                {"btn_menu.png", {653, 539}},
+                                                {"btn_setting.png", {371, 426}},
+                                                {"missing picture.png", {442, 430}}};
+    struct Case {
+        const char* name;
+        size_t pictures;
+        float growTime;
+    };
+    const Case cases[] = {{"one, growing as it moves", 1, 0.5f},
+                          {"two, full size before they arrive", 2, 0.3f},
+                          {"four", 4, 0.3f},
+                          {"none", 0, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Flights::Picture> sent(four.begin(), four.begin() + static_cast<long>(c.pictures));
+        std::vector<RefPtr<Sprite>> flights;
+        int landings = 0;
+        bool allInPlace = false;
+        size_t stillThere = 0;  // flights in the layer during the landing
+        Flights::send(stage_, finger, sent, c.growTime, kTag, [&] {
+            ++landings;
+            stillThere = flightsIn(stage_).size();
+            allInPlace = true;
+            for (size_t k = 0; k < flights.size(); ++k) {
+                const Sprite* f = flights[k].get();
+                allInPlace = allInPlace && f->getPosition() == sent[k].target && f->getScale() == 1.0f &&
+                             !f->isVisible();
+            }
+        });
+        flights = flightsIn(stage_);
+        ASSERT_EQ(flights.size(), c.pictures);
+        for (size_t k = 0; k < flights.size(); ++k) {
+            EXPECT_EQ(flights[k]->getPosition(), finger);
+            EXPECT_EQ(flights[k]->getScale(), 0.0f);
+            EXPECT_TRUE(flights[k]->isVisible());
+            EXPECT_EQ(flights[k]->getLocalZOrder(), 0);
+        }
+        if (!flights.empty()) {
+            EXPECT_EQ(flights[0]->getFileName(), "btn_setting.png");
+        }
+
+        // Frame by frame: the first step of an action adds no time, so the
+        // flights arrive on frame 31, half a second after the first step.
+        constexpr int kArrival = 31;
+        for (int n = 1; n <= kArrival; ++n) {
+            frame();
+            if (n == kArrival) break;
+            const float elapsed = static_cast<float>(n - 1) / 60.0f;
+            const float moved = std::min(1.0f, elapsed / Flights::kMoveTime);
+            const float grown = std::min(1.0f, elapsed / c.growTime);
+            for (size_t k = 0; k < flights.size(); ++k) {
+                SCOPED_TRACE("frame " + std::to_string(n) + ", flight " + std::to_string(k));
+                const Vec2 there = finger + (sent[k].target - finger) * moved;
+                EXPECT_NEAR(flights[k]->getPositionX(), there.x, 1e-3);
+                EXPECT_NEAR(flights[k]->getPositionY(), there.y, 1e-3);
+                EXPECT_NEAR(flights[k]->getScale(), grown, 1e-5);
+                EXPECT_TRUE(flights[k]->isVisible());
+                EXPECT_EQ(flights[k]->getParent(), stage_);
+            }
+            ASSERT_EQ(landings, 0) << "frame " << n;
+        }
+        EXPECT_EQ(landings, c.pictures ? 1 : 0);
+        EXPECT_EQ(allInPlace, c.pictures > 0);
+        EXPECT_EQ(stillThere, c.pictures ? 1u : 0u) << "only the last one stays for the landing";
+        EXPECT_TRUE(flightsIn(stage_).empty());
+        for (const RefPtr<Sprite>& f : flights) EXPECT_EQ(f->getParent(), nullptr);
+        run(1.0);
+        EXPECT_EQ(landings, c.pictures ? 1 : 0) << "a send lands once";
+    }
+}
+
+// What the landing does to the layer cannot break the flights that are
+// still finishing their step; a layer torn down mid-flight takes its
+// flights with it and nothing lands.
+TEST_F(FlightsTest, TheLandingAndATeardownMayChangeTheLayerUnderTheFlights) {
+    enum class Then { SendAgain, ClearLayer, DropLayer, DropLayerMidFlight, ReplaceSceneMidFlight };
+    struct Case {
+        const char* name;
+        Then then;
+        int landings;  // of the first send (and of one sent by its landing)
+    };
+    const Case cases[] = {{"the landing sends another round", Then::SendAgain, 2},
+                          {"the landing empties the layer", Then::ClearLayer, 1},
+                          {"the landing takes the layer off the scene", Then::DropLayer, 1},
+                          {"the layer comes off the scene mid-flight", Then::DropLayerMidFlight, 0},
+                          {"the scene is replaced mid-flight", Then::ReplaceSceneMidFlight, 0}};
+    const std::vector<Flights::Picture> three = {
+        {"btn_setting.png", {500, 400}}, {"btn_menu.png", {600, 450}}, {"btn_setting.png", {700, 500}}};
+    ActionManager& actions = Director::instance().getActionManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = Scene::create();
+        Layer* layer = Layer::create();
+        scene->addChild(layer);
+        start(scene);
+        const size_t before = actions.totalRunningActions();
+        // Kept to look at afterwards, unless the layer is to go for good.
+        const bool torn = c.then != Then::SendAgain && c.then != Then::ClearLayer;
+        RefPtr<Node> keep(torn ? nullptr : layer);
+        int landings = 0;
+        std::function<void()> landed = [&] {
+            ++landings;
+            switch (c.then) {
+            case Then::SendAgain:
+                if (landings == 1) Flights::send(layer, {10, 10}, three, 0.5f, kTag, landed);
+                break;
+            case Then::ClearLayer: layer->removeAllChildren(); break;
+            case Then::DropLayer: layer->removeFromParent(); break;  // its last reference goes
+            default: break;
+            }
+        };
+        Flights::send(layer, {100, 100}, three, 0.5f, kTag, landed);
+        EXPECT_EQ(flightsIn(layer).size(), three.size());
+        if (c.then == Then::DropLayerMidFlight || c.then == Then::ReplaceSceneMidFlight) {
+            run(0.25);
+            if (c.then == Then::DropLayerMidFlight)
+                layer->removeFromParent();
+            else
+                Director::instance().replaceScene(Scene::create());
+        }
+        run(1.5);
+        EXPECT_EQ(landings, c.landings);
+        if (keep) {
+            EXPECT_TRUE(flightsIn(keep.get()).empty());
+        }
+        EXPECT_EQ(actions.totalRunningActions(), before) << "no flight is left running";
+    }
 }
