@@ -6,7 +6,7 @@
 // arrived, the landing runs, once; every picture takes itself out of the
 // layer as soon as it has arrived (the last one after the landing).
 //
-//   Flights::send(this, location_, {{"lips_3.png", {600, 466}}}, 0.5f, kFlightTag,
+//   Flights::send(this, location_, {{"ph2_use_item_1_3.png", {600, 466}}}, 0.5f, kFlightTag,
 //                 [this] { delay_action_apply(); });
 #include <functional>
 #include <string>
