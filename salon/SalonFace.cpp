@@ -1,4 +1,5 @@
-// [FACE] The salon character is alive: blinks, faces pulled at random, the
+// [SECTION] face
+// The salon character is alive: blinks, faces pulled at random, the
 // blowing look while the blower is on.
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"

@@ -1,6 +1,12 @@
 // The salon scene's frame: init, the touch handlers, the hint and the next
 // button. The shelf is in SalonShelf.cpp, the tools in SalonTools.cpp, the
 // faces in SalonFace.cpp.
+//
+// Index of this file:
+// [SECTION] init    scenery, shelf, followers, strands, the start sequence
+// [SECTION] touch   began / moved / ended, the tool dispatch, release and comments
+// [SECTION] hint    the salon's own hint hand
+// [SECTION] next    the next button, the settings panel's share picture
 #include "salon/SalonLayer.h"
 
 #include <cmath>
@@ -84,7 +90,7 @@ constexpr LegacyButton kLegacyButtons[] = {
 
 }  // namespace
 
-// ---------------------------------------------------------------- [INIT]
+// ---------------------------------------------------------------- [SECTION] init
 
 bool SalonLayer::initSalon(const SalonCharacter& who) {
     who_ = &who;
@@ -249,7 +255,7 @@ void SalonLayer::buildNextButton() {
 
 void SalonLayer::Start_Sound(float) { eng::audio().playEffect("TIME TO VISIT THE SALON.mp3"); }
 
-// ---------------------------------------------------------------- [TOUCH]
+// ---------------------------------------------------------------- [SECTION] touch
 
 eng::Vec2 SalonLayer::layerPoint(const std::vector<eng::Touch*>& touches) const {
     return touches.empty() || !touches.front() ? last_ : convertToNodeSpace(touches.front()->getLocation());
@@ -370,7 +376,7 @@ void SalonLayer::hidePanelAndNext() {
     if (nextMenu_) nextMenu_->setVisible(false);
 }
 
-// ---------------------------------------------------------------- [HINT]
+// ---------------------------------------------------------------- [SECTION] hint
 
 void SalonLayer::ShowHint(float) {
     if (!hintActive_) return;
@@ -388,7 +394,7 @@ void SalonLayer::ParticleOnHint() {
     addChild(p, kHintZ);
 }
 
-// ---------------------------------------------------------------- [NEXT]
+// ---------------------------------------------------------------- [SECTION] next
 
 void SalonLayer::Mth_next() {
     hay_hair_sallon = 0;
@@ -408,33 +414,24 @@ void SalonLayer::RemoveChildDrop(eng::Node* node) {
 }
 
 void SalonLayer::hideForCapture() {
-    capturedShelfPanel_ = shelfPanel_->isVisible();
-    capturedNextMenu_ = nextMenu_->isVisible();
-    shelfPanel_->setVisible(false);
-    nextMenu_->setVisible(false);
-    capturedPage_ = 0;
-    capturedNextArrow_ = capturedPreviousArrow_ = false;
+    capture_.hide({shelfPanel_, nextMenu_});
+    // The page on show (all its items visible) goes, with the arrows that lead off it.
     for (int page = 1; page <= kPageCount; ++page) {
         bool shown = true;
         forEachShelfItem(page, [&](int n, bool bottle) {
             shown = shown && (bottle ? bottles_[n] : tools_[n])->isVisible();
         });
         if (!shown) continue;
-        capturedPage_ = page;
-        showPage(page, false);
-        if (page < kPageCount && nextArrow_->isVisible()) nextArrow_->setVisible(false), capturedNextArrow_ = true;
-        if (page > 1 && previousArrow_->isVisible())
-            previousArrow_->setVisible(false), capturedPreviousArrow_ = true;
+        forEachShelfItem(page, [&](int n, bool bottle) {
+            if (bottle)
+                capture_.hide({bottles_[n], overlays_[n]});
+            else
+                capture_.hide(tools_[n]);
+        });
+        if (page < kPageCount) capture_.hide(nextArrow_);
+        if (page > 1) capture_.hide(previousArrow_);
         break;
     }
 }
 
-void SalonLayer::restoreAfterCapture() {
-    shelfPanel_->setVisible(capturedShelfPanel_);
-    nextMenu_->setVisible(capturedNextMenu_);
-    if (capturedPage_) showPage(capturedPage_, true);
-    if (capturedNextArrow_) nextArrow_->setVisible(true);
-    if (capturedPreviousArrow_) previousArrow_->setVisible(true);
-    capturedPage_ = 0;
-    capturedNextArrow_ = capturedPreviousArrow_ = false;
-}
+void SalonLayer::restoreAfterCapture() { capture_.restore(); }

@@ -10,17 +10,18 @@
 // leads to the spa at any time, the back key to the activity selection.
 //
 // Sections (search for the marker):
-//   [INIT]    scenery, shelf, followers, strands, the start sequence (SalonLayer.cpp)
-//   [TOUCH]   began / moved / ended, the tool dispatch, release and comments
-//   [HINT]    the salon's own hint hand
-//   [NEXT]    the next button, the settings panel's share picture
-//   [SHELF]   picking, paging, ResetAllFlag (SalonShelf.cpp)
-//   [WASH]    shampoo, shower, towel (SalonTools.cpp)
-//   [CUT]     scissors, trimmer, razor and their falling pieces
-//   [STYLE]   comb, blower, straightener, curlers, hair grow, colour
-//   [FACE]    blinks, expressions, the blowing face (SalonFace.cpp)
+//   [SECTION] init    scenery, shelf, followers, strands, the start sequence (SalonLayer.cpp)
+//   [SECTION] touch   began / moved / ended, the tool dispatch, release and comments
+//   [SECTION] hint    the salon's own hint hand
+//   [SECTION] next    the next button, the settings panel's share picture
+//   [SECTION] shelf   picking, paging, ResetAllFlag (SalonShelf.cpp)
+//   [SECTION] wash    shampoo, shower, towel (SalonTools.cpp)
+//   [SECTION] cut     scissors, trimmer, razor and their falling pieces
+//   [SECTION] style   comb, blower, straightener, curlers, hair grow, colour
+//   [SECTION] face    blinks, expressions, the blowing face (SalonFace.cpp)
 #include <array>
 
+#include "common/CaptureHiding.h"
 #include "common/SceneFrame.h"
 #include "engine/core/Math.h"
 #include "salon/HairModel.h"
@@ -71,7 +72,7 @@ public:
     void RemoveChildBubble(eng::Node* node);
     void RemoveChildDrop(eng::Node* node);
 
-    // [WASH] [CUT] [STYLE] one accepted move of a tool at `point` (layer space)
+    // wash, cut, style: one accepted move of a tool at `point` (layer space)
     void Shampoo_Method(eng::Vec2 point);
     void Shower_Method(eng::Vec2 point);
     void Towel_Method(eng::Vec2 point);
@@ -90,7 +91,7 @@ public:
     }
     void ParticleGenerator(eng::Sprite* strand, eng::Vec2 point, float length);
 
-    // [FACE]
+    // [SECTION] face
     void EyeAnimation();
     void Happy_Animation();
     void Angry_Animation();
@@ -145,13 +146,13 @@ protected:
     bool initSalon(const SalonCharacter& who);
 
 private:
-    // [INIT]
+    // [SECTION] init
     void buildCharacter();
     void buildShelf();
     void buildFollowers();
     void buildLegacyButtons();
     void buildNextButton();
-    // [TOUCH]
+    // [SECTION] touch
     eng::Vec2 layerPoint(const std::vector<eng::Touch*>& touches) const;
     void touchEnded(const std::vector<eng::Touch*>& touches, bool shelfTaps);
     void applied(int toolNumber);
@@ -159,7 +160,7 @@ private:
     void release();
     void showPanelAndNext();
     void hidePanelAndNext();
-    // [SHELF]
+    // [SECTION] shelf
     bool shelfTap(eng::Vec2 point);
     bool tappable(const eng::Sprite* item, eng::Vec2 point) const;
     void changePage(int step);
@@ -167,11 +168,11 @@ private:
     void preselect(int page);
     void pickUpAnimation(eng::Sprite* item, bool move);
     void removeBubblesAndDrops();
-    // [WASH]
+    // [SECTION] wash
     void createBubble(eng::Vec2 point);
     void createDrop(const HairSet& set, size_t i);
     void sweep(eng::Vec2 point);  // the comb's and the towel's turn
-    // [FACE]
+    // [SECTION] face
     void showExpression(const SalonFace& face);
     void blowingFaceStart();
     void blowingFaceEnd();
@@ -218,7 +219,5 @@ private:
     eng::Sprite* mouth_ = nullptr;
 
     // What hideForCapture hid, so restoreAfterCapture shows exactly that.
-    int capturedPage_ = 0;
-    bool capturedNextArrow_ = false, capturedPreviousArrow_ = false;
-    bool capturedShelfPanel_ = true, capturedNextMenu_ = true;
+    CaptureHiding capture_;
 };

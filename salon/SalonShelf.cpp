@@ -1,4 +1,5 @@
-// [SHELF] The salon's tool shelf: picking, paging and ResetAllFlag.
+// [SECTION] shelf
+// The salon's tool shelf: picking, paging and ResetAllFlag.
 #include "engine/scene/ControlTrace.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Sound.h"

@@ -1,6 +1,11 @@
 // The salon's tools: each method is one accepted finger move at `point`
 // (layer space) and treats the front strands, then the back strands, in
 // index order.
+//
+// Index of this file:
+// [SECTION] wash    shampoo, shower, towel, and the bubbles and drops they leave
+// [SECTION] cut     scissors, trimmer, razor and their falling pieces
+// [SECTION] style   comb, blower, straightener, curlers, hair grow, colour
 #include <charconv>
 #include <cmath>
 
@@ -52,7 +57,7 @@ void logDistance(float v) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- [WASH]
+// ---------------------------------------------------------------- [SECTION] wash
 
 void SalonLayer::createBubble(eng::Vec2 point) {
     if (bubbles_->getChildrenCount() >= kMaxBubbles) return;
@@ -156,7 +161,7 @@ void SalonLayer::Towel_Method(eng::Vec2 point) {
     }
 }
 
-// ---------------------------------------------------------------- [CUT]
+// ---------------------------------------------------------------- [SECTION] cut
 
 namespace {
 // The cut length: where the strand would end right under the finger.
@@ -241,7 +246,7 @@ void SalonLayer::ParticleGenerator(eng::Sprite* strand, eng::Vec2 point, float l
         eng::CallFuncN::create([this](eng::Node* n) { RemoveChildSeq(n); }), nullptr));
 }
 
-// ---------------------------------------------------------------- [STYLE]
+// ---------------------------------------------------------------- [SECTION] style
 
 void SalonLayer::CombMethod(eng::Vec2 point) {
     probe_->setPosition(point);
