@@ -1,11 +1,13 @@
 #pragma once
 // The dress-up's layout: where the mother's and the baby's pictures stand,
 // which look variable each one follows and when it shows, the six wardrobe
-// items with their plates, and the pieces an item's tap sends flying. The
+// items with their plates, the pieces an item's tap sends flying and where
+// its landing sparkles, and the scene's buttons and hint. The
 // rows live in one data file (dressup/DressupLayout.csv) that the build
 // compiles into the game and the asset generator reads too; this header is
 // their typed view (dressupTables()).
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,12 +57,23 @@ struct Item {
     int* look = nullptr;           // look variable the item changes
     Vec2 plate;                    // the item's plate in its wardrobe (right ones mirrored)
     std::array<Flight, 2> flights; // the second only for pieces in two parts
+    // Where the landing bursts on celebration layers 1 and 2; none: no burst there.
+    std::array<std::optional<Vec2>, 2> sparkles;
+};
+
+// The scene's own points, design points.
+struct Points {
+    Vec2 doneButton;
+    Vec2 hint;              // where the hint hand blinks
+    Vec2 previousMenu;      // the previous button's menu; the button shows 76.8 right of it
+    Vec2 previousMenuDone;  // the same menu once the look is done
 };
 
 struct DressupTables {
     std::array<Part, kMummyPartCount> mummy;
     std::array<Part, kBabyPartCount> baby;
     std::array<Item, kItemCount> items;
+    Points points;
 };
 
 // The tables read from the data file's text; a row that does not read is

@@ -145,6 +145,35 @@ void readFlight(const DataRow& row, DressupTables& t) {
     t.items[item].flights[k] = std::move(f);
 }
 
+void readSparkle(const DataRow& row, DressupTables& t) {
+    // sparkle,item,layer,x,y
+    if (!row.hasCells(5)) return;
+    size_t item = 0, layer = 0;
+    Vec2 at;
+    if (!row.index(1, 1, kItemCount, item) || !row.index(2, 1, 2, layer) || !row.point(3, at)) return;
+    t.items[item].sparkles[layer] = at;
+}
+
+void readPoint(const DataRow& row, DressupTables& t) {
+    // point,name,x,y
+    if (!row.hasCells(4)) return;
+    struct Named {
+        std::string_view name;
+        Vec2 Points::*point;
+    };
+    const Named names[] = {{"done_button", &Points::doneButton},
+                           {"hint", &Points::hint},
+                           {"previous_menu", &Points::previousMenu},
+                           {"previous_menu_done", &Points::previousMenuDone}};
+    for (const Named& n : names) {
+        if (n.name != row.cells[1]) continue;
+        Vec2 at;
+        if (row.point(2, at)) t.points.*n.point = at;
+        return;
+    }
+    row.bad("no such point");
+}
+
 }  // namespace
 
 DressupTables readDressupTables(std::string_view text) {
@@ -157,8 +186,12 @@ DressupTables readDressupTables(std::string_view text) {
             readItem(row, t);
         else if (kind == "flight")
             readFlight(row, t);
+        else if (kind == "sparkle")
+            readSparkle(row, t);
+        else if (kind == "point")
+            readPoint(row, t);
         else
-            row.bad("the kind is none of part, item, flight");
+            row.bad("the kind is none of part, item, flight, sparkle, point");
     }
     return t;
 }

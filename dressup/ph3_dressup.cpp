@@ -76,16 +76,6 @@ int flightCount(int item, int look) {
 // Shelf counters and looks of items 1 to 4 run 1 → 2 → 3 → 4 → 5 → 1.
 int nextOfFive(int n) { return n >= 5 ? 1 : n + 1; }
 
-// Where the sparkles of a landing burst: celebration layers 1 and 2 (x < 0: none).
-struct LandingSparkle {
-    Vec2 first;
-    Vec2 second;
-};
-const LandingSparkle kSparkles[ph3_dressup::kItems] = {
-    {{570, 684}, {-1, -1}}, {{371, 476}, {-1, -1}}, {{559, 260}, {-1, -1}},
-    {{365, 164}, {-1, -1}}, {{556, 432}, {383, 339}}, {{544, 430}, {-1, -1}},
-};
-
 // The general compliments (a random number mod 20; 17 to 19 say nothing).
 const char* const kCompliments[] = {
     "WONDERFUL .mp3", "FANTASTIC .mp3", "TOO GOOD .mp3",   "CUTE .mp3",         "ADORABLE .mp3",
@@ -185,15 +175,15 @@ void ph3_dressup::buildWardrobes() {
 
 void ph3_dressup::buildButtons() {
     done_ = Sprite::create("btn_done.png");
-    done_->setPosition(979, 710);
+    const dressup::Points& points = dressup::dressupTables().points;
+    done_->setPosition(points.doneButton);
     addChild(done_, 10);
 
     prevButton_ = MenuItemImage::create("btn_pre.png", "", [this](Node*) { Mth_prev(); });
     prevButton_->setPosition(0, 0);
     prevMenu_ = Menu::create(prevButton_, nullptr);
-    prevMenu_->setPosition(172, 710);
+    prevMenu_->setPosition(points.previousMenu);
     addChild(prevMenu_, 100);
-    prevMenu_->setPositionX(prevMenu_->getPositionX() - 104);
     prevMenu_->setScaleX(0.85f);
 }
 
@@ -201,7 +191,7 @@ void ph3_dressup::buildButtons() {
 
 void ph3_dressup::sound_Delay(float) { introVoice_ = audio().playEffect(kIntroVoice); }
 
-void ph3_dressup::show_hint(float) { hint_->BlinkHint(Vec2(164, 512), 1.0f); }
+void ph3_dressup::show_hint(float) { hint_->BlinkHint(dressup::dressupTables().points.hint, 1.0f); }
 
 void ph3_dressup::setTrueAppritiationSound(float) { complimentGate_.open(); }
 
@@ -330,9 +320,9 @@ void ph3_dressup::land(int item) {
     case OverGarment: delay_action_apply5(); break;
     default: return;
     }
-    const LandingSparkle& sp = kSparkles[item - 1];
-    sparkle1_.get()->ResetParticle(false, sp.first, 0.2f);
-    if (sp.second.x >= 0) sparkle2_.get()->ResetParticle(false, sp.second, 0.2f);
+    const auto& sparkles = dressup::dressupTables().items[item - 1].sparkles;
+    if (sparkles[0]) sparkle1_.get()->ResetParticle(false, *sparkles[0], 0.2f);
+    if (sparkles[1]) sparkle2_.get()->ResetParticle(false, *sparkles[1], 0.2f);
     scheduleOnce("landing compliment", [this, item](float) { complimentAfterLanding(item); }, 0.1f);
 }
 
@@ -441,7 +431,7 @@ void ph3_dressup::doneShow() {
     rightShelf_->runAction(flyAway(1300));
     for (Sprite* p : previews_) p->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0, 0)));
 
-    prevMenu_->setPosition(173, 710);
+    prevMenu_->setPosition(dressup::dressupTables().points.previousMenuDone);
     isDone_ = true;
 }
 

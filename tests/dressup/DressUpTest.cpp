@@ -8,6 +8,7 @@
 #include "../game/GameTestUtil.h"
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
+#include "common/ParticleSetup.h"
 #include "common/SettingPanal.h"
 #include "dressup/ph3_dressup.h"
 #include "engine/core/Random.h"
@@ -270,6 +271,34 @@ TEST_F(DressUpTest, TwoFlightsLandingInOneFrameSpeakCountAndFinishOnce) {
     EXPECT_EQ(d->necklaceCounter(), 7);
 }
 
+TEST_F(DressUpTest, EachLandingSparklesWhereItsPiecesArrive) {
+    struct Case {
+        int item;
+        std::vector<eng::Vec2> layer1, layer2;  // bursts the landing adds to celebration layers 1 and 2
+    };
+    const Case cases[] = {
+        {ph3_dressup::MummyHair, {{570, 684}}, {}},  {ph3_dressup::BabyHair, {{371, 476}}, {}},
+        {ph3_dressup::MummyDress, {{559, 260}}, {}}, {ph3_dressup::BabyDress, {{365, 164}}, {}},
+        {ph3_dressup::Necklace, {{556, 432}}, {{383, 339}}}, {ph3_dressup::OverGarment, {{544, 430}}, {}},
+    };
+    auto bursts = [](eng::Node* layer) {
+        std::vector<eng::Vec2> at;
+        for (eng::Node* c : layer->getChildren())
+            if (dynamic_cast<eng::ParticleSystem*>(c)) at.push_back(c->getPosition());
+        return at;
+    };
+    ph3_dressup* d = open();
+    ASSERT_NE(ph3_partical[1], nullptr);
+    ASSERT_NE(ph3_partical[2], nullptr);
+    for (const Case& c : cases) {
+        const size_t before1 = bursts(ph3_partical[1]).size(), before2 = bursts(ph3_partical[2]).size();
+        tapItem(d, c.item);
+        const std::vector<eng::Vec2> all1 = bursts(ph3_partical[1]), all2 = bursts(ph3_partical[2]);
+        EXPECT_EQ(std::vector<eng::Vec2>(all1.begin() + static_cast<long>(before1), all1.end()), c.layer1) << c.item;
+        EXPECT_EQ(std::vector<eng::Vec2>(all2.begin() + static_cast<long>(before2), all2.end()), c.layer2) << c.item;
+    }
+}
+
 TEST_F(DressUpTest, TapsLockTouchesBrieflyAndComplimentsWaitForTheGate) {
     ph3_dressup* d = open();
     tapNode(d->shelfPreview(ph3_dressup::BabyDress));
@@ -300,6 +329,11 @@ TEST_F(DressUpTest, DoneBeforeAnyItemEndsTheDressUpForGood) {
     ph3_dressup* d = open();
     run(1.0);
     EXPECT_EQ(d->hint()->hand()->getPosition(), eng::Vec2(164, 512));
+    EXPECT_EQ(d->doneButton()->getPosition(), eng::Vec2(979, 710));
+    // The previous button stands at its menu's origin; the menu spans the
+    // window and scales about its centre, so the button shows 76.8 right of it.
+    EXPECT_EQ(d->previousMenu()->getPosition(), eng::Vec2(68, 710));
+    EXPECT_NEAR(d->previousMenu()->getChildren().front()->worldBoundingBox().midX(), 144.8f, 0.01f);
     forget();
     tapNode(d->doneButton());
     EXPECT_TRUE(d->isDone());
@@ -307,6 +341,7 @@ TEST_F(DressUpTest, DoneBeforeAnyItemEndsTheDressUpForGood) {
     EXPECT_EQ(count({"\"sfx\"", "particle 2.mp3"}), 1u);
     EXPECT_EQ(d->doneButton()->getScale(), 0.0f);
     EXPECT_EQ(d->previousMenu()->getPosition(), eng::Vec2(173, 710));
+    EXPECT_NEAR(d->previousMenu()->getChildren().front()->worldBoundingBox().midX(), 249.8f, 0.01f);
     bool confetti = false;
     for (eng::Node* c : d->getChildren())
         if (dynamic_cast<eng::ParticleSystem*>(c) && c->getLocalZOrder() == 100000) confetti = true;

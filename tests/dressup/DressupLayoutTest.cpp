@@ -55,6 +55,16 @@ const char* showsName(Shows s) {
     return "?";
 }
 
+// The scene's points by the names the data file gives them, in name order.
+struct NamedPoint {
+    const char* name;
+    Vec2 Points::*point;
+};
+const NamedPoint kPoints[] = {{"done_button", &Points::doneButton},
+                              {"hint", &Points::hint},
+                              {"previous_menu", &Points::previousMenu},
+                              {"previous_menu_done", &Points::previousMenuDone}};
+
 // The game's reading in the generator's dump format (data_tables.py).
 std::vector<std::string> gameReading(const DressupTables& t) {
     std::vector<std::string> lines;
@@ -76,6 +86,11 @@ std::vector<std::string> gameReading(const DressupTables& t) {
             if (!f.pattern.empty()) line += " " + f.pattern + " " + pt(f.target);
         lines.push_back(line);
     }
+    for (size_t i = 0; i < t.items.size(); ++i)
+        for (size_t layer = 0; layer < t.items[i].sparkles.size(); ++layer)
+            if (const auto& at = t.items[i].sparkles[layer])
+                lines.push_back("sparkle " + std::to_string(i + 1) + " " + std::to_string(layer + 1) + " " + pt(*at));
+    for (const NamedPoint& p : kPoints) lines.push_back(std::string("point ") + p.name + " " + pt(t.points.*p.point));
     return lines;
 }
 
@@ -116,6 +131,8 @@ TEST(DressupLayout, TheBuiltInFileReadsWithoutAWordAndFillsEveryEntry) {
     EXPECT_EQ(t.baby[14].shows, Shows::WhenWorn);
     const bool right[kItemCount] = {false, false, false, true, true, true};
     const int flights[kItemCount] = {2, 2, 1, 1, 2, 2};
+    // Every landing bursts on layer 1; the necklace's face design on layer 2 too.
+    const bool secondSparkle[kItemCount] = {false, false, false, false, true, false};
     for (size_t i = 0; i < t.items.size(); ++i) {
         const Item& it = t.items[i];
         EXPECT_EQ(it.right, right[i]) << i;
@@ -124,6 +141,12 @@ TEST(DressupLayout, TheBuiltInFileReadsWithoutAWordAndFillsEveryEntry) {
         int n = 0;
         for (const Flight& f : it.flights) n += !f.pattern.empty();
         EXPECT_EQ(n, flights[i]) << i;
+        EXPECT_TRUE(it.sparkles[0].has_value()) << i;
+        EXPECT_EQ(it.sparkles[1].has_value(), secondSparkle[i]) << i;
+    }
+    for (const NamedPoint& p : kPoints) {
+        EXPECT_GT((t.points.*p.point).x, 0) << p.name;
+        EXPECT_GT((t.points.*p.point).y, 0) << p.name;
     }
 }
 
@@ -152,7 +175,7 @@ struct BadRow {
 };
 
 const BadRow kBadRows[] = {
-    {"Kind", "gown,mother,0,x.png,-,1,1,always", "none of part, item, flight"},
+    {"Kind", "gown,mother,0,x.png,-,1,1,always", "none of part, item, flight, sparkle, point"},
     {"PartCellsMissing", "part,mother,0,x.png,-,1,1", "expected 8 cells"},
     {"PartCharacter", "part,granny,0,x.png,-,1,1,always", "neither mother nor baby"},
     {"PartIndex", "part,mother,20,x.png,-,1,1,always", "a row number out of range"},
@@ -164,6 +187,11 @@ const BadRow kBadRows[] = {
     {"ItemSide", "item,1,x_%d.png,50,602,middle,2,ph3_mummy_hair,77,500", "neither left nor right"},
     {"ItemWithoutLook", "item,1,x_%d.png,50,602,left,2,-,77,500", "changes no look variable"},
     {"FlightIndex", "flight,1,3,x_%d.png,1,1", "a row number out of range"},
+    {"SparkleCellsMissing", "sparkle,5,2,383", "expected 5 cells"},
+    {"SparkleLayer", "sparkle,5,3,383,339", "a row number out of range"},
+    {"SparkleItem", "sparkle,7,1,383,339", "a row number out of range"},
+    {"PointName", "point,next_button,915,710", "no such point"},
+    {"PointNotANumber", "point,hint,164,top", "a cell is not a number"},
 };
 
 class DressupLayoutBadRow : public ::testing::TestWithParam<BadRow> {};

@@ -137,17 +137,33 @@ def dressup_part_shows(shows: str, value: int) -> bool:
 
 def dressup_items() -> list[dict]:
     """The six wardrobe items in order: shelf picture pattern, preview point,
-    wardrobe side, first picture, look variable, plate and flights."""
+    wardrobe side, first picture, look variable, plate, flights and the
+    landing's sparkles ({celebration layer 1 or 2: point})."""
     items = []
     for index, picture, x, y, side, first, look, px, py in _dressup_rows("item"):
         assert int(index) == len(items) + 1, index
         items.append({"shelf": picture, "preview": (num(x), num(y)), "right": side == "right", "first": int(first),
-                      "look": look, "plate": (num(px), num(py)), "flights": []})
+                      "look": look, "plate": (num(px), num(py)), "flights": [], "sparkles": {}})
     for item, k, picture, x, y in _dressup_rows("flight"):
         flights = items[int(item) - 1]["flights"]
         assert int(k) == len(flights) + 1, (item, k)
         flights.append((picture, (num(x), num(y))))
+    for item, layer, x, y in _dressup_rows("sparkle"):
+        sparkles = items[int(item) - 1]["sparkles"]
+        assert int(layer) in (1, 2) and int(layer) not in sparkles, (item, layer)
+        sparkles[int(layer)] = (num(x), num(y))
     return items
+
+
+def dressup_points() -> dict[str, tuple]:
+    """The scene's own points by name: done_button, hint, previous_menu (the
+    previous button's menu; menu_item places the button from it) and
+    previous_menu_done."""
+    points = {}
+    for name, x, y in _dressup_rows("point"):
+        assert name not in points, name
+        points[name] = (num(x), num(y))
+    return points
 
 
 # ---------------------------------------------------------------- the agreement test's reading
@@ -186,6 +202,11 @@ def dump_dressup() -> list[str]:
     for i, it in enumerate(dressup_items(), 1):
         lines.append(f"item {i} {it['shelf']} {_p(it['preview'])} {'right' if it['right'] else 'left'} {it['first']} "
                      f"{it['look']} {_p(it['plate'])}" + "".join(f" {f} {_p(t)}" for f, t in it["flights"]))
+    for i, it in enumerate(dressup_items(), 1):
+        for layer, at in sorted(it["sparkles"].items()):
+            lines.append(f"sparkle {i} {layer} {_p(at)}")
+    for name, at in sorted(dressup_points().items()):
+        lines.append(f"point {name} {_p(at)}")
     return lines
 
 

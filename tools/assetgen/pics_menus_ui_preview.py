@@ -254,11 +254,12 @@ def dressup(res, n=2, done=False):
     for k, item in enumerate(tables.dressup_items()):
         s.place("ph3_panel.png", *item["plate"], -1.0 if item["right"] else 1.0, 1.0)
         s.place(item["shelf"].replace("%d", str(n if k < 4 else max(1, n - 1))), *item["preview"])
-    s.place("btn_done.png", 979, 710)
-    s.menu_item("btn_pre.png", 68, 710)
+    points = tables.dressup_points()
+    s.place("btn_done.png", *points["done_button"])
+    s.menu_item("btn_pre.png", *points["previous_menu"])
     settings_panel(s, open_=False)
-    s.place("Indication_Hand.png", 164, 512)
-    s.place("Indication2.png", 979, 710, 0.8, 0.8)
+    s.place("Indication_Hand.png", *points["hint"])
+    s.place("Indication2.png", *points["done_button"], 0.8, 0.8)
     return s
 
 
