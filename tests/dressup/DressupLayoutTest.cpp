@@ -3,15 +3,12 @@
 // read is told.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "GeneratorTables.h"
 #include "app/Globals.h"
 #include "dressup/DressupLayout.h"
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
 
 extern const char* const kDressupLayoutText;
 
@@ -94,26 +91,6 @@ std::vector<std::string> gameReading(const DressupTables& t) {
     return lines;
 }
 
-// The log lines written while `f` runs.
-template <class F>
-std::vector<std::string> logged(F f) {
-    eng::setLogToStderr(false);
-    eng::Trace::instance().startCapture();
-    f();
-    const std::string text = eng::Trace::instance().takeCaptured();
-    eng::Trace::instance().stopCapture();
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        if (line.find("\"ev\":\"log\"") != std::string::npos) lines.push_back(line);
-        pos = end + 1;
-    }
-    return lines;
-}
-
 TEST(DressupLayout, TheGameAndTheGeneratorReadTheSameRows) {
     const std::vector<std::string> generator = testsupport::generatorReading("dressup");
     ASSERT_FALSE(generator.empty()) << "the generator's reading did not run";
@@ -122,7 +99,7 @@ TEST(DressupLayout, TheGameAndTheGeneratorReadTheSameRows) {
 
 TEST(DressupLayout, TheBuiltInFileReadsWithoutAWordAndFillsEveryEntry) {
     DressupTables t;
-    EXPECT_TRUE(logged([&] { t = readDressupTables(kDressupLayoutText); }).empty());
+    EXPECT_TRUE(testsupport::logged([&] { t = readDressupTables(kDressupLayoutText); }).empty());
     for (const Part& p : t.mummy) EXPECT_GT(p.position.x, 0) << p.pattern;
     for (const Part& p : t.baby) EXPECT_GT(p.position.x, 0) << p.pattern;
     EXPECT_EQ(t.mummy[0].shows, Shows::MummyStyleBack);
@@ -198,15 +175,11 @@ class DressupLayoutBadRow : public ::testing::TestWithParam<BadRow> {};
 
 TEST_P(DressupLayoutBadRow, IsToldWithItsFileAndLineAndLeftOut) {
     const BadRow& c = GetParam();
-    // Replace the first row (the line after the file's comment lines).
     std::string text(kDressupLayoutText);
-    size_t first = 0;
-    while (text[first] == '#') first = text.find('\n', first) + 1;
-    const size_t line = static_cast<size_t>(std::count(text.begin(), text.begin() + first, '\n')) + 1;
-    text.replace(first, text.find('\n', first) - first, c.line);
+    const size_t line = testsupport::replaceFirstRow(text, c.line);
 
     DressupTables t;
-    const std::vector<std::string> lines = logged([&] { t = readDressupTables(text); });
+    const std::vector<std::string> lines = testsupport::logged([&] { t = readDressupTables(text); });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("DressupLayout.csv line " + std::to_string(line) + ": "), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];

@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Assert.h"
 #include "engine/scene/Sprite.h"
+#include "LoggedLines.h"
 #include "test_core_support.h"
 
 using namespace eng;
@@ -18,20 +19,6 @@ struct RuleCase {
     // Breaks the rule once on a fresh tree under `root`, then checks that nothing changed.
     std::function<void(Node* root)> breakIt;
 };
-
-// Log lines captured from the trace.
-std::vector<std::string> logLines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (line.find("\"ev\":\"log\"") != std::string::npos) out.push_back(line);
-        pos = end + 1;
-    }
-    return out;
-}
 
 const RuleCase kCases[] = {
     {"AddChildThatHasAParent", "addChild: the child already has a parent",
@@ -88,7 +75,7 @@ TEST_P(BrokenRuleTest, StopsTheSanitizerBuildOrIsLoggedOnceAndChangesNothing) {
         Trace::instance().startCapture();
         c.breakIt(scene);
         c.breakIt(scene);  // the same call site again: no second line
-        const std::vector<std::string> lines = logLines(Trace::instance().takeCaptured());
+        const std::vector<std::string> lines = testsupport::logLines(Trace::instance().takeCaptured());
         Trace::instance().stopCapture();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(std::string("Broken rule: ") + c.message), std::string::npos) << lines[0];
@@ -110,7 +97,7 @@ TEST(BrokenRule, AHoldingRuleSaysNothing) {
     parent->removeChild(child, true);
     parent->addChild(child, 2);  // free again: a new home is fine
     EXPECT_EQ(child->getParent(), parent);
-    EXPECT_TRUE(logLines(Trace::instance().takeCaptured()).empty());
+    EXPECT_TRUE(testsupport::logLines(Trace::instance().takeCaptured()).empty());
     Trace::instance().stopCapture();
     ReleasePool::instance().drain();
 }

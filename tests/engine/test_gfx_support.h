@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LoggedLines.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Ref.h"
@@ -91,17 +92,7 @@ protected:
 
     // Log lines written since the test started (or since the last call).
     std::vector<std::string> takeLogLines() {
-        std::vector<std::string> lines;
-        std::string text = eng::Trace::instance().takeCaptured();
-        size_t pos = 0;
-        while (pos < text.size()) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(pos, end - pos);
-            if (line.find("\"ev\":\"log\"") != std::string::npos) lines.push_back(line);
-            pos = end + 1;
-        }
-        return lines;
+        return testsupport::logLines(eng::Trace::instance().takeCaptured());
     }
 
     eng::Renderer renderer;

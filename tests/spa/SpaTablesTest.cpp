@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "GeneratorTables.h"
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
 #include "spa/SpaLayout.h"
 
 extern const char* const kSpaShelfText;
@@ -58,26 +56,6 @@ std::vector<std::string> gameReading(const SpaTables& t) {
 
 SpaTableTexts builtIn() { return {kSpaShelfText, kSpaMarkersText, kSpaMasksText, kSpaCloseUpText}; }
 
-// The log lines written while `f` runs.
-template <class F>
-std::vector<std::string> logged(F f) {
-    eng::setLogToStderr(false);
-    eng::Trace::instance().startCapture();
-    f();
-    const std::string text = eng::Trace::instance().takeCaptured();
-    eng::Trace::instance().stopCapture();
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        if (line.find("\"ev\":\"log\"") != std::string::npos) lines.push_back(line);
-        pos = end + 1;
-    }
-    return lines;
-}
-
 TEST(SpaTables, TheGameAndTheGeneratorReadTheSameRows) {
     const std::vector<std::string> generator = testsupport::generatorReading("spa");
     ASSERT_FALSE(generator.empty()) << "the generator's reading did not run";
@@ -86,7 +64,7 @@ TEST(SpaTables, TheGameAndTheGeneratorReadTheSameRows) {
 
 TEST(SpaTables, TheBuiltInFilesReadWithoutAWordAndFillEveryEntry) {
     SpaTables t;
-    EXPECT_TRUE(logged([&] { t = readSpaTables(builtIn()); }).empty());
+    EXPECT_TRUE(testsupport::logged([&] { t = readSpaTables(builtIn()); }).empty());
     for (const ShelfItem& it : t.shelfItems) EXPECT_GT(it.position.x, 0);
     EXPECT_FALSE(t.shelfItems[3].right);
     EXPECT_TRUE(t.shelfItems[4].right);
@@ -127,15 +105,12 @@ class SpaTablesBadRow : public ::testing::TestWithParam<BadRow> {};
 TEST_P(SpaTablesBadRow, IsToldWithItsFileAndLineAndLeftOut) {
     const BadRow& c = GetParam();
     SpaTableTexts texts = builtIn();
-    // Replace the first row (the line after the file's comment lines).
     std::string text(texts.*c.file);
-    size_t first = 0;
-    while (text[first] == '#') first = text.find('\n', first) + 1;
-    text.replace(first, text.find('\n', first) - first, c.line);
+    testsupport::replaceFirstRow(text, c.line);
     texts.*c.file = text;
 
     SpaTables t;
-    const std::vector<std::string> lines = logged([&] { t = readSpaTables(texts); });
+    const std::vector<std::string> lines = testsupport::logged([&] { t = readSpaTables(texts); });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
     // The other rows are all there; the broken one is left out.

@@ -1,10 +1,15 @@
 #pragma once
 // The asset generator's reading of the game's data files, for the tests that
 // hold the game's reading to it: tools/assetgen/data_tables.py --dump KIND
-// writes one line a row, numbers as 32-bit floats written out exactly.
+// writes one line a row, numbers as 32-bit floats written out exactly. Also
+// what those tests do to a file's text to break a row (LoggedLines.h then
+// collects what the reading told).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "LoggedLines.h"
 
 namespace testsupport {
 
@@ -34,6 +39,16 @@ inline std::vector<std::string> generatorReading(const char* kind) {
     if (!line.empty()) lines.push_back(line);
     if (pclose(p) != 0) lines.clear();
     return lines;
+}
+
+// Puts `row` in place of the first row of a data file's `text` (the line
+// after its comment lines); returns that row's line number.
+inline size_t replaceFirstRow(std::string& text, const std::string& row) {
+    size_t first = 0;
+    while (text[first] == '#') first = text.find('\n', first) + 1;
+    const size_t line = static_cast<size_t>(std::count(text.begin(), text.begin() + first, '\n')) + 1;
+    text.replace(first, text.find('\n', first) - first, row);
+    return line;
 }
 
 }  // namespace testsupport
