@@ -38,6 +38,9 @@ const char* flutterPicture(int state);
 
 // Tint every strand has when the scene starts.
 inline constexpr eng::Color3B kHairTint{236, 188, 147};
+// A strand rinsed by the shower hangs straight down: that rotation is what
+// tells a wet strand (until a tool turns it again).
+inline constexpr float kWetRotation = 180.0f;
 // Strands at or below this width are stubs, not intact.
 inline constexpr float kIntactMinWidth = 0.05f;
 

@@ -8,6 +8,9 @@ const SalonCharacter kMotherSalon{
     .scene = SceneId::MummySalon,
     .panelSlot = &ph4_setting1,
     .hair = SalonHair::Mother,
+    // The keep-outs reach from the lower lids to just over the brows.
+    .hairLook = {"Hair_Mass_Mother.png", {530.0f, 512.0f}, {{{{461.0f, 447.0f}, {58.0f, 46.0f}},
+                                                            {{591.0f, 436.0f}, {58.0f, 46.0f}}}}},
     .eyeWhite = {"ph4_Eye_white_bg.png", {524.97f, 434.83f}},
     .eyeballs = {{{"ph4_eyeball.png", {461.09f, 440.83f}}, {"ph4_eyeball.png", {590.79f, 425.83f}}}},
     .body = {"mummy_char_body.png", {547.02f, 155.32f}},
@@ -45,6 +48,8 @@ const SalonCharacter kBabySalon{
     .scene = SceneId::BabySalon,
     .panelSlot = &ph4_setting2,
     .hair = SalonHair::Baby,
+    .hairLook = {"Hair_Mass_Baby.png", {540.0f, 474.0f}, {{{{515.0f, 398.0f}, {50.0f, 42.0f}},
+                                                          {{616.0f, 404.0f}, {50.0f, 42.0f}}}}},
     .eyeWhite = {"ph4_baby_white_bg.png", {567.93f, 394.86f}},
     .eyeballs = {{{"ph4_baby_eyeball.png", {514.92f, 390.89f}}, {"ph4_baby_eyeball.png", {615.76f, 397.86f}}}},
     .body = {"body.png", {546.05f, 282.1f}},

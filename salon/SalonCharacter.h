@@ -7,6 +7,7 @@
 #include "app/SceneRouter.h"
 #include "engine/core/Math.h"
 #include "salon/HairModel.h"
+#include "salon/HairPainter.h"
 
 class SettingPanal;
 
@@ -34,6 +35,7 @@ struct SalonCharacter {
     SceneId scene;           // the scene (its analytics screen name)
     SettingPanal** panelSlot;  // the global that holds the scene's settings panel
     SalonHair hair;          // whose strand tables
+    HairLook hairLook;       // the hair mass and the eyes' keep-out (salon/HairPainter.h)
 
     // Character sprites, all at z-order 1, in drawing order.
     SalonPicture eyeWhite;

@@ -120,6 +120,7 @@ bool SalonLayer::initSalon(const SalonCharacter& who) {
     buildShelf();
     buildFollowers();
     hair_.build(this, strandTable(who.hair));
+    painter_.prepare(hair_, who.hairLook, std::vector<eng::Sprite*>(bottles_.begin() + 1, bottles_.end()));
 
     // The start sequence.
     schedule(&SalonLayer::Random_Animation, 3.0f);
@@ -254,6 +255,34 @@ void SalonLayer::buildNextButton() {
 }
 
 void SalonLayer::Start_Sound(float) { eng::audio().playEffect("TIME TO VISIT THE SALON.mp3"); }
+
+void SalonLayer::visit(eng::Renderer& r, const eng::AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    const eng::AffineTransform world = parentToWorld * nodeToParentTransform();
+    sortAllChildren();
+    const std::vector<eng::Node*>& children = getChildren();
+    bool backEdges = false, frontEdges = false;
+    bool ownDrawn = false;
+    for (eng::Node* child : children) {
+        if (!ownDrawn && child->getLocalZOrder() >= 0) {
+            draw(r, world);
+            ownDrawn = true;
+        }
+        switch (painter_.partOf(child)) {
+            case HairPainter::Part::BackStrand:
+                if (!backEdges) painter_.drawBackEdges(r, world), backEdges = true;
+                painter_.drawStrand(r, world, static_cast<eng::Sprite*>(child));
+                break;
+            case HairPainter::Part::FrontStrand:
+                if (!frontEdges) painter_.drawMassAndFrontEdges(r, world), frontEdges = true;
+                painter_.drawStrand(r, world, static_cast<eng::Sprite*>(child));
+                break;
+            case HairPainter::Part::Bottle: painter_.drawBottle(r, world, static_cast<eng::Sprite*>(child)); break;
+            case HairPainter::Part::Other: child->visit(r, world); break;
+        }
+    }
+    if (!ownDrawn) draw(r, world);
+}
 
 // ---------------------------------------------------------------- [SECTION] touch
 

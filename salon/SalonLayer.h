@@ -25,6 +25,7 @@
 #include "common/SceneFrame.h"
 #include "engine/core/Math.h"
 #include "salon/HairModel.h"
+#include "salon/HairPainter.h"
 #include "salon/SalonCharacter.h"
 
 namespace eng {
@@ -138,6 +139,10 @@ public:
     void pickTool(int number);
     void pickBottle(int number);
 
+    // Draws the children as the engine would, except the hair and the colour
+    // bottles, which the hair painter draws (salon/HairPainter.h).
+    void visit(eng::Renderer& r, const eng::AffineTransform& parentToWorld) override;
+
     // The settings panel's share picture: the salon's row of the share table.
     void hideForCapture() override;
     void restoreAfterCapture() override;
@@ -180,6 +185,7 @@ private:
 
     const SalonCharacter* who_ = &kMotherSalon;
     HairModel hair_;
+    HairPainter painter_;
 
     eng::Vec2 start_, last_;
     std::array<eng::Sprite*, kToolCount + 1> tools_{};

@@ -28,8 +28,6 @@ float unit() { return static_cast<float>(eng::random32()) / 4294967296.0f; }
 
 // The shower never rises above this y.
 constexpr float kShowerCeiling = 636.0f;
-// A strand rinsed by the shower hangs straight down.
-constexpr float kWetRotation = 180.0f;
 // The probe's offset from the finger and its scale while the shower runs.
 constexpr eng::Vec2 kShowerProbeOffset{-70.0f, 51.0f};
 constexpr eng::Vec2 kSprayOffset{-40.0f, 65.0f};

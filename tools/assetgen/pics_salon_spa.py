@@ -25,8 +25,7 @@ from pics_salon_spa_geom import SIZES  # noqa: E402
 
 def _drawers() -> dict:
     table = {}
-    for n in hair.NAMES:
-        table[n] = hair.draw_strand
+    table.update(hair.DRAWERS)
     table.update(salon.DRAWERS)
     table.update(spa.DRAWERS)
     return table

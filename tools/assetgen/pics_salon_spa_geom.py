@@ -49,6 +49,18 @@ SIZES: dict[str, tuple[int, int]] = {
     "Curl_Hair_2.png": (44, 220),
     "Soft_Curl_Hair_1.png": (44, 220),
     "Soft_Curl_Hair_2.png": (44, 220),
+    # their outlines (the game draws them under the strands, darker)
+    "Straight_Hair_1_edge.png": (44, 220),
+    "Straight_Hair_2_edge.png": (44, 220),
+    "Curl_Hair_1_edge.png": (44, 220),
+    "Curl_Hair_2_edge.png": (44, 220),
+    "Soft_Curl_Hair_1_edge.png": (44, 220),
+    "Soft_Curl_Hair_2_edge.png": (44, 220),
+    # the hair mass under the front strands, and its outline
+    "Hair_Mass_Mother.png": (360, 280),
+    "Hair_Mass_Mother_edge.png": (360, 280),
+    "Hair_Mass_Baby.png": (370, 260),
+    "Hair_Mass_Baby_edge.png": (370, 260),
     # --- salon: followers, probe, bubbles, drops -----------------------------
     "ShampooHand.png": (132, 132),
     "Towel_On_Face.png": (168, 128),
@@ -92,7 +104,9 @@ BACKGROUNDS = ("ph4_i-pad_bg.png", "ph2_i_pad_bg.png")
 # Pictures the game tints: drawn in white and light grey only.
 TINTED = ("Straight_Hair_1.png", "Straight_Hair_2.png", "Curl_Hair_1.png", "Curl_Hair_2.png",
           "Soft_Curl_Hair_1.png", "Soft_Curl_Hair_2.png", "Hairsaloon_color_bottle.png",
-          "HairParticleImage.png")
+          "HairParticleImage.png", "Straight_Hair_1_edge.png", "Straight_Hair_2_edge.png", "Curl_Hair_1_edge.png",
+          "Curl_Hair_2_edge.png", "Soft_Curl_Hair_1_edge.png", "Soft_Curl_Hair_2_edge.png", "Hair_Mass_Mother.png",
+          "Hair_Mass_Mother_edge.png", "Hair_Mass_Baby.png", "Hair_Mass_Baby_edge.png")
 
 # Where a strand's root lies, as a fraction of the picture height from the bottom
 # (front strands 0.05, back strands 0.04: the lock starts just below both).

@@ -33,139 +33,231 @@ from pics_salon_spa_geom import SIZES, STRAND_ROOT_FRACTION
 STEMS = ("Straight_Hair", "Curl_Hair", "Soft_Curl_Hair")
 FLUTTER = 6.5        # points the second frame moves the tip
 TIP_ROOM = 5.0       # transparent pixels left above the tip
-LIGHT, RIM = 255.0, 168.0   # grey of the lock's light streak and of its shaded rim
-ROOT_FADE = 12.0     # pixels over which the root end fades in
+LIGHT, SHADE = 255.0, 214.0   # the lock's two flat tones: lit side and shaded side
+SS = 3               # supersampling for the anti-aliased edges
+EDGE = 3.0           # the outline's width (the faces' line weight)
 
 
 def _sway(t: float, flutter: bool, sign: float = 1.0) -> float:
     return FLUTTER * t ** 2.2 * sign if flutter else 0.0
 
 
-def _tube(w: int, h: int, samples, depth_shade: bool = False, root_y: float | None = None,
-          layered: bool = True) -> Image.Image:
-    """Paints discs along a centre line, back to front, into an RGBA picture.
-
-    samples: (x, y, radius, alpha, depth) per point along the lock, depth in
-    [-1, 1] (1 nearest the viewer).  Each disc is lit from the upper left, so
-    the overlapping discs read as one round lock with a streak of light; fine
-    darker fibres run along it (they follow the disc's side position, so they
-    bend with the lock), and the turns behind a ringlet's axis are shaded
-    darker.  The root end fades in over the last few points, so where locks
-    start over the scalp no cut end shows.
-    """
-    lum = np.zeros((h, w))
-    alpha = np.zeros((h, w))
-    yy, xx = np.mgrid[0:h, 0:w].astype(float)
-    order = sorted(range(len(samples)), key=lambda i: samples[i][4]) if depth_shade and layered else range(len(samples))
-    for i in order:
-        x, y, r, a, depth = samples[i]
-        if root_y is not None:
-            # the root end is rounded off inside the picture, never cut flat by its bottom edge
-            r = min(r, max(1.0, (h - 1.5 - y)))
-        x0, x1 = max(0, int(x - r - 2)), min(w, int(x + r + 3))
-        y0, y1 = max(0, int(y - r - 2)), min(h, int(y + r + 3))
+def _paint(w: int, h: int, discs, clumps: bool = False) -> np.ndarray:
+    """Paints discs (x, y, r) in order into a two-tone lock and returns RGBA
+    floats: one flat light tone, one flat shaded tone.  Along a lock (clumps
+    False) the shaded tone is the side away from the light (the right third of
+    every disc); for ringlet clumps each disc is a round clump of its own with
+    a shaded crescent low on its right, and later clumps lie over earlier ones."""
+    W, H = w * SS, h * SS
+    yy, xx = np.mgrid[0:H, 0:W].astype(float)
+    xx = (xx + 0.5) / SS
+    yy = (yy + 0.5) / SS
+    cover = np.zeros((H, W), bool)
+    shade = np.zeros((H, W), bool)
+    for x, y, r in discs:
+        x0, x1 = max(0, int((x - r - 1) * SS)), min(W, int((x + r + 2) * SS))
+        y0, y1 = max(0, int((y - r - 1) * SS)), min(H, int((y + r + 2) * SS))
         if x0 >= x1 or y0 >= y1:
             continue
-        dx = xx[y0:y1, x0:x1] - x
-        dy = yy[y0:y1, x0:x1] - y
-        d = np.sqrt(dx * dx + dy * dy)
-        # soft edge: full inside, fading over the outer 1.6 px
-        cover = np.clip((r - d) / 1.6 + 0.5, 0.0, 1.0) * a
-        u = np.clip(dx / max(r, 0.5), -1.0, 1.0)
-        # light streak a little left of the middle, darker rim
-        shade = 1.0 - 0.95 * (u + 0.3) ** 2 / 1.69
-        # fibres: fine darker lines along the lock, and a second, thinner glint
-        shade -= 0.16 * np.clip(np.cos(u * 11.0 + 0.6), 0.0, 1.0) ** 3
-        shade += 0.10 * np.exp(-((u - 0.38) / 0.09) ** 2)
-        if depth_shade:
-            shade *= 0.7 + 0.3 * (depth + 1.0) / 2.0
-        g = RIM + (LIGHT - RIM) * np.clip(shade, 0.0, 1.0)
         sl = (slice(y0, y1), slice(x0, x1))
-        lum[sl] = g * cover + lum[sl] * (1.0 - cover)
-        alpha[sl] = cover + alpha[sl] * (1.0 - cover)
-    if root_y is not None:
-        # the root end fades in (still nearly half opaque at the root itself)
-        fade = np.clip(0.45 + 0.55 * (root_y - yy) / ROOT_FADE, 0.45, 1.0)
-        alpha *= np.where(yy > root_y - ROOT_FADE, fade, 1.0)
-    seen = alpha > 1e-4
-    out = np.zeros((h, w, 4), dtype=np.uint8)
-    grey = np.where(seen, lum / np.maximum(alpha, 1e-4), 255.0)
-    grey = np.clip(np.round(grey), 0, 255).astype(np.uint8)
-    out[..., 0] = out[..., 1] = out[..., 2] = grey
-    out[..., 3] = np.clip(np.round(alpha * 255.0), 0, 255).astype(np.uint8)
+        dx, dy = xx[sl] - x, yy[sl] - y
+        inside = dx * dx + dy * dy <= r * r
+        if clumps:
+            # lit part: a circle shifted up and left; the crescent beyond it is shaded
+            lx, ly = dx + 0.3 * r, dy + 0.3 * r
+            dark = lx * lx + ly * ly > (0.92 * r) ** 2
+        else:
+            dark = dx > 0.3 * r
+        cover[sl] |= inside
+        shade[sl] = np.where(inside, dark, shade[sl])
+    a = cover.reshape(h, SS, w, SS).mean(axis=(1, 3))
+    g = np.where(shade, SHADE, LIGHT).reshape(h, SS, w, SS)
+    cov = cover.reshape(h, SS, w, SS)
+    lum = (g * cov).sum(axis=(1, 3)) / np.maximum(cov.sum(axis=(1, 3)), 1)
+    return np.dstack([lum, lum, lum, a])
+
+
+def _to_image(f: np.ndarray) -> Image.Image:
+    out = np.zeros(f.shape, dtype=np.uint8)
+    seen = f[..., 3] > 1e-4
+    grey = np.where(seen, f[..., 0], 255.0)
+    out[..., 0] = out[..., 1] = out[..., 2] = np.clip(np.round(grey), 0, 255).astype(np.uint8)
+    out[..., 3] = np.clip(np.round(f[..., 3] * 255.0), 0, 255).astype(np.uint8)
     # fully transparent pixels carry white, so filtering never darkens an edge
     out[~seen, :3] = 255
     return Image.fromarray(out, "RGBA")
 
 
-def _tip_alpha(t: float) -> float:
-    """Alpha along the lock: the last fifth fades out towards the tip."""
-    return 1.0 if t < 0.8 else max(0.0, 1.0 - (t - 0.8) / 0.2) ** 0.7
+def edge_of(img: Image.Image, width: float = EDGE) -> Image.Image:
+    """The outline picture of a shape: its alpha grown by `width` pixels, in
+    white (the game draws it in a darker shade of the shape's colour, under
+    every shape of the hair, so only the outline of the whole shows)."""
+    a = np.asarray(img, dtype=float)[..., 3] / 255.0
+    h, w = a.shape
+    n = int(math.ceil(width)) + 1
+    p = np.pad(a, n)
+    out = np.zeros_like(a)
+    for dy in range(-n, n + 1):
+        for dx in range(-n, n + 1):
+            d = math.hypot(dx, dy)
+            k = float(np.clip(width + 0.5 - d, 0.0, 1.0))
+            if k > 0:
+                out = np.maximum(out, p[n + dy:n + dy + h, n + dx:n + dx + w] * k)
+    f = np.dstack([np.full_like(out, 255.0)] * 3 + [out])
+    return _to_image(f)
 
 
 def _straight(w, h, root_y, tip_y, flutter, variant):
-    n = 260
+    """A straight lock with a gentle sway: one broad band, narrowing a little
+    towards a rounded end (cut short by the game, it still ends round)."""
+    n = 240
     out = []
     for i in range(n + 1):
         t = i / n
         y = root_y + (tip_y - root_y) * t
-        x = w / 2.0 + 3.2 * math.sin(math.pi * 1.5 * t) * min(1.0, t * 4) + 2.0 * t ** 4 + _sway(t, flutter)
-        r = 12.5 * (1.0 - t ** 1.7) ** 0.75 * (0.8 + 0.2 * min(1.0, t * 8)) + 0.6
-        out.append((x, y, r, _tip_alpha(t), 0.0))
-    return _tube(w, h, out, root_y=root_y)
+        x = w / 2.0 + 2.6 * math.sin(math.pi * 1.5 * t) * min(1.0, t * 4) + _sway(t, flutter)
+        r = 10.5 - 3.5 * t ** 1.5
+        # both ends are round and inside the picture
+        y = min(max(y, tip_y + r), h - 1.5 - r)
+        out.append((x, y, r))
+    return _paint(w, h, out)
 
 
 def _wavy(w, h, root_y, tip_y, flutter, variant):
-    """A wavy lock: two and a half broad waves, the lock turning its lit and
-    shaded sides with each bend."""
-    n = 320
+    """The curler's curl: a lock in soft round clumps that sway left and right
+    down its length, like a loose ringlet."""
     out = []
-    for i in range(n + 1):
-        t = i / n
-        y = root_y + (tip_y - root_y) * t
-        amp = 9.0 * min(1.0, t * 3.0) * (1.0 - 0.15 * t)
-        phi = 2 * math.pi * 2.5 * t
-        x = w / 2.0 + amp * math.sin(phi) + _sway(t, flutter, -1.0)
-        r = 11.5 * (1.0 - t ** 2.0) ** 0.6 * (0.82 + 0.18 * min(1.0, t * 8)) + 1.0
-        out.append((x, y, r, _tip_alpha(t), 0.4 + 0.6 * math.cos(phi) if t > 0.04 else 1.0))
-    return _tube(w, h, out, depth_shade=True, root_y=root_y, layered=False)
+    n = 8
+    for i in range(n):
+        t = i / (n - 1)
+        r = 11.5 - 4.0 * t
+        y = root_y - 6 + (tip_y + r - (root_y - 6)) * t
+        x = w / 2.0 + 5.0 * math.sin(math.pi * 1.0 * i + 0.4) * min(1.0, t * 3) + _sway(t, flutter, -1.0)
+        out.append((x, y, r))
+    return _paint(w, h, _inside(_joined(out), h), clumps=True)
 
 
 def _ringlet(w, h, root_y, tip_y, flutter, variant):
-    """A spiral ringlet: a lock wound round an axis in a few broad turns, the
-    part behind the axis darker, so it reads as one twisting lock, not as
-    stacked rings or a spring."""
-    n = 900
-    turns = 3.0
+    """The roll curler's ringlet: fewer, rounder and fuller clumps in a spiral
+    that winds gently from side to side."""
     out = []
-    for i in range(n + 1):
-        t = i / n
-        y = root_y + (tip_y - root_y) * t
-        grow = min(1.0, t * 4.0)
-        spread = 13.0 * grow * (1.0 - 0.25 * t)
-        phi = 2 * math.pi * turns * t
-        # a coil seen a little from above: each turn is an open loop, the
-        # near half lower than the far half, with the background seen through it
-        y += 12.5 * math.cos(phi) * grow * (1.0 - t ** 3)
-        x = w / 2.0 + spread * math.sin(phi) + _sway(t, flutter) * 0.8
-        r = 4.8 * (1.0 - t ** 2.2) ** 0.5 + 1.5 + 3.0 * (1.0 - grow)
-        out.append((x, y, r, _tip_alpha(t), math.cos(phi) if t > 0.05 else 1.0))
-    return _tube(w, h, out, depth_shade=True, root_y=root_y)
+    n = 6
+    for i in range(n):
+        t = i / (n - 1)
+        r = 14.0 - 4.5 * t
+        y = root_y - 8 + (tip_y + r - (root_y - 8)) * t
+        x = w / 2.0 + 4.0 * math.sin(math.pi * 0.9 * i) * min(1.0, t * 3) + _sway(t, flutter) * 0.8
+        out.append((x, y, r))
+    return _paint(w, h, _inside(_joined(out), h), clumps=True)
+
+
+def _inside(clumps, h):
+    return [(x, min(y, h - 1.5 - r), r) for x, y, r in clumps]
+
+
+def _joined(clumps):
+    """Clumps with a slimmer neck between each pair, so a ringlet reads as one
+    lock and not as a string of beads; drawn tip first, so each clump lies
+    over the one below it."""
+    out = []
+    for (x0, y0, r0), (x1, y1, r1) in zip(clumps, clumps[1:]):
+        for k in range(1, 4):
+            f = k / 4
+            out.append((x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, 0.85 * min(r0, r1)))
+    return list(reversed(clumps)) + out
 
 
 def draw_strand(out, name: str) -> str:
     stem, frame = name[:-6], name[-5]
     flutter = frame == "2"
     w, h = SIZES[name]
-    root_y = h * (1.0 - STRAND_ROOT_FRACTION) + 3.0
+    root_y = h * (1.0 - STRAND_ROOT_FRACTION) + 1.0
     tip_y = TIP_ROOM
     fn = {"Straight_Hair": _straight, "Curl_Hair": _wavy, "Soft_Curl_Hair": _ringlet}[stem]
-    fn(w, h, root_y, tip_y, flutter, 0).save(out / name, optimize=True)
+    img = _to_image(fn(w, h, root_y, tip_y, flutter, 0))
+    img.save(out / name, optimize=True)
+    return name
+
+
+def draw_strand_edge(out, name: str) -> str:
+    base = name.replace("_edge.png", ".png")
+    stem, frame = base[:-6], base[-5]
+    w, h = SIZES[base]
+    root_y = h * (1.0 - STRAND_ROOT_FRACTION) + 1.0
+    fn = {"Straight_Hair": _straight, "Curl_Hair": _wavy, "Soft_Curl_Hair": _ringlet}[stem]
+    edge_of(_to_image(fn(w, h, root_y, TIP_ROOM, frame == "2", 0))).save(out / name, optimize=True)
+    return name
+
+
+# ---------------------------------------------------------------------------
+# The hair mass: drawn by the game under the front strands, over the head, so
+# the crown, the temples and the sides of the head down to the ears show hair
+# whatever the tools did to the strands.  In design points: the picture's
+# centre goes to MASS[...]["centre"] (salon/SalonCharacter.cpp holds the same
+# point); the head is the ellipse `head` (centre, radii) as the head pictures
+# draw it, the hairline runs `top` points above ... see _mass.
+# ---------------------------------------------------------------------------
+MASS = {
+    "Hair_Mass_Mother.png": dict(centre=(530.0, 512.0), head=((529.0, 455.0), (138.0, 160.0)), grow=12.0,
+                                 top=542.0, brow=494.0, ear=412.0, inner=108.0, outer=128.0),
+    "Hair_Mass_Baby.png": dict(centre=(540.0, 474.0), head=((541.0, 420.0), (143.0, 143.0)), grow=12.0,
+                               top=486.0, brow=452.0, ear=396.0, inner=112.0, outer=134.0),
+}
+
+
+def _mass(name: str) -> np.ndarray:
+    m = MASS[name]
+    w, h = SIZES[name]
+    cx0, cy0 = m["centre"]
+    (hx, hy), (rx, ry) = m["head"]
+    W, H = w * SS, h * SS
+    yy, xx = np.mgrid[0:H, 0:W].astype(float)
+    # design points of every sample (y up)
+    X = cx0 - w / 2.0 + (xx + 0.5) / SS
+    Y = cy0 + h / 2.0 - (yy + 0.5) / SS
+    g = m["grow"]
+    qx, qy = (X - hx) / (rx + g), (Y - hy) / (ry + g)
+    outer = qx * qx + qy * qy <= 1.0
+    adx = np.abs(X - hx)
+
+    def smooth(v):
+        v = np.clip(v, 0.0, 1.0)
+        return v * v * (3 - 2 * v)
+    # the hairline: high over the middle of the forehead, just over the brows
+    # above the eyes, then down the temples to the ears
+    line = m["top"] - (m["top"] - m["brow"]) * smooth(adx / m["inner"])
+    line = line - (m["brow"] - m["ear"]) * smooth((adx - m["inner"]) / (m["outer"] - m["inner"]))
+    # the ends by the ears are rounded off
+    line = line + 16.0 * smooth((adx - m["outer"] - 2.0) / 16.0) ** 0.5
+    cover = outer & (Y >= line)
+    # two tones: the shaded tone along the hairline and the outer rim, the lit one over the crown
+    rim = qx * qx + qy * qy > 0.9 ** 2
+    near_line = Y < line + 9.0
+    shade = rim | near_line
+    a = cover.reshape(h, SS, w, SS).mean(axis=(1, 3))
+    tone = np.where(shade, SHADE, LIGHT).reshape(h, SS, w, SS)
+    cov = cover.reshape(h, SS, w, SS)
+    lum = (tone * cov).sum(axis=(1, 3)) / np.maximum(cov.sum(axis=(1, 3)), 1)
+    return np.dstack([lum, lum, lum, a])
+
+
+def draw_mass(out, name: str) -> str:
+    _to_image(_mass(name)).save(out / name, optimize=True)
+    return name
+
+
+def draw_mass_edge(out, name: str) -> str:
+    edge_of(_to_image(_mass(name.replace("_edge.png", ".png")))).save(out / name, optimize=True)
     return name
 
 
 NAMES = [f"{stem}_{i}.png" for stem in STEMS for i in (1, 2)]
-assert all(n in SIZES for n in NAMES)
+EDGE_NAMES = [n.replace(".png", "_edge.png") for n in NAMES]
+MASS_NAMES = sorted(MASS)
+MASS_EDGE_NAMES = [n.replace(".png", "_edge.png") for n in MASS_NAMES]
+DRAWERS = {**{n: draw_strand for n in NAMES}, **{n: draw_strand_edge for n in EDGE_NAMES},
+           **{n: draw_mass for n in MASS_NAMES}, **{n: draw_mass_edge for n in MASS_EDGE_NAMES}}
+assert all(n in SIZES for n in DRAWERS)
 
 
 # ---------------------------------------------------------------------------

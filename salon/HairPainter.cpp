@@ -1,0 +1,233 @@
+#include "salon/HairPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+// A wet lock (and the mass, as its strands get wet) is drawn this much darker.
+constexpr float kWetShade = 0.78f;
+// The outline: this share of the colour.
+constexpr float kEdgeShade = 0.62f;
+// A colour closer than this to the starting one (largest channel step) is
+// pushed away from it, by up to kPush times at the start.
+constexpr float kPushReach = 48.0f;
+constexpr float kPush = 2.0f;
+// The keep-out's soft edge, as a share of its radii.
+constexpr float kKeepOutFade = 0.45f;
+// A strand crossing a keep-out is drawn in this many pieces along and across.
+constexpr int kSlicesAlong = 20;
+constexpr int kSlicesAcross = 2;
+
+uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+
+eng::Color3B scaled(eng::Color3B c, float k) { return {channel(c.r * k), channel(c.g * k), channel(c.b * k)}; }
+
+bool isWet(const eng::Sprite* s) { return s->getRotation() == kWetRotation; }
+
+std::string edgeName(const std::string& file) {
+    const size_t dot = file.rfind(".png");
+    return dot == std::string::npos ? std::string() : file.substr(0, dot) + "_edge.png";
+}
+
+float smoothstep(float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    return x * x * (3 - 2 * x);
+}
+
+}  // namespace
+
+eng::Color3B hairDrawColour(eng::Color3B tint) {
+    const float d[3] = {float(tint.r) - kHairTint.r, float(tint.g) - kHairTint.g, float(tint.b) - kHairTint.b};
+    const float far = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
+    if (far == 0) return tint;
+    const float gain = 1.0f + kPush * std::max(0.0f, 1.0f - far / kPushReach);
+    return {channel(kHairTint.r + d[0] * gain), channel(kHairTint.g + d[1] * gain), channel(kHairTint.b + d[2] * gain)};
+}
+
+eng::Color3B hairEdgeColour(eng::Color3B colour) { return scaled(colour, kEdgeShade); }
+
+float keepOutShow(const std::array<HairKeepOut, 2>& eyes, eng::Vec2 p) {
+    float show = 1.0f;
+    for (const HairKeepOut& e : eyes) {
+        if (e.radius.x <= 0 || e.radius.y <= 0) continue;
+        const float qx = (p.x - e.centre.x) / e.radius.x, qy = (p.y - e.centre.y) / e.radius.y;
+        const float d = std::sqrt(qx * qx + qy * qy);
+        show = std::min(show, smoothstep((d - 1.0f) / kKeepOutFade));
+    }
+    return show;
+}
+
+void HairPainter::prepare(HairModel& hair, const HairLook& look, const std::vector<eng::Sprite*>& bottles) {
+    hair_ = &hair;
+    look_ = look;
+    parts_.clear();
+    edges_.clear();
+    for (HairSet* set : hair.sets())
+        for (size_t i = 0; i < set->count(); ++i)
+            parts_[set->hair[i]] = {set->front ? Part::FrontStrand : Part::BackStrand, set->front};
+    for (eng::Sprite* b : bottles)
+        if (b) parts_[b] = {Part::Bottle, false};
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    for (int state : {kStraightHair, kCurlHair, kSoftCurlHair})
+        for (const char* file : {strandPicture(state), flutterPicture(state)})
+            if (eng::Texture* t = cache.addImage(file)) edges_[t] = cache.addImage(edgeName(file));
+    mass_ = look.mass ? cache.addImage(look.mass) : nullptr;
+    massEdge_ = look.mass ? cache.addImage(edgeName(look.mass)) : nullptr;
+}
+
+HairPainter::Part HairPainter::partOf(const eng::Node* child) const {
+    auto it = parts_.find(child);
+    return it == parts_.end() ? Part::Other : it->second.part;
+}
+
+eng::Texture* HairPainter::edgeOf(eng::Texture* tex) const {
+    auto it = edges_.find(tex);
+    return it == edges_.end() ? nullptr : it->second;
+}
+
+eng::Color3B HairPainter::strandColour(const eng::Sprite* s) const {
+    const eng::Color3B c = hairDrawColour(s->getColor());
+    return isWet(s) ? scaled(c, kWetShade) : c;
+}
+
+eng::Color3B HairPainter::massColour() const {
+    const HairSet& set = hair_->FrontHair;
+    if (set.count() == 0) return kHairTint;
+    float sum[3] = {0, 0, 0};
+    size_t wet = 0;
+    for (size_t i = 0; i < set.count(); ++i) {
+        const eng::Color3B c = hairDrawColour(set.hair[i]->getColor());
+        sum[0] += c.r;
+        sum[1] += c.g;
+        sum[2] += c.b;
+        wet += isWet(set.hair[i]);
+    }
+    const float n = static_cast<float>(set.count());
+    const float shade = 1.0f - (1.0f - kWetShade) * static_cast<float>(wet) / n;
+    return {channel(sum[0] / n * shade), channel(sum[1] / n * shade), channel(sum[2] / n * shade)};
+}
+
+void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* s,
+                           eng::Texture* tex, eng::Color3B colour, bool front) const {
+    if (!tex || !s->isVisible()) return;
+    const eng::Size size = s->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    const eng::AffineTransform m = world * s->nodeToParentTransform();
+    const eng::Rect& rect = s->getTextureRect();
+    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+    const float u0 = rect.minX() / tw, u1 = rect.maxX() / tw, vTop = rect.minY() / th, vBottom = rect.maxY() / th;
+    uint8_t c[4];
+    eng::premultipliedColor(colour, s->getOpacity(), c);
+
+    // Clear of every keep-out (or a back strand): one quad.
+    bool crosses = false;
+    if (front) {
+        const eng::Vec2 corners[4] = {m.apply({0, 0}), m.apply({size.width, 0}), m.apply({0, size.height}),
+                                      m.apply({size.width, size.height})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const eng::Vec2& p : corners) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        for (const HairKeepOut& e : look_.eyes) {
+            const float gx = e.radius.x * (1 + kKeepOutFade), gy = e.radius.y * (1 + kKeepOutFade);
+            if (x1 > e.centre.x - gx && x0 < e.centre.x + gx && y1 > e.centre.y - gy && y0 < e.centre.y + gy)
+                crosses = true;
+        }
+    }
+    if (!crosses) {
+        if (eng::Quad* q = r.allocQuad(tex, s->getBlendFunc())) eng::fillQuad(*q, m, 0, 0, size.width, size.height, u0, vTop, u1, vBottom, c);
+        return;
+    }
+    // Crossing: in pieces, each corner as faded as the keep-out says there.
+    // Along the lock from its root the fade only deepens: a lock that went
+    // under a keep-out does not come out below it again.
+    eng::Quad* quads = r.allocQuads(tex, s->getBlendFunc(), kSlicesAlong * kSlicesAcross);
+    if (!quads) return;
+    struct Corner {
+        eng::Vec2 p;
+        float show;
+    };
+    std::array<std::array<Corner, kSlicesAcross + 1>, kSlicesAlong + 1> grid;
+    for (int j = 0; j <= kSlicesAlong; ++j)
+        for (int i = 0; i <= kSlicesAcross; ++i) {
+            const float fx = static_cast<float>(i) / kSlicesAcross, fy = static_cast<float>(j) / kSlicesAlong;
+            Corner& k = grid[j][i];
+            k.p = m.apply({fx * size.width, fy * size.height});
+            k.show = keepOutShow(look_.eyes, k.p);
+            if (j > 0) k.show = std::min(k.show, grid[j - 1][i].show);
+        }
+    auto vertex = [&](eng::Vertex& v, int i, int j) {
+        const Corner& k = grid[j][i];
+        const float fx = static_cast<float>(i) / kSlicesAcross, fy = static_cast<float>(j) / kSlicesAlong;
+        v.x = k.p.x;
+        v.y = k.p.y;
+        v.u = u0 + (u1 - u0) * fx;
+        v.v = vBottom + (vTop - vBottom) * fy;
+        v.r = static_cast<uint8_t>(c[0] * k.show);
+        v.g = static_cast<uint8_t>(c[1] * k.show);
+        v.b = static_cast<uint8_t>(c[2] * k.show);
+        v.a = static_cast<uint8_t>(c[3] * k.show);
+    };
+    eng::Quad* q = quads;
+    for (int j = 0; j < kSlicesAlong; ++j)
+        for (int i = 0; i < kSlicesAcross; ++i, ++q) {
+            vertex(q->bl, i, j);
+            vertex(q->br, i + 1, j);
+            vertex(q->tl, i, j + 1);
+            vertex(q->tr, i + 1, j + 1);
+        }
+}
+
+void HairPainter::drawBackEdges(eng::Renderer& r, const eng::AffineTransform& world) const {
+    if (!hair_) return;
+    const HairSet& set = hair_->BackHair;
+    for (size_t i = 0; i < set.count(); ++i) {
+        const eng::Sprite* s = set.hair[i];
+        drawLock(r, world, s, edgeOf(s->getTexture()), hairEdgeColour(strandColour(s)), false);
+    }
+}
+
+void HairPainter::drawMassAndFrontEdges(eng::Renderer& r, const eng::AffineTransform& world) const {
+    if (!hair_) return;
+    const eng::Color3B mass = massColour();
+    auto drawMass = [&](eng::Texture* tex, eng::Color3B colour) {
+        if (!tex) return;
+        const float w = static_cast<float>(tex->pixelsWide()), h = static_cast<float>(tex->pixelsHigh());
+        const eng::AffineTransform m =
+            world * eng::AffineTransform::translation(look_.massPosition.x - w / 2, look_.massPosition.y - h / 2);
+        uint8_t c[4];
+        eng::premultipliedColor(colour, 255, c);
+        if (eng::Quad* q = r.allocQuad(tex, eng::kBlendPremultiplied)) eng::fillQuad(*q, m, 0, 0, w, h, 0, 0, 1, 1, c);
+    };
+    drawMass(massEdge_, hairEdgeColour(mass));
+    const HairSet& set = hair_->FrontHair;
+    for (size_t i = 0; i < set.count(); ++i) {
+        const eng::Sprite* s = set.hair[i];
+        drawLock(r, world, s, edgeOf(s->getTexture()), hairEdgeColour(strandColour(s)), true);
+    }
+    drawMass(mass_, mass);
+}
+
+void HairPainter::drawStrand(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* s) const {
+    auto it = parts_.find(s);
+    drawLock(r, world, s, s->getTexture(), strandColour(s), it != parts_.end() && it->second.front);
+}
+
+void HairPainter::drawBottle(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* b) const {
+    if (!b->isVisible() || !b->getTexture()) return;
+    const eng::Size size = b->getContentSize();
+    const eng::Rect& rect = b->getTextureRect();
+    eng::Texture* tex = b->getTexture();
+    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+    uint8_t c[4];
+    eng::premultipliedColor(hairDrawColour(b->getColor()), b->getOpacity(), c);
+    if (eng::Quad* q = r.allocQuad(tex, b->getBlendFunc()))
+        eng::fillQuad(*q, world * b->nodeToParentTransform(), 0, 0, size.width, size.height, rect.minX() / tw,
+                      rect.minY() / th, rect.maxX() / tw, rect.maxY() / th, c);
+}
