@@ -3,7 +3,7 @@
 the tools did: both characters, the states of looks.py, every colour bottle,
 four fixed mixed orders and random orders of tools (seeded).
 
-    measure.py GAME RESOURCES OUT [--random N] [--seed S] [--jobs N] [--sheets]
+    measure.py GAME RESOURCES OUT [--random N] [--seed S] [--jobs N] [--sheets] [--who W,...] [--kinds K,...]
 
 Each state is played through the headless driver twice over with marked
 pictures (a copy of RESOURCES where a few pictures are replaced):
@@ -20,7 +20,8 @@ taken away by an opening) and the total.  A patch of PATCH_LIMIT pixels or
 more fails.  The worst states are listed with their pictures (played again
 with the real pictures) in OUT/worst/; --sheets also lays out contact sheets
 of the looks, the four orders and the bottles (OUT/sheet_*.png).  The report
-is OUT/report.txt (also printed); OUT/states.tsv has one row per state.
+is OUT/report.txt (also printed); OUT/states.tsv has one row per state.  The
+exit status is 1 when a state fails.
 """
 from __future__ import annotations
 
@@ -285,13 +286,15 @@ def main(argv=None):
     ap.add_argument("--worst", type=int, default=8)
     ap.add_argument("--sheets", action="store_true")
     ap.add_argument("--who", default="mother,baby")
+    ap.add_argument("--kinds", default="looks,bottles,orders,random", help="which kinds of states to play")
     a = ap.parse_args(argv)
     a.out.mkdir(parents=True, exist_ok=True)
     work = pathlib.Path(tempfile.mkdtemp(prefix="salon-measure-"))
     marked = marked_resources(a.resources, work / "res_marked", no_hair=False)
     bare = marked_resources(a.resources, work / "res_bare", no_hair=True)
     whos = a.who.split(",")
-    states = {who: all_states(who, a.random, a.seed) for who in whos}
+    kinds = set(a.kinds.split(","))
+    states = {who: [st for st in all_states(who, a.random, a.seed) if st[0] in kinds] for who in whos}
     with cf.ThreadPoolExecutor(a.jobs) as ex:
         refs = {who: (ex.submit(play, a.game, bare, work / who / "bare", looks.Walk(who)),
                       ex.submit(play, a.game, marked, work / who / "start", looks.Walk(who))) for who in whos}
