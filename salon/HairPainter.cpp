@@ -21,8 +21,10 @@ constexpr float kPush = 2.0f;
 // The keep-out's soft edge, as a share of its radii.
 constexpr float kKeepOutFade = 0.45f;
 // A strand crossing a keep-out is drawn in this many pieces along and across.
-constexpr int kSlicesAlong = 20;
-constexpr int kSlicesAcross = 2;
+constexpr int kSlicesAlong = 12;
+constexpr int kSlicesAcross = 1;
+// Points along a lock tested against the keep-outs (its root and tip included).
+constexpr int kCrossingSamples = 8;
 
 uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
@@ -76,7 +78,7 @@ void HairPainter::prepare(HairModel& hair, const HairLook& look, const std::vect
     eng::TextureCache& cache = eng::TextureCache::instance();
     for (int state : {kStraightHair, kCurlHair, kSoftCurlHair})
         for (const char* file : {strandPicture(state), flutterPicture(state)})
-            if (eng::Texture* t = cache.addImage(file)) edges_[t] = cache.addImage(edgeName(file));
+            edges_.push_back({file, cache.addImage(edgeName(file))});
     mass_ = look.mass ? cache.addImage(look.mass) : nullptr;
     massEdge_ = look.mass ? cache.addImage(edgeName(look.mass)) : nullptr;
 }
@@ -86,9 +88,11 @@ HairPainter::Part HairPainter::partOf(const eng::Node* child) const {
     return it == parts_.end() ? Part::Other : it->second.part;
 }
 
-eng::Texture* HairPainter::edgeOf(eng::Texture* tex) const {
-    auto it = edges_.find(tex);
-    return it == edges_.end() ? nullptr : it->second;
+eng::Texture* HairPainter::edgeOf(const eng::Sprite* strand) const {
+    const std::string& file = strand->getFileName();
+    for (const Edge& e : edges_)
+        if (e.strand == file) return e.edge.get();
+    return nullptr;
 }
 
 eng::Color3B HairPainter::strandColour(const eng::Sprite* s) const {
@@ -125,19 +129,18 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
     uint8_t c[4];
     eng::premultipliedColor(colour, s->getOpacity(), c);
 
-    // Clear of every keep-out (or a back strand): one quad.
+    // Clear of every keep-out (or a back strand): one quad. The test walks
+    // the lock's middle line, allowing for half its width.
     bool crosses = false;
     if (front) {
-        const eng::Vec2 corners[4] = {m.apply({0, 0}), m.apply({size.width, 0}), m.apply({0, size.height}),
-                                      m.apply({size.width, size.height})};
-        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-        for (const eng::Vec2& p : corners) {
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        }
-        for (const HairKeepOut& e : look_.eyes) {
-            const float gx = e.radius.x * (1 + kKeepOutFade), gy = e.radius.y * (1 + kKeepOutFade);
-            if (x1 > e.centre.x - gx && x0 < e.centre.x + gx && y1 > e.centre.y - gy && y0 < e.centre.y + gy)
-                crosses = true;
+        const float halfWidth = 0.5f * size.width * std::fabs(s->getScaleX());
+        for (int j = 0; j <= kCrossingSamples && !crosses; ++j) {
+            const eng::Vec2 p = m.apply({0.5f * size.width, size.height * j / kCrossingSamples});
+            for (const HairKeepOut& e : look_.eyes) {
+                const float qx = (p.x - e.centre.x) / (e.radius.x * (1 + kKeepOutFade) + halfWidth);
+                const float qy = (p.y - e.centre.y) / (e.radius.y * (1 + kKeepOutFade) + halfWidth);
+                if (qx * qx + qy * qy < 1) crosses = true;
+            }
         }
     }
     if (!crosses) {
@@ -189,7 +192,7 @@ void HairPainter::drawBackEdges(eng::Renderer& r, const eng::AffineTransform& wo
     const HairSet& set = hair_->BackHair;
     for (size_t i = 0; i < set.count(); ++i) {
         const eng::Sprite* s = set.hair[i];
-        drawLock(r, world, s, edgeOf(s->getTexture()), hairEdgeColour(strandColour(s)), false);
+        drawLock(r, world, s, edgeOf(s), hairEdgeColour(strandColour(s)), false);
     }
 }
 
@@ -205,13 +208,13 @@ void HairPainter::drawMassAndFrontEdges(eng::Renderer& r, const eng::AffineTrans
         eng::premultipliedColor(colour, 255, c);
         if (eng::Quad* q = r.allocQuad(tex, eng::kBlendPremultiplied)) eng::fillQuad(*q, m, 0, 0, w, h, 0, 0, 1, 1, c);
     };
-    drawMass(massEdge_, hairEdgeColour(mass));
+    drawMass(massEdge_.get(), hairEdgeColour(mass));
     const HairSet& set = hair_->FrontHair;
     for (size_t i = 0; i < set.count(); ++i) {
         const eng::Sprite* s = set.hair[i];
-        drawLock(r, world, s, edgeOf(s->getTexture()), hairEdgeColour(strandColour(s)), true);
+        drawLock(r, world, s, edgeOf(s), hairEdgeColour(strandColour(s)), true);
     }
-    drawMass(mass_, mass);
+    drawMass(mass_.get(), mass);
 }
 
 void HairPainter::drawStrand(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* s) const {

@@ -19,17 +19,19 @@
 //     the bottles on the shelf show the colour they give in the same way).
 // Nothing here adds nodes: the scene tree (and so the dump) is as it was.
 #include <array>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
 #include "salon/HairModel.h"
 
 namespace eng {
 class Node;
 class Renderer;
 class Sprite;
-class Texture;
 }  // namespace eng
 
 // An ellipse of design points through which front strands are not drawn.
@@ -82,14 +84,20 @@ private:
     // (premultiplied by `opacity`), fading through the keep-outs when `front`.
     void drawLock(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* strand, eng::Texture* tex,
                   eng::Color3B colour, bool front) const;
-    eng::Texture* edgeOf(eng::Texture* tex) const;
+    eng::Texture* edgeOf(const eng::Sprite* strand) const;
     eng::Color3B strandColour(const eng::Sprite* s) const;
     eng::Color3B massColour() const;
 
     HairModel* hair_ = nullptr;
     HairLook look_;
     std::unordered_map<const eng::Node*, Entry> parts_;
-    std::unordered_map<const eng::Texture*, eng::Texture*> edges_;
-    eng::Texture* mass_ = nullptr;
-    eng::Texture* massEdge_ = nullptr;
+    // Each strand picture's outline, by the strand picture's file name (the
+    // cache may be emptied and a picture loaded again as a new texture). Held
+    // here, so emptying the cache never frees a picture the painter draws.
+    struct Edge {
+        std::string strand;
+        eng::RefPtr<eng::Texture> edge;
+    };
+    std::vector<Edge> edges_;
+    eng::RefPtr<eng::Texture> mass_, massEdge_;
 };

@@ -1,4 +1,4 @@
-"""The salon's hair strands: one long, tapered lock per picture.
+"""The salon's hair strands, their outlines, and the hair mass under them.
 
 Every strand picture has the same canvas; the root lies near the bottom edge
 (the game anchors strands at 5 % and 4 % of their height) and the tip ends a
@@ -7,17 +7,22 @@ unit of length and a strand at vertical scale k ends about k picture heights
 from its root.  They are drawn in white and light grey: the game tints them
 with the hair colour.
 
-Hundreds of these lie over one another on a head, so a lock has no outline at
-all: it is a soft-edged tube (a lighter streak down its middle and a thin
-second glint, fine darker fibres along it, a darker rim) whose alpha fades out
-towards the tip, and whose root end is rounded off and fades in, so where
-locks start no cut edge shows.  Three looks: a straight lock with a gentle
-sway, a wavy lock of two and a half broad waves (the curler) and a ringlet of
-three open turns (the roll curler) whose far halves are shaded darker; the
-turns stay round enough to read as curls when the game draws a ringlet at a
-third of its length.  The second frame of each swings the upper part of the
-lock aside for the blower's flutter.  The heads under the strands carry a
-painted scalp (pics_characters_draw.scalp).
+Hundreds of these lie over one another on a head, so a lock carries no line
+of its own: it is drawn in two flat tones (a lit side and a shaded side) with
+anti-aliased edges, and both of its ends are round, so a lock the scissors
+cut short still ends round.  Three looks: a straight lock with a gentle sway,
+the curler's curl (a lock of soft round clumps swaying from side to side) and
+the roll curler's ringlet (fewer, fuller clumps); each clump has a shaded
+crescent low on its right and a slimmer neck joins it to the next, so a curl
+reads as one lock.  The second frame of each swings the upper part of the
+lock aside for the blower's flutter.
+
+Each picture has an outline picture ("..._edge.png"): its shape grown by the
+faces' line width, in white.  The game (salon/HairPainter.cpp) draws all the
+outlines in a darker shade of each lock's colour before it draws any lock, so
+only the outline of the whole head of hair shows.  The hair mass pictures
+cover each character's crown, temples and the sides of the head down to the
+ears, under the front strands, so no tool leaves a bald patch.
 """
 from __future__ import annotations
 

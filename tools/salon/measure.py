@@ -186,13 +186,17 @@ def all_states(who, n_random, seed0):
 
 
 # ---- playing and measuring --------------------------------------------------
+SCALE = 1.0  # screen pixels a design point (--scale): the window is 1024 x 768 times it
+
+
 def play(exe, res, d: pathlib.Path, walk: looks.Walk) -> np.ndarray:
     d.mkdir(parents=True, exist_ok=True)
     shot = d / "shot.png"
     (d / "walk.script").write_text(walk.script(str(shot)), encoding="utf-8")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     p = subprocess.run([exe, "--headless", "--seed", "7", "--script", str(d / "walk.script"), "--resources", str(res),
-                        "--data-dir", str(d / "data"), "--analytics-endpoint", "none"],
+                        "--data-dir", str(d / "data"), "--analytics-endpoint", "none",
+                        "--window", f"{round(1024 * SCALE)}x{round(768 * SCALE)}"],
                        env=env, capture_output=True, text=True, timeout=1800)
     if p.returncode != 0 or not shot.exists():
         raise SystemExit(f"{d}: exit {p.returncode} {p.stderr[-800:]}")
@@ -207,10 +211,10 @@ def near(img, colour, tol=70):
 
 def eye_mask(img, who, k):
     x, y = EYES[who][k]
-    h = img.shape[0]
+    h = img.shape[0] / SCALE
     m = np.zeros(img.shape[:2], bool)
-    r0, r1 = int(h - y - EYE_BOX), int(h - y + EYE_BOX)
-    c0, c1 = int(x - EYE_BOX), int(x + EYE_BOX)
+    r0, r1 = int((h - y - EYE_BOX) * SCALE), int((h - y + EYE_BOX) * SCALE)
+    c0, c1 = int((x - EYE_BOX) * SCALE), int((x + EYE_BOX) * SCALE)
     m[r0:r1, c0:c1] = near(img[r0:r1, c0:c1], IRIS)
     return m
 
@@ -259,20 +263,30 @@ def largest_patch(m):
     return best
 
 
+def crop(img, who):
+    """The head, as looks.py crops it, at full size."""
+    im = Image.fromarray(img.astype(np.uint8))
+    if SCALE != 1:
+        im = im.resize((1024, 768), Image.LANCZOS)
+    return looks.crop(im, who)
+
+
 class Reference:
     def __init__(self, who, bare, start):
         self.who = who
         self.iris = [eye_mask(bare, who, k).sum() for k in range(2)]
         h = bare.shape[0]
         above = np.zeros(bare.shape[:2], bool)
-        above[: int(h - BROWS_Y[who]), :] = True
+        above[: int(h - BROWS_Y[who] * SCALE), :] = True
         # where the starting hair covers the head's skin, above the brows
         self.scalp = above & near(bare, SKIN, 40) & ~near(start, SKIN, 40)
 
     def measure(self, img):
         iris = [eye_mask(img, self.who, k).sum() / max(1, self.iris[k]) for k in range(2)]
         skin = self.scalp & near(img, SKIN, 40)
-        return iris, int(skin.sum()), largest_patch(opening(skin))
+        # at a smaller scale a sliver between locks is already less than a pixel
+        patch = largest_patch(opening(skin) if SCALE >= 1 else skin)
+        return iris, int(round(skin.sum() / SCALE ** 2)), int(round(patch / SCALE ** 2))
 
 
 def main(argv=None):
@@ -287,7 +301,11 @@ def main(argv=None):
     ap.add_argument("--sheets", action="store_true")
     ap.add_argument("--who", default="mother,baby")
     ap.add_argument("--kinds", default="looks,bottles,orders,random", help="which kinds of states to play")
+    ap.add_argument("--scale", type=float, default=1.0,
+                    help="play at this share of 1024 x 768 (faster; sizes are reported in full-size pixels)")
     a = ap.parse_args(argv)
+    global SCALE
+    SCALE = a.scale
     a.out.mkdir(parents=True, exist_ok=True)
     work = pathlib.Path(tempfile.mkdtemp(prefix="salon-measure-"))
     marked = marked_resources(a.resources, work / "res_marked", no_hair=False)
@@ -346,13 +364,13 @@ def main(argv=None):
             kind, name, w = states[who][r["i"]]
             img = play(a.game, a.resources, work / who / f"worst{n}", w)
             pic = worst_dir / f"{who}_{n}.png"
-            looks.crop(Image.fromarray(img.astype(np.uint8)), who).save(pic)
+            crop(img, who).save(pic)
             lines.append(f"  {name}: iris {r['left']:.1%} / {r['right']:.1%}, skin {r['skin']} px, "
                          f"largest patch {r['patch']} px -> {pic}")
     if a.sheets:
         for who in whos:
             for kind in ("looks", "orders", "bottles"):
-                tiles = [(states[who][i][1][:40], looks.crop(Image.fromarray(real[(who, i)].astype(np.uint8)), who))
+                tiles = [(states[who][i][1][:40], crop(real[(who, i)], who))
                          for i in range(len(states[who])) if states[who][i][0] == kind]
                 if tiles:
                     looks.sheet(tiles, 5 if kind != "bottles" else 6, a.out / f"sheet_{who}_{kind}.png")
