@@ -6,9 +6,16 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "../engine/test_gfx_support.h"
+#include "../game/GameTestUtil.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "salon/HairPainter.h"
+#include "salon/HairSalon.h"
 #include "salon/SalonCharacter.h"
 #include "salon/SalonShelf.h"
+#include "salon/hair_saloon_mummy_new.h"
 
 namespace {
 
@@ -79,6 +86,73 @@ TEST(HairKeepOut, EachCharactersKeepOutsCoverItsEyesAndLeaveTheCrown) {
         }
         // the brows' middle and the crown stay drawn over
         EXPECT_EQ(keepOutShow(who->hairLook.eyes, who->eyebrows.position + eng::Vec2(0, 120)), 1.0f);
+    }
+}
+
+// The salon drawn for real (offscreen GL): what a child sees of the hair.
+class HairDrawingTest : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_NE(gfxtest::context(), nullptr) << "no offscreen GL ES context";
+        gfxtest::context()->makeCurrent();
+        ASSERT_TRUE(renderer_.init());
+    }
+    gfxtest::Frame draw() {
+        renderer_.beginFrame(gfxtest::kPixelsW, gfxtest::kPixelsH, eng::Size(1024, 768));
+        eng::Director::instance().getRunningScene()->visit(renderer_, eng::AffineTransform::identity());
+        renderer_.endFrame();
+        return gfxtest::Frame{gfxtest::context()->readPixels(0, 0, gfxtest::kPixelsW, gfxtest::kPixelsH)};
+    }
+    static int distance(gfxtest::RGBA a, gfxtest::RGBA b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    eng::Renderer renderer_;
+};
+
+TEST_F(HairDrawingTest, AStrandAimedAtAnEyeLeavesItClearAndTheCrownStaysCovered) {
+    for (bool mother : {true, false}) {
+        SCOPED_TRACE(mother ? "mother" : "baby");
+        start(mother ? hair_saloon_mummy_new::scene() : HairSalon::scene());
+        SalonLayer* s = running<SalonLayer>();
+        ASSERT_NE(s, nullptr);
+        HairModel& h = s->hair();
+        for (HairSet* set : h.sets())
+            for (size_t i = 0; i < set->count(); ++i) set->hair[i]->setVisible(false);
+        const gfxtest::Frame bare = draw();
+
+        // Every strand hidden (as the razor leaves them): hair, not skin, on the crown.
+        const SalonCharacter& who = s->character();
+        const eng::Vec2 crown = who.hairLook.massPosition + eng::Vec2(0, 60);
+        const gfxtest::RGBA top = bare.at(crown.x, crown.y);
+        EXPECT_LE(distance(top, {kHairTint.r, kHairTint.g, kHairTint.b, 255}), 45)
+            << int(top.r) << "," << int(top.g) << "," << int(top.b);
+
+        // One long front strand from the forehead, its tip past the left eye.
+        const eng::Vec2 eye = who.eyeballs[0].position;
+        eng::Sprite* t = h.FrontHair.hair[0];
+        float best = 1e9f;
+        for (size_t i = 0; i < h.FrontHair.count(); ++i) {
+            const float d = h.FrontHair.positions[i].distance(eye + eng::Vec2(0, 90));
+            if (d < best) best = d, t = h.FrontHair.hair[i];
+        }
+        const eng::Vec2 d = eye - t->getPosition();
+        t->setVisible(true);
+        t->setRotation(std::atan2(d.x, d.y) * 180.0f / eng::kPi);
+        t->setScaleY((d.length() + 60) / t->getContentSize().height);
+        const gfxtest::Frame over = draw();
+        for (eng::Vec2 p : {eye, eye + eng::Vec2(0, 12), eye + eng::Vec2(0, -12)})
+            EXPECT_LE(distance(over.at(p.x, p.y), bare.at(p.x, p.y)), 6) << "hair over the eye at " << p.y;
+        // the same strand drawn where it is clear of the eye (its root end)
+        const eng::Vec2 clear = t->getPosition() + d * (8.0f / d.length());
+        EXPECT_GT(keepOutShow(who.hairLook.eyes, clear), 0.99f);
+
+        // Emptying the texture cache (the share does) leaves the hair drawn as it was.
+        eng::TextureCache::instance().removeAllTextures();
+        eng::TextureCache::instance().removeUnusedTextures();
+        const gfxtest::Frame again = draw();
+        EXPECT_LE(distance(again.at(crown.x, crown.y), top), 2);
+        EXPECT_LE(distance(again.at(eye.x, eye.y), bare.at(eye.x, eye.y)), 6);
     }
 }
 
