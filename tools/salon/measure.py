@@ -189,14 +189,15 @@ def all_states(who, n_random, seed0):
 SCALE = 1.0  # screen pixels a design point (--scale): the window is 1024 x 768 times it
 
 
-def play(exe, res, d: pathlib.Path, walk: looks.Walk) -> np.ndarray:
+def play(exe, res, d: pathlib.Path, walk: looks.Walk, scale: float | None = None) -> np.ndarray:
+    scale = scale or SCALE
     d.mkdir(parents=True, exist_ok=True)
     shot = d / "shot.png"
     (d / "walk.script").write_text(walk.script(str(shot)), encoding="utf-8")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     p = subprocess.run([exe, "--headless", "--seed", "7", "--script", str(d / "walk.script"), "--resources", str(res),
                         "--data-dir", str(d / "data"), "--analytics-endpoint", "none",
-                        "--window", f"{round(1024 * SCALE)}x{round(768 * SCALE)}"],
+                        "--window", f"{round(1024 * scale)}x{round(768 * scale)}"],
                        env=env, capture_output=True, text=True, timeout=1800)
     if p.returncode != 0 or not shot.exists():
         raise SystemExit(f"{d}: exit {p.returncode} {p.stderr[-800:]}")
@@ -266,7 +267,7 @@ def largest_patch(m):
 def crop(img, who):
     """The head, as looks.py crops it, at full size."""
     im = Image.fromarray(img.astype(np.uint8))
-    if SCALE != 1:
+    if im.size != (1024, 768):
         im = im.resize((1024, 768), Image.LANCZOS)
     return looks.crop(im, who)
 
@@ -301,6 +302,7 @@ def main(argv=None):
     ap.add_argument("--sheets", action="store_true")
     ap.add_argument("--who", default="mother,baby")
     ap.add_argument("--kinds", default="looks,bottles,orders,random", help="which kinds of states to play")
+    ap.add_argument("--sheet-scale", type=float, default=1.0, help="the scale of the pictures on the sheets")
     ap.add_argument("--scale", type=float, default=1.0,
                     help="play at this share of 1024 x 768 (faster; sizes are reported in full-size pixels)")
     a = ap.parse_args(argv)
@@ -320,22 +322,23 @@ def main(argv=None):
                 for who in whos for i, (_, _, w) in enumerate(states[who])}
         sheet_futs = {}
         if a.sheets:
-            sheet_futs = {(who, i): ex.submit(play, a.game, a.resources, work / who / f"real{i}", w)
+            sheet_futs = {(who, i): ex.submit(play, a.game, a.resources, work / who / f"real{i}", w, a.sheet_scale)
                           for who in whos for i, (kind, _, w) in enumerate(states[who]) if kind != "random"}
         refs = {who: Reference(who, f0.result(), f1.result()) for who, (f0, f1) in refs.items()}
         rows = []
-        for (who, i), f in futs.items():
-            kind, name, w = states[who][i]
-            iris, skin_total, patch = refs[who].measure(f.result())
-            rows.append(dict(who=who, i=i, kind=kind, name=name, left=iris[0], right=iris[1], skin=skin_total,
-                             patch=patch))
+        with open(a.out / "states.tsv", "w", encoding="utf-8") as tsv:
+            tsv.write("who\tkind\tstate\tleft iris\tright iris\tskin px\tlargest patch px\n")
+            for (who, i), f in futs.items():
+                kind, name, w = states[who][i]
+                iris, skin_total, patch = refs[who].measure(f.result())
+                r = dict(who=who, i=i, kind=kind, name=name, left=iris[0], right=iris[1], skin=skin_total,
+                         patch=patch)
+                rows.append(r)
+                tsv.write(f"{r['who']}\t{r['kind']}\t{r['name']}\t{r['left']:.3f}\t{r['right']:.3f}\t{r['skin']}\t"
+                          f"{r['patch']}\n")
+                tsv.flush()
         real = {k: f.result() for k, f in sheet_futs.items()}
     lines = [f"salon: iris goal {IRIS_GOAL:.0%} visible, skin patch limit {PATCH_LIMIT} px above the brows", ""]
-    with open(a.out / "states.tsv", "w", encoding="utf-8") as f:
-        f.write("who\tkind\tstate\tleft iris\tright iris\tskin px\tlargest patch px\n")
-        for r in rows:
-            f.write(f"{r['who']}\t{r['kind']}\t{r['name']}\t{r['left']:.3f}\t{r['right']:.3f}\t{r['skin']}\t"
-                    f"{r['patch']}\n")
     fails = []
     for who in whos:
         rs = [r for r in rows if r["who"] == who]
@@ -362,7 +365,7 @@ def main(argv=None):
         lines.append(f"\nworst {who} states:")
         for n, r in enumerate(rs[: a.worst]):
             kind, name, w = states[who][r["i"]]
-            img = play(a.game, a.resources, work / who / f"worst{n}", w)
+            img = play(a.game, a.resources, work / who / f"worst{n}", w, a.sheet_scale)
             pic = worst_dir / f"{who}_{n}.png"
             crop(img, who).save(pic)
             lines.append(f"  {name}: iris {r['left']:.1%} / {r['right']:.1%}, skin {r['skin']} px, "
