@@ -88,13 +88,6 @@ HairPainter::Part HairPainter::partOf(const eng::Node* child) const {
     return it == parts_.end() ? Part::Other : it->second.part;
 }
 
-eng::Texture* HairPainter::edgeOf(const eng::Sprite* strand) const {
-    const std::string& file = strand->getFileName();
-    for (const Edge& e : edges_)
-        if (e.strand == file) return e.edge.get();
-    return nullptr;
-}
-
 eng::Color3B HairPainter::strandColour(const eng::Sprite* s) const {
     const eng::Color3B c = hairDrawColour(s->getColor());
     return isWet(s) ? scaled(c, kWetShade) : c;
@@ -149,9 +142,8 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
     }
     // Crossing: in pieces, each corner as faded as the keep-out says there.
     // Along the lock from its root the fade only deepens: a lock that went
-    // under a keep-out does not come out below it again.
-    eng::Quad* quads = r.allocQuads(tex, s->getBlendFunc(), kSlicesAlong * kSlicesAcross);
-    if (!quads) return;
+    // under a keep-out does not come out below it again. The part before the
+    // fade is one quad, and nothing is drawn once the lock has faded away.
     struct Corner {
         eng::Vec2 p;
         float show;
@@ -165,6 +157,19 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
             k.show = keepOutShow(look_.eyes, k.p);
             if (j > 0) k.show = std::min(k.show, grid[j - 1][i].show);
         }
+    auto rowShows = [&](int j, bool all) {
+        for (const Corner& k : grid[j])
+            if (all ? k.show < 1.0f : k.show > 0.0f) return !all;
+        return all;
+    };
+    int clear = 0;  // rows from the root shown whole
+    while (clear < kSlicesAlong && rowShows(clear + 1, true)) ++clear;
+    int end = clear;  // rows drawn at all
+    while (end < kSlicesAlong && rowShows(end, false)) ++end;
+    const int pieces = (clear > 0 ? 1 : 0) + (end - clear) * kSlicesAcross;
+    if (pieces == 0) return;
+    eng::Quad* q = r.allocQuads(tex, s->getBlendFunc(), static_cast<size_t>(pieces));
+    if (!q) return;
     auto vertex = [&](eng::Vertex& v, int i, int j) {
         const Corner& k = grid[j][i];
         const float fx = static_cast<float>(i) / kSlicesAcross, fy = static_cast<float>(j) / kSlicesAlong;
@@ -177,8 +182,12 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
         v.b = static_cast<uint8_t>(c[2] * k.show);
         v.a = static_cast<uint8_t>(c[3] * k.show);
     };
-    eng::Quad* q = quads;
-    for (int j = 0; j < kSlicesAlong; ++j)
+    if (clear > 0) {
+        const float top = static_cast<float>(clear) / kSlicesAlong;
+        eng::fillQuad(*q++, m, 0, 0, size.width, size.height * top, u0, vBottom + (vTop - vBottom) * top, u1, vBottom,
+                      c);
+    }
+    for (int j = clear; j < end; ++j)
         for (int i = 0; i < kSlicesAcross; ++i, ++q) {
             vertex(q->bl, i, j);
             vertex(q->br, i + 1, j);
@@ -189,11 +198,18 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
 
 void HairPainter::drawBackEdges(eng::Renderer& r, const eng::AffineTransform& world) const {
     if (!hair_) return;
-    const HairSet& set = hair_->BackHair;
-    for (size_t i = 0; i < set.count(); ++i) {
-        const eng::Sprite* s = set.hair[i];
-        drawLock(r, world, s, edgeOf(s), hairEdgeColour(strandColour(s)), false);
-    }
+    drawEdges(r, world, hair_->BackHair);
+}
+
+void HairPainter::drawEdges(eng::Renderer& r, const eng::AffineTransform& world, const HairSet& set) const {
+    // Picture by picture: the outlines all lie under the locks, so their
+    // order does not show, and each picture's go out in one draw call.
+    for (const Edge& e : edges_)
+        for (size_t i = 0; i < set.count(); ++i) {
+            const eng::Sprite* s = set.hair[i];
+            if (s->getFileName() == e.strand)
+                drawLock(r, world, s, e.edge.get(), hairEdgeColour(strandColour(s)), set.front);
+        }
 }
 
 void HairPainter::drawMassAndFrontEdges(eng::Renderer& r, const eng::AffineTransform& world) const {
@@ -209,11 +225,7 @@ void HairPainter::drawMassAndFrontEdges(eng::Renderer& r, const eng::AffineTrans
         if (eng::Quad* q = r.allocQuad(tex, eng::kBlendPremultiplied)) eng::fillQuad(*q, m, 0, 0, w, h, 0, 0, 1, 1, c);
     };
     drawMass(massEdge_.get(), hairEdgeColour(mass));
-    const HairSet& set = hair_->FrontHair;
-    for (size_t i = 0; i < set.count(); ++i) {
-        const eng::Sprite* s = set.hair[i];
-        drawLock(r, world, s, edgeOf(s), hairEdgeColour(strandColour(s)), true);
-    }
+    drawEdges(r, world, hair_->FrontHair);
     drawMass(mass_.get(), mass);
 }
 

@@ -84,7 +84,7 @@ private:
     // (premultiplied by `opacity`), fading through the keep-outs when `front`.
     void drawLock(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* strand, eng::Texture* tex,
                   eng::Color3B colour, bool front) const;
-    eng::Texture* edgeOf(const eng::Sprite* strand) const;
+    void drawEdges(eng::Renderer& r, const eng::AffineTransform& world, const HairSet& set) const;
     eng::Color3B strandColour(const eng::Sprite* s) const;
     eng::Color3B massColour() const;
 
