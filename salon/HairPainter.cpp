@@ -32,9 +32,10 @@ eng::Color3B scaled(eng::Color3B c, float k) { return {channel(c.r * k), channel
 
 bool isWet(const eng::Sprite* s) { return s->getRotation() == kWetRotation; }
 
+// "Straight_Hair_1.png" -> "Straight_Hair_1_edge.png".
 std::string edgeName(const std::string& file) {
-    const size_t dot = file.rfind(".png");
-    return dot == std::string::npos ? std::string() : file.substr(0, dot) + "_edge.png";
+    const size_t dot = file.rfind('.');
+    return dot == std::string::npos ? std::string() : file.substr(0, dot) + "_edge" + file.substr(dot);
 }
 
 float smoothstep(float x) {
