@@ -204,9 +204,9 @@ def draw_strand_edge(out, name: str) -> str:
 # ---------------------------------------------------------------------------
 MASS = {
     "Hair_Mass_Mother.png": dict(centre=(530.0, 512.0), head=((529.0, 455.0), (138.0, 160.0)), grow=12.0,
-                                 top=542.0, brow=494.0, ear=412.0, inner=108.0, outer=128.0),
+                                 top=542.0, brow=494.0, temple=474.0, ear=412.0, inner=98.0, outer=128.0),
     "Hair_Mass_Baby.png": dict(centre=(540.0, 474.0), head=((541.0, 420.0), (143.0, 143.0)), grow=12.0,
-                               top=486.0, brow=452.0, ear=396.0, inner=112.0, outer=134.0),
+                               top=486.0, brow=452.0, temple=436.0, ear=396.0, inner=100.0, outer=134.0),
 }
 
 
@@ -231,9 +231,12 @@ def _mass(name: str) -> np.ndarray:
     # the hairline: high over the middle of the forehead, just over the brows
     # above the eyes, then down the temples to the ears
     line = m["top"] - (m["top"] - m["brow"]) * smooth(adx / m["inner"])
-    line = line - (m["brow"] - m["ear"]) * smooth((adx - m["inner"]) / (m["outer"] - m["inner"]))
+    # past the brows' outer ends the temples come down to the brows' height, and
+    # beyond the eyes' outer corners down to the ears
+    line = line - (m["brow"] - m["temple"]) * smooth((adx - m["inner"]) / 10.0)
+    line = line - (m["temple"] - m["ear"]) * smooth((adx - m["outer"] + 4.0) / 12.0)
     # the ends by the ears are rounded off
-    line = line + 16.0 * smooth((adx - m["outer"] - 2.0) / 16.0) ** 0.5
+    line = line + 16.0 * smooth((adx - m["outer"] - 10.0) / 16.0) ** 0.5
     cover = outer & (Y >= line)
     # two tones: the shaded tone along the hairline and the outer rim, the lit one over the crown
     rim = qx * qx + qy * qy > 0.9 ** 2
