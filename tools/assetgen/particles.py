@@ -221,12 +221,16 @@ SYSTEMS: dict[str, dict] = {
         spin=(0, 90, 180, 90), start=rgba(255, 236, 150), start_var=(0.0, 0.1, 0.3, 0),
         end=rgba(255, 255, 255, 0), additive=True, pos=(512, 384), pos_var=(18, 18)),
     # A phase is complete: a confetti cannon that covers the screen and flutters down.
+    # The emitter sends maxParticles / life a second, so over its 1.6 s it
+    # throws about 800 big strips, still falling a few seconds later; red is
+    # always full, so the strips come out pink, coral, peach, butter yellow,
+    # lilac and white, never a muddy brown or grey.
     "PhaseCompleteParticle.plist": system(
-        "confetti", max_particles=420, duration=1.2, life=3.2, life_var=0.6, angle=90, angle_var=70,
-        speed=620, speed_var=200, gravity=(0, -420), size=30, size_var=10, end_size=24, end_size_var=8,
-        spin=(0, 180, 900, 400), start=rgba(240, 140, 200), start_var=(0.25, 0.45, 0.45, 0),
-        end=rgba(240, 160, 210, 0.85), end_var=(0.25, 0.45, 0.45, 0.1),
-        pos=(512, 300), pos_var=(380, 60)),
+        "confetti", max_particles=1700, duration=1.6, life=3.4, life_var=0.6, angle=90, angle_var=75,
+        speed=640, speed_var=220, gravity=(0, -400), size=40, size_var=12, end_size=34, end_size_var=10,
+        spin=(0, 180, 1080, 480), start=rgba(255, 150, 200), start_var=(0.0, 0.42, 0.3, 0),
+        end=rgba(255, 170, 210, 0.9), end_var=(0.0, 0.42, 0.3, 0.1),
+        pos=(512, 300), pos_var=(420, 80)),
     # Mask sparkles: a few slow twinkles on each mask piece, for as long as it shows.
     "Sine_Particle1.plist": system(
         "twinkle", max_particles=5, duration=-1, life=1.2, life_var=0.5, angle=90, angle_var=180,

@@ -29,7 +29,9 @@ MOTHER_RIGS = {
     "salon": Rig((461.09, 440.83), (590.79, 425.83)),
     "spa": Rig((557, 550), (653, 539)),
     "dress": Rig((521, 572), (607, 562)),
-    "select": Rig((240, 629.9), (324, 620.2)),
+    # 0.92 of the first drawing, about her feet: her hair stays clear of the
+    # top edge and of the back arrow above her left shoulder.
+    "select": Rig((243.36, 589.99), (320.64, 581.06)),
 }
 BABY_RIGS = {
     "main": Rig((590, 269), (670, 278)),

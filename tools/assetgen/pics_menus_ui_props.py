@@ -395,29 +395,43 @@ def lens_case(ctx, cx, cy, s, iris):
 # ---------------------------------------------------------------- salon and spa
 
 def scissors(ctx, cx, cy, s, colour=D.CORAL, tilt=-0.5):
+    """Open scissors: each half is one piece, a steel blade that runs through
+    the pivot into a plastic shank and its finger loop, so blade and loop meet."""
+    blade_turn, loop_turn = 0.22, 0.35
+    loop_at, loop_rx, loop_ry = s * 0.30, s * 0.12, s * 0.16
     ctx.save()
     ctx.translate(cx, cy)
     ctx.rotate(tilt)
+    # the shanks and loops first: the blades lie over them at the pivot
     for sx in (-1, 1):
         ctx.save()
-        ctx.rotate(sx * 0.22)
-        ctx.move_to(-s * 0.035, 0)
-        ctx.line_to(0, -s * 0.55)
-        ctx.line_to(s * 0.05, 0)
+        ctx.rotate(sx * loop_turn)
+        ctx.move_to(-s * 0.045, -s * 0.02)
+        ctx.line_to(s * 0.045, -s * 0.02)
+        ctx.line_to(s * 0.06, loop_at - loop_ry * 0.8)
+        ctx.line_to(-s * 0.06, loop_at - loop_ry * 0.8)
         ctx.close_path()
-        shape(ctx, (226, 230, 240))
-        ctx.restore()
-    for sx in (-1, 1):
-        ctx.save()
-        ctx.rotate(sx * 0.35)
-        D.ellipse(ctx, 0, s * 0.28, s * 0.12, s * 0.16)
+        shape(ctx, colour)
+        D.ellipse(ctx, 0, loop_at, loop_rx, loop_ry)
         ctx.new_sub_path()
-        ctx.arc_negative(0, s * 0.28, s * 0.07, 2 * math.pi, 0)
+        ctx.arc_negative(0, loop_at, s * 0.07, 2 * math.pi, 0)
         ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
         shape(ctx, colour)
         ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
         ctx.restore()
-    ctx.arc(0, 0, s * 0.04, 0, 2 * math.pi)
+    for sx in (-1, 1):
+        ctx.save()
+        ctx.rotate(sx * blade_turn)
+        ctx.move_to(0, -s * 0.55)
+        ctx.line_to(s * 0.055, -s * 0.02)
+        ctx.line_to(s * 0.04, s * 0.06)
+        ctx.line_to(-s * 0.04, s * 0.06)
+        ctx.line_to(-s * 0.04, -s * 0.02)
+        ctx.close_path()
+        shape(ctx, (226, 230, 240))
+        gloss(ctx, s * 0.012, -s * 0.28, s * 0.012, s * 0.16, 0.6)
+        ctx.restore()
+    ctx.arc(0, 0, s * 0.045, 0, 2 * math.pi)
     shape(ctx, (200, 200, 214), 2)
     ctx.restore()
 
