@@ -108,9 +108,11 @@ def curtain_top(ctx, w, depth, colour):
     ctx.fill()
 
 
-def side_curtain(ctx, side, w, h, top, colour):
+def side_curtain(ctx, side, w, h, top, colour, reach=1.0):
+    """A drape tied back at one side of a stage; `reach` scales how far it
+    comes in from the edge."""
     x = 0 if side == 0 else w
-    d = 1 if side == 0 else -1
+    d = (1 if side == 0 else -1) * reach
     ctx.move_to(x, top)
     ctx.curve_to(x + d * 120, top + 40, x + d * 70, h * 0.45, x + d * 34, h * 0.55)
     ctx.curve_to(x + d * 60, h * 0.66, x + d * 60, h * 0.8, x + d * 40, h)
