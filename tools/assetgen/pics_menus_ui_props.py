@@ -880,7 +880,29 @@ def wig(ctx, cx, cy, s, hair, style, mannequin=(234, 232, 244), accent=None, bab
     hy = cy - s * 0.08
     dark = D.shade(hair, 0.92)
     # hair behind the head (the stand is drawn in front of it)
-    if style in ("long", "curly_long"):
+    if style == "curly_long":
+        # one puffy mass of curls down both sides, outlined round its edge
+        # only, with a few swirls: as the dress-up draws it on the mother
+        puffs = [(cx + sx * head_r * (1.0 + (0.1 if k % 2 else -0.05)), hy + head_r * 0.1 + k * s * 0.085,
+                  head_r * (0.46 - 0.035 * k)) for sx in (-1, 1) for k in range(5)]
+        for (x, y, r) in puffs:
+            ctx.new_sub_path()
+            ctx.arc(x, y, r, 0, 2 * math.pi)
+            ctx.set_line_width(6)
+            ctx.set_source_rgba(*D.rgb(D.shade(dark, 0.72)))
+            ctx.stroke()
+        for (x, y, r) in puffs:
+            ctx.new_sub_path()
+            ctx.arc(x, y, r, 0, 2 * math.pi)
+            ctx.set_source_rgba(*D.rgb(dark))
+            ctx.fill()
+        for (x, y, r) in puffs[1::2]:
+            ctx.new_sub_path()
+            ctx.arc(x, y, r * 0.5, math.pi * 0.9, math.pi * 2.2)
+            ctx.set_line_width(2)
+            ctx.set_source_rgba(*D.rgb(D.shade(hair, 0.75)))
+            ctx.stroke()
+    elif style == "long":
         length = 0.46
         ctx.move_to(cx - head_r * 1.1, hy)
         ctx.curve_to(cx - head_r * 1.2, hy + s * length * 0.6, cx - head_r * 1.1, hy + s * length,
@@ -891,20 +913,14 @@ def wig(ctx, cx, cy, s, hair, style, mannequin=(234, 232, 244), accent=None, bab
                      cx + head_r * 1.1, hy)
         ctx.close_path()
         shape(ctx, dark)
-        if style == "curly_long":
-            for k in range(4):
-                for sx in (-1, 1):
-                    ctx.arc(cx + sx * head_r * 1.0, hy + head_r * 0.35 + k * s * 0.1, head_r * 0.28, 0, 2 * math.pi)
-                    shape(ctx, hair)
-        else:
-            for sx in (-1, 1):
-                for k in range(2):
-                    x = cx + sx * head_r * (0.75 + 0.2 * k)
-                    ctx.move_to(x, hy + head_r * 0.6)
-                    ctx.line_to(x - sx * 2, hy + s * length * 0.92)
-            ctx.set_line_width(2)
-            ctx.set_source_rgba(*D.rgb(D.shade(hair, 0.75)))
-            ctx.stroke()
+        for sx in (-1, 1):
+            for k in range(2):
+                x = cx + sx * head_r * (0.75 + 0.2 * k)
+                ctx.move_to(x, hy + head_r * 0.6)
+                ctx.line_to(x - sx * 2, hy + s * length * 0.92)
+        ctx.set_line_width(2)
+        ctx.set_source_rgba(*D.rgb(D.shade(hair, 0.75)))
+        ctx.stroke()
     elif style == "pony":
         ctx.move_to(cx + head_r * 0.2, hy - head_r * 0.95)
         ctx.curve_to(cx + head_r * 1.8, hy - head_r * 1.3, cx + head_r * 1.7, hy + s * 0.26,
