@@ -113,13 +113,27 @@ def range_faults(ranges: dict[str, float]) -> list[str]:
 def recognise(res: pathlib.Path, tmp: pathlib.Path, gram: pathlib.Path | None, name: str) -> str:
     wav = tmp / (re.sub(r"\W", "_", name) + ".wav")
     # 16 kHz mono for the model; a little silence around the line, as a
-    # microphone would hear it, lets the recogniser settle.
-    subprocess.run(["sox", str(res / name), "-r", "16000", "-c", "1", "-b", "16", str(wav), "pad", "0.3", "0.3"],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # microphone would hear it, lets the recogniser settle. No dither: the same
+    # file is heard the same way every time.
+    subprocess.run(["sox", "-R", "-D", str(res / name), "-r", "16000", "-c", "1", "-b", "16", str(wav),
+                    "pad", "0.3", "0.3"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     model = ["-jsgf", str(gram)] if gram else []  # none: the model's own language model
     out = subprocess.run(["pocketsphinx_continuous", "-infile", str(wav)] + model,
                          capture_output=True, text=True).stdout
     return " / ".join(l.strip() for l in out.splitlines() if l.strip())
+
+
+# Spellings the recogniser's dictionary writes as one word, or otherwise, for
+# what the line says: the same words, so no error.
+SAME_WORDS = {"make up": "makeup", "hair cut": "haircut", "hair style": "hairstyle", "eye shadow": "eyeshadow",
+              "hee": "he"}
+
+
+def normal_words(text: str) -> list[str]:
+    text = words(text)
+    for a, b in SAME_WORDS.items():
+        text = re.sub(rf"(?<!\S){a}(?!\S)", b, text)
+    return text.split()
 
 
 def word_errors(said: list[str], heard: list[str]) -> int:
@@ -139,7 +153,7 @@ def wer_pass(res: pathlib.Path) -> int:
             heard = dict(zip(LINES, pool.map(lambda n: recognise(res, tmp, None, n), LINES)))
     errors = total = 0
     for name in sorted(LINES):
-        said, got = words(LINES[name]).split(), words(heard[name].replace("/", " ")).split()
+        said, got = normal_words(LINES[name]), normal_words(heard[name].replace("/", " "))
         e = word_errors(said, got)
         errors += e
         total += len(said)
@@ -158,6 +172,7 @@ def _selfcheck() -> None:
     assert 8.0 < float(np.percentile(st, 90) - np.percentile(st, 10)) < 12.0
     assert decoys(["oh wow wonderful", "wonderful"]) == ["oh well wonderful"]
     assert word_errors("a b c".split(), "a x c d".split()) == 2 and word_errors([], ["a"]) == 1
+    assert normal_words("Hee hee, the make up!") == ["he", "he", "the", "makeup"]
 
 
 def main() -> int:
