@@ -28,11 +28,12 @@ constexpr const char* kVoiceList = "voices.txt";
 // The output's gain plan. The mixer adds the channels up in 16 bits and clips
 // the sum, so every channel and the music play 9 dB down: a stack of effects
 // and a voice stays under full scale there. The limiter on the mixed stream
-// gives 8 dB back and holds every sample, and the midpoints between them, at
-// -1.5 dBFS, which keeps the true peak under -1 dBFS. Voices and music keep
-// their ratio (both carry the same headroom).
+// gives the 9 dB back (whatever was not loud sounds as loud as its file) and
+// holds every sample, and the peaks between samples, at -1.5 dBFS, which keeps
+// the true peak under -1 dBFS. Voices and music keep their ratio (both carry
+// the same headroom).
 constexpr float kHeadroom = Audio::kOutputHeadroom;
-constexpr float kMakeUp = 2.51f;
+constexpr float kMakeUp = 1.0f / kHeadroom;
 constexpr float kCeiling = 0.841f;
 // Loops fade in, and every stop fades out, over this many milliseconds.
 constexpr int kFadeMs = 15;
@@ -169,7 +170,8 @@ uint32_t Audio::playEffect(const std::string& file, bool loop) {
             if (loop) headlessLoops_.push_back(id);
             if (speech) {
                 speakingId_ = id;
-                speakingUntil_ = loop ? INFINITY : gameClock() + line->second;
+                speakingSince_ = gameClock();
+                speakingUntil_ = loop ? INFINITY : speakingSince_ + line->second;
             }
         }
     }
@@ -350,7 +352,9 @@ void Audio::loadVoiceList() {
 bool Audio::voiceBusy() {
     if (speakingId_ == 0) return false;
     if (!open_) {
-        if (gameClock() < speakingUntil_) return true;
+        // A clock that went back (the director restarted) has no line speaking.
+        const double now = gameClock();
+        if (now >= speakingSince_ && now < speakingUntil_) return true;
         speakingId_ = 0;
         return false;
     }

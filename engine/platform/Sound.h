@@ -121,8 +121,10 @@ private:
     std::map<std::string, double> voiceLengths_;
     std::string voiceListDir_;
     bool voiceListLoaded_ = false;
-    // The voice line last started: its id (0: none) and, headless, when it ends.
+    // The voice line last started: its id (0: none) and, headless, when it
+    // started and ends on the game clock.
     uint32_t speakingId_ = 0;
+    double speakingSince_ = 0;
     double speakingUntil_ = 0;
     std::unique_ptr<OutputLimiter> limiter_;  // runs on the audio thread once installed
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr float kCeiling = 0.841f;  // -1.5 dBFS, as the game uses
-constexpr float kMakeUp = 2.51f;
+constexpr float kMakeUp = 2.82f;  // the 9 dB of headroom given back
 const double kMinusOneDb = std::pow(10.0, -1.0 / 20.0);
 
 // Runs `in` (interleaved) through a limiter in blocks of 1024 frames, as the mixer does.
@@ -94,7 +94,7 @@ TEST(OutputLimiterTest, NothingLoudGetsOverMinusOneDbTruePeak) {
 }
 
 TEST(OutputLimiterTest, QuietSoundPassesAtTheMakeUpGainOnlyDelayed) {
-    const std::vector<int16_t> in = tone(0.2, 440, 0.2);  // 0.5 after the make-up: under the ceiling
+    const std::vector<int16_t> in = tone(0.2, 440, 0.2);  // 0.56 after the make-up: under the ceiling
     eng::OutputLimiter limiter(1, kRate, kCeiling, kMakeUp);
     std::vector<int16_t> out = in;
     limiter.process(out.data(), static_cast<int>(out.size()));
