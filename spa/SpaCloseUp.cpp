@@ -87,8 +87,8 @@ void ph1_SpaView::cleanerMove(const Vec2& touch) {
         blinkHintAt(kTweezerItem, 1.0f);
         setControlsShown(true);
         if (motherParticles_) motherParticles_->ResetParticle(false, kMotherCelebration, 0.1f);
-        // "Aw! It hurts!" may have started a moment ago, on the last pimple:
-        // it is said to its end, and this line only if it is over.
+        // The line of the last pimple gives way to this one.
+        audio().stopEffect(voiceId_);
         voiceId_ = audio().playEffect("NO MORE PIMPLES .mp3");
         runAction(Sequence::create(DelayTime::create(1.6f),
                                    SoundAction::create(2.4f, "REMOVE THE UNWANTED HAIR CAREFULLY .mp3")));

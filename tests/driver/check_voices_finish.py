@@ -6,7 +6,10 @@ dress-up (an item tap as soon as the tap lock allows) and in the spa's close-up
 From the trace's `sfx` events: every voice line that is heard (a `play` of a
 file of the resources' "voices.txt", not marked skipped) plays to its end (its
 length from that list) unless the scene is left: no `stop` of its id, no
-`stopAll` and no other voice line starts before then. The sounds of the tools
+`stopAll` and no other voice line starts before then. A line stopped by its
+id for another line said in the same frame (the make-up's compliment over
+its opening line, the spa's last pimple over "Aw! It hurts!") is the scene
+replacing it on purpose, not a cut. The sounds of the tools
 still stop at every release, pick and tap (`stopEffects`), and the random
 choices still come (comments are drawn, some are skipped).
 
@@ -123,7 +126,7 @@ def audit(events: list[dict], lengths: dict[str, float], scene: str) -> dict:
     start = next(e["t"] for e in events if e["ev"] == "scene" and e["name"] == scene)
     scene_times = [e["t"] for e in events if e["ev"] == "scene" and e["t"] > start]
     sfx = [e for e in events if e["ev"] == "sfx" and e["t"] >= start]
-    stats = {"heard": 0, "skipped": 0, "cut": [], "over": [], "effect_stops": 0, "drawn": 0}
+    stats = {"heard": 0, "skipped": 0, "replaced": 0, "cut": [], "over": [], "effect_stops": 0, "drawn": 0}
     heard = []
     for i, e in enumerate(sfx):
         if e["op"] == "stopEffects":
@@ -139,14 +142,21 @@ def audit(events: list[dict], lengths: dict[str, float], scene: str) -> dict:
         stats["heard"] += 1
         end = e["t"] + lengths[e["file"]]
         heard.append((e["t"], end, e["file"]))
-        for later in sfx[i + 1:]:
+        for j in range(i + 1, len(sfx)):
+            later = sfx[j]
             if later["t"] >= end - SLACK:
                 break
             ended = later["op"] == "stopAll" or (later["op"] == "stop" and later["id"] == e["id"])
             if not ended:
                 continue
+            heard[-1] = (e["t"], later["t"], e["file"])
             leaving = any(later["t"] <= s <= later["t"] + 0.05 for s in scene_times)
-            if not leaving:
+            replaced = later["op"] == "stop" and any(
+                n["op"] == "play" and n["t"] == later["t"] and n.get("voice") and not n.get("skipped")
+                for n in sfx[j + 1:])
+            if replaced:
+                stats["replaced"] += 1
+            elif not leaving:
                 stats["cut"].append(f"{e['file']!r} at {e['t']}: {later['op']} at {later['t']}, "
                                     f"{later['t'] - e['t']:.3f} s of {lengths[e['file']]:.3f} s")
             break
@@ -172,7 +182,7 @@ def main() -> int:
         traces = {(name, seed): pool.submit(run, exe, resources, work, name, script, seed)
                   for name, script, _ in walks for seed in SEEDS}
     for name, script, scene in walks:
-        total = {"heard": 0, "skipped": 0, "effect_stops": 0, "drawn": 0}
+        total = {"heard": 0, "skipped": 0, "replaced": 0, "effect_stops": 0, "drawn": 0}
         for seed in SEEDS:
             s = audit(traces[(name, seed)].result(), lengths, scene)
             failures += [f"{name} seed {seed}: cut: {c}" for c in s["cut"]]
@@ -180,7 +190,8 @@ def main() -> int:
             for k in total:
                 total[k] += s[k]
         print(f"{name}: {total['drawn']} voice lines drawn, {total['heard']} heard to the end, "
-              f"{total['skipped']} skipped over a line still speaking; {total['effect_stops']} stops of the "
+              f"{total['skipped']} skipped over a line still speaking, {total['replaced']} replaced by the scene; "
+              f"{total['effect_stops']} stops of the "
               f"other sounds")
         # The walks are busy enough to matter: lines come, and the tools' sounds still stop.
         if total["heard"] < 2 * len(SEEDS) or total["effect_stops"] < (len(SEEDS) if name != "spa" else 0):
