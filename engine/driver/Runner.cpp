@@ -95,6 +95,7 @@ public:
 
 private:
     bool setUp();
+    void graphicsCannotRun(const std::string& why);
     void tearDown();
     void dispatch(const ScriptEvent& e);
     void dispatchDue(int64_t frame);
@@ -171,23 +172,31 @@ bool Session::setUp() {
     go.width = opt_.windowW;
     go.height = opt_.windowH;
     go.headless = opt_.headless;
-    gl_ = GLContext::create(go);
+    GLContext::Failure failure = GLContext::Failure::None;
+    why.clear();
+    gl_ = GLContext::create(go, &failure, &why);
     Director& d = Director::instance();
     if (gl_) {
         d.setFramePixels(gl_->pixelWidth(), gl_->pixelHeight());
         renderer_ = std::make_unique<Renderer>();
         if (renderer_->init()) {
             d.setRenderer(renderer_.get());
+        } else if (!opt_.headless) {
+            graphicsCannotRun(renderer_->failure());
+            return false;
         } else {
             log("renderer could not start: running without drawing");
             renderer_.reset();
         }
+    } else if (!opt_.headless && failure == GLContext::Failure::NoContext) {
+        graphicsCannotRun(why);
+        return false;
     } else if (!opt_.headless) {
 #ifdef __EMSCRIPTEN__
         // The browser has no WebGL (or refuses a context): the page says so.
         EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
 #endif
-        std::fprintf(stderr, "dazzle-duo: no window could be opened (is there a display?)\n");
+        std::fprintf(stderr, "dazzle-duo: no window could be opened (is there a display?): %s\n", why.c_str());
         return false;
     } else {
         log("no GL context: running without drawing");
@@ -200,6 +209,18 @@ bool Session::setUp() {
         return false;
     }
     return true;
+}
+
+// A window, but graphics that cannot draw the game: the player is told (one
+// message box, in the game's words), the reason goes to standard error, and
+// the program ends instead of playing music over a black window.
+void Session::graphicsCannotRun(const std::string& why) {
+    std::fprintf(stderr, "dazzle-duo: the graphics cannot run the game: %s\n", why.c_str());
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
+#else
+    if (hooks_.graphicsUnavailable) hooks_.graphicsUnavailable(why);
+#endif
 }
 
 void Session::tearDown() {

@@ -22,8 +22,16 @@ public:
         bool vsync = true;
     };
 
-    // Null (with one log line) when no window or context can be made.
-    static std::unique_ptr<GLContext> create(const Options& opts);
+    // Why create() gave no context.
+    enum class Failure {
+        None,
+        NoDisplay,  // no video device or window at all (no display)
+        NoContext,  // a window, but no GL ES 2 context (an old or broken driver)
+    };
+    // Null (with one log line) when no window or context can be made; then
+    // `failure` and `why` (the driver's own words) say why.
+    static std::unique_ptr<GLContext> create(const Options& opts, Failure* failure = nullptr,
+                                             std::string* why = nullptr);
     ~GLContext();
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -55,24 +58,47 @@ void main() {
 
 enum Attr : GLuint { kPos = 0, kUV = 1, kColor = 2 };
 
-GLuint compile(GLenum type, const char* src) {
+// DAZZLE_BREAK_SHADERS=1 in the environment: the fragment shaders get a line
+// no compiler accepts, so a test sees what a driver that rejects our shaders
+// does to the program (the driver itself reports the failure).
+bool shadersBrokenOnPurpose() {
+    const char* v = std::getenv("DAZZLE_BREAK_SHADERS");
+    return v && std::strcmp(v, "1") == 0;
+}
+
+std::string trimmed(const char* info) {
+    std::string s = info;
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    for (char& c : s)
+        if (c == '\n') c = ' ';
+    return s;
+}
+
+GLuint compile(GLenum type, const char* src, std::string& why) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    if (!s) {
+        why = "no shader object (the GL context is gone?)";
+        return 0;
+    }
+    const std::string broken = std::string(src) + "\nthis line breaks the shader;\n";
+    const char* text = type == GL_FRAGMENT_SHADER && shadersBrokenOnPurpose() ? broken.c_str() : src;
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         char info[512] = {0};
         glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log("Renderer: shader does not compile: %s", info);
+        why = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + trimmed(info);
+        log("Renderer: %s", why.c_str());
         glDeleteShader(s);
         return 0;
     }
     return s;
 }
 
-GLuint link(const char* vs, const char* fs) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+GLuint link(const char* vs, const char* fs, std::string& why) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, why), f = v ? compile(GL_FRAGMENT_SHADER, fs, why) : 0;
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -92,7 +118,8 @@ GLuint link(const char* vs, const char* fs) {
     if (!ok) {
         char info[512] = {0};
         glGetProgramInfoLog(p, sizeof info, nullptr, info);
-        log("Renderer: shaders do not link: %s", info);
+        why = "shaders do not link: " + trimmed(info);
+        log("Renderer: %s", why.c_str());
         glDeleteProgram(p);
         return 0;
     }
@@ -115,9 +142,17 @@ Renderer::~Renderer() {
 
 bool Renderer::init() {
     if (ready_) return true;
-    programs_[0] = link(kVertexShader, kTexturedFragment);
-    programs_[1] = link(kVertexShader, kColorFragment);
-    if (!programs_[0] || !programs_[1]) return false;
+    failure_.clear();
+    programs_[0] = link(kVertexShader, kTexturedFragment, failure_);
+    programs_[1] = programs_[0] ? link(kVertexShader, kColorFragment, failure_) : 0;
+    if (!programs_[0] || !programs_[1]) {
+        for (GLuint& p : programs_)
+            if (p) {
+                glDeleteProgram(p);
+                p = 0;
+            }
+        return false;
+    }
     for (int i = 0; i < 2; ++i) {
         projLoc_[i] = glGetUniformLocation(programs_[i], "u_proj");
         glUseProgram(programs_[i]);

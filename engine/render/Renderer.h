@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -85,6 +86,8 @@ public:
     // Compiles the shaders and makes the buffers; needs a current GL context.
     bool init();
     bool isReady() const { return ready_; }
+    // Why the last init() failed (the driver's words), empty after success.
+    const std::string& failure() const { return failure_; }
 
     // Starts a frame on the screen: the viewport is the director's frame
     // pixels, the design space is mapped onto the whole of it, and it is cleared.
@@ -162,6 +165,7 @@ private:
 
     bool ready_ = false;
     bool stateValid_ = false;
+    std::string failure_;
     uint32_t programs_[2] = {0, 0};  // 0: textured, 1: colour only
     int projLoc_[2] = {-1, -1};
     int currentProgram_ = -1;
