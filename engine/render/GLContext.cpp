@@ -18,6 +18,14 @@
 namespace eng {
 
 namespace {
+thread_local bool tHostContextCurrent = false;
+}  // namespace
+
+bool isGLContextCurrent() { return tHostContextCurrent || SDL_GL_GetCurrentContext() != nullptr; }
+
+void setHostContextCurrent(bool current) { tHostContextCurrent = current; }
+
+namespace {
 
 // After no ES 2 context could be made: the version of the ES context the
 // driver does offer (an ES 1 one), for the reason the player's parent reads.

@@ -65,6 +65,12 @@ private:
     std::string version_;
 };
 
+// Whether a GL context is current on this thread: one of ours (SDL's), or
+// one a host made and made current itself (a phone's GL surface view), which
+// it declares with setHostContextCurrent().
+bool isGLContextCurrent();
+void setHostContextCurrent(bool current);
+
 // Writes RGBA rows (top-down, straight alpha) as a PNG. False (and one log
 // line) on failure; a write that fails part way (a full disk) leaves no file
 // and the one it would have replaced as it was.

@@ -140,6 +140,21 @@ Renderer::~Renderer() {
         if (p) glDeleteProgram(p);
 }
 
+void Renderer::forgetGL() {
+    ready_ = false;
+    stateValid_ = false;
+    programs_[0] = programs_[1] = 0;
+    projLoc_[0] = projLoc_[1] = -1;
+    currentProgram_ = -1;
+    vbo_ = ibo_ = 0;
+    for (Run& run : runs_) run.texture.reset();
+    runCount_ = 0;
+    batchCount_ = 0;
+    targets_.clear();
+    appliedBlend_ = BlendFunc{0xFFFF, 0xFFFF};
+    projApplied_[0][0] = projApplied_[0][1] = projApplied_[1][0] = projApplied_[1][1] = 0;
+}
+
 bool Renderer::init() {
     if (ready_) return true;
     failure_.clear();
@@ -335,6 +350,20 @@ void Renderer::flush() {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(run.first * 6 * sizeof(GLushort)));
         ++drawCalls_;
+        if (TargetLog* tl = targets_.back().log) {
+            TargetLog::Draw d;
+            d.texture = run.texture;
+            d.blend = run.blend;
+            if (!targets_.back().scissors.empty()) {
+                const IRect& sc = targets_.back().scissors.back();
+                d.scissored = true;
+                d.sx = sc.x, d.sy = sc.y, d.sw = sc.w, d.sh = sc.h;
+            }
+            d.quads.assign(batch_.begin() + static_cast<std::ptrdiff_t>(run.first),
+                           batch_.begin() + static_cast<std::ptrdiff_t>(run.first + run.count));
+            tl->quads += run.count;
+            tl->draws.push_back(std::move(d));
+        }
         if (recorder_ && !isDrawingToTarget())
             recorder_->push_back({run.texture, run.blend,
                                   std::vector<Quad>(batch_.begin() + static_cast<std::ptrdiff_t>(run.first),
@@ -391,7 +420,7 @@ void Renderer::popScissor() {
     applyScissor();
 }
 
-void Renderer::pushRenderTarget(uint32_t framebuffer, int w, int h) {
+void Renderer::pushRenderTarget(uint32_t framebuffer, int w, int h, TargetLog* log) {
     if (!ready_) return;
     flush();
     if (!stateValid_) setupState();  // drawing into a texture before the first frame
@@ -401,6 +430,7 @@ void Renderer::pushRenderTarget(uint32_t framebuffer, int w, int h) {
     t.h = std::max(1, h);
     t.sx = 2.0f / static_cast<float>(t.w);
     t.sy = 2.0f / static_cast<float>(t.h);
+    t.log = log;
     targets_.push_back(t);
     applyTarget();
 }
@@ -427,6 +457,7 @@ void Renderer::clear(float r, float g, float b, float a) {
     if (isDrawingToTarget()) {
         Target& t = targets_.back();
         t.cleared = true;
+        if (t.log) t.log->clearTo(r, g, b, a);
         const bool transparent = r == 0 && g == 0 && b == 0 && a == 0;
         t.drawnX0 = transparent ? INFINITY : 0;
         t.drawnY0 = transparent ? INFINITY : 0;
