@@ -465,6 +465,20 @@ void Session::browserFrame(void* self) {
     if (!more) s->finishBrowser();
 }
 
+}  // namespace
+
+// The page's canvas lost its WebGL context (a phone's browser backgrounding
+// the tab, a GPU reset) and the page asked for it back; then it is back.
+// The game plays on meanwhile; the director draws again once it is restored.
+extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_lost() { Director::instance().graphicsLost(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_restored() {
+    if (!Director::instance().graphicsRestored())
+        EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
+}
+
+namespace {
+
 void Session::finishBrowser() {
     emscripten_cancel_main_loop();
     emscripten_set_visibilitychange_callback(nullptr, false, nullptr);

@@ -21,6 +21,8 @@
 // 9. The menus play from their own package (the activities' held back).
 // 10. A second visit transfers no game files; offline, a reload plays on to
 //    the salon.
+// 11. The canvas loses its WebGL context in the salon after a stroke and
+//    gets it back: the picture comes back, and the next scene draws.
 // Prints "N passed, N failed".
 "use strict";
 const { execFileSync } = require("child_process");
@@ -427,6 +429,44 @@ async function main() {
         p.close();
       } finally {
         await menus.close();
+      }
+    });
+
+    await check("the drawing lost in the salon and restored: the picture comes back, the next scene draws", async () => {
+      const p = await browser.page();
+      try {
+        await p.navigate(`${base}?script=lost&trace=console&lang=en&seed=7`);
+        await p.waitTrace((o) => o.ev === "screenshot" && o.file === "shots/lost-stroke.png", "the salon after the stroke", 90000);
+        await sleep(500);
+        const before = path.join(out, "lost_before.png");
+        fs.writeFileSync(before, await p.screenshot());
+        await p.evaluate(`window.dzLoseContext = canvas.getContext("webgl").getExtension("WEBGL_lose_context");
+          dzLoseContext.loseContext(); true`);
+        await p.waitTrace((o) => o.ev === "log" && /the GL context is gone/.test(o.text), "the game hearing of the loss", 10000);
+        assert(await p.evaluate(`canvas.getContext("webgl").isContextLost()`), "the context is not lost");
+        // The game plays on while the drawing is away: its clock moves.
+        const latest = () => Math.max(...p.trace.map((o) => o.t || 0));
+        const t0 = latest();
+        await sleep(1500);
+        assert(latest() > t0, "the game stopped while the drawing was away");
+        await p.evaluate(`dzLoseContext.restoreContext(); true`);
+        await p.waitTrace((o) => o.ev === "log" && /a new GL context/.test(o.text), "the game making its pictures again", 10000);
+        await sleep(1500);
+        const after = path.join(out, "lost_after.png");
+        fs.writeFileSync(after, await p.screenshot());
+        compare(before, after, path.join(out, "diff_lost.png"));
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "ph1_SpaView", "the spa after the next button", 90000);
+        await sleep(4000);
+        const spa = path.join(out, "lost_spa.png");
+        fs.writeFileSync(spa, await p.screenshot());
+        assert(!same(after, spa, path.join(out, "diff_lost_spa.png")), "the spa shows the salon's picture: nothing drew");
+        const bright = Number(execFileSync(PYTHON, ["-c",
+          "import sys; from PIL import Image, ImageStat; print(ImageStat.Stat(Image.open(sys.argv[1]).convert('L')).mean[0])",
+          spa], { encoding: "utf8" }).trim());
+        assert(bright > 30, `the spa after the restore is dark (mean ${bright})`);
+        assert(!(await p.evaluate("document.documentElement.dataset.failure || ''")), "a failure page showed");
+      } finally {
+        p.close();
       }
     });
 
