@@ -195,7 +195,7 @@ void Director::handleTouch(TouchPhase phase, int id, const Vec2& designPoint) {
     impl_->touches.dispatchTouch(phase, id, designPoint);
 }
 
-void Director::handleBackKey() { impl_->touches.dispatchBackKey(); }
+bool Director::handleBackKey() { return impl_->touches.dispatchBackKey(); }
 
 void Director::cancelTouches() { impl_->touches.cancelTouches(); }
 

@@ -77,7 +77,8 @@ public:
 
     // --- input from the host
     void handleTouch(TouchPhase phase, int id, const Vec2& designPoint);
-    void handleBackKey();
+    // True when a layer took it.
+    bool handleBackKey();
     // Cancels the touches in progress (Application does it when the app goes
     // to the background, as a phone's system does).
     void cancelTouches();

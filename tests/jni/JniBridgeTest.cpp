@@ -264,7 +264,10 @@ TEST_F(JvmTest, RendererInitStartsTheAppOnceThenReloads) {
     std::vector<std::string> events;
     bridge::android::setAppHooks({
         nullptr,
-        [&](int w, int h) { events.push_back("start " + std::to_string(w) + "x" + std::to_string(h)); },
+        [&](int w, int h) {
+            events.push_back("start " + std::to_string(w) + "x" + std::to_string(h));
+            return true;
+        },
         [&] { events.push_back("reload shaders"); },
         [&](const std::string& n) { events.push_back("notify " + n); },
     });
