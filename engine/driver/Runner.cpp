@@ -45,6 +45,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -247,6 +248,9 @@ Vec2 Session::windowToDesign(float wx, float wy) const {
 // ---------------------------------------------------------------- [SECTION] frame
 void Session::enterBackground() {
     if (app_) app_->enterBackground();
+    // A page in the background may lose its WebGL context: what was painted
+    // goes into copies while it can still be read.
+    if (renderer_ && !Director::instance().isGraphicsLost()) RenderTexture::keepAllPictures();
 }
 
 void Session::enterForeground() {

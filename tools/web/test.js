@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // The game in headless Chromium, against the desktop build.
-//   node tools/web/test.js --web build-web --desktop build/dazzle-duo [--out DIR] [--keep]
+//   node tools/web/test.js --web build-web --desktop build/dazzle-duo [--out DIR] [--keep] [--only TEXT]
+// (--only: just the checks whose name holds TEXT)
 //
 // 1. By hand: the page opens on 127.0.0.1, the main screen shows in the
 //    console trace, a tap on play reaches the activity selection, and the
@@ -33,13 +34,14 @@ const { Browser, sleep } = require("./chromium");
 const { startServer, STRICT_CSP } = require("./serve");
 
 const args = process.argv.slice(2);
-const opt = { web: "build-web", desktop: "build/dazzle-duo", out: null, keep: false };
+const opt = { web: "build-web", desktop: "build/dazzle-duo", out: null, keep: false, only: null };
 for (let i = 0; i < args.length; ++i) {
   const a = args[i];
   if (a === "--web") opt.web = args[++i];
   else if (a === "--desktop") opt.desktop = args[++i];
   else if (a === "--out") opt.out = args[++i];
   else if (a === "--keep") opt.keep = true;
+  else if (a === "--only") opt.only = args[++i];
   else { console.error(`unknown option ${a}`); process.exit(2); }
 }
 const here = __dirname;
@@ -59,6 +61,7 @@ const FIRST_LANGUAGE = at(512, 660);
 
 let passed = 0, failed = 0;
 async function check(name, fn) {
+  if (opt.only && !name.includes(opt.only)) return;
   const start = Date.now();
   try {
     await fn();
@@ -442,15 +445,15 @@ async function main() {
         fs.writeFileSync(before, await p.screenshot());
         await p.evaluate(`window.dzLoseContext = canvas.getContext("webgl").getExtension("WEBGL_lose_context");
           dzLoseContext.loseContext(); true`);
-        await p.waitTrace((o) => o.ev === "log" && /the GL context is gone/.test(o.text), "the game hearing of the loss", 10000);
+        const lost = await p.waitTrace((o) => o.ev === "log" && /the GL context is gone/.test(o.text),
+          "the game hearing of the loss", 10000);
         assert(await p.evaluate(`canvas.getContext("webgl").isContextLost()`), "the context is not lost");
-        // The game plays on while the drawing is away: its clock moves.
-        const latest = () => Math.max(...p.trace.map((o) => o.t || 0));
-        const t0 = latest();
         await sleep(1500);
-        assert(latest() > t0, "the game stopped while the drawing was away");
         await p.evaluate(`dzLoseContext.restoreContext(); true`);
-        await p.waitTrace((o) => o.ev === "log" && /a new GL context/.test(o.text), "the game making its pictures again", 10000);
+        const back = await p.waitTrace((o) => o.ev === "log" && /a new GL context/.test(o.text),
+          "the game making its pictures again", 10000);
+        // The game played on while the drawing was away: its clock moved.
+        assert(back.t > lost.t, `the game's clock stood still while the drawing was away (${lost.t} s, ${back.t} s)`);
         await sleep(1500);
         const after = path.join(out, "lost_after.png");
         fs.writeFileSync(after, await p.screenshot());
