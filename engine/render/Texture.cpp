@@ -176,13 +176,15 @@ namespace {
 // Every live texture, so that all of them forget their GL names at once when
 // the context goes. Textures are made and freed on the game's thread; the
 // lock keeps a stray one elsewhere (a test's worker) from corrupting the set.
+// Never destroyed: the texture cache frees its textures during the
+// program's exit, after statics made later than it are gone.
 std::mutex& registryMutex() {
-    static std::mutex mu;
-    return mu;
+    static auto* mu = new std::mutex();
+    return *mu;
 }
 std::unordered_set<Texture*>& registry() {
-    static std::unordered_set<Texture*> all;
-    return all;
+    static auto* all = new std::unordered_set<Texture*>();
+    return *all;
 }
 }  // namespace
 

@@ -34,28 +34,33 @@ Rect unitePixels(const Rect& a, const Rect& b, int w, int h) {
     return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
 }
 
-// Every live render texture (game thread), the first made first.
-std::vector<RenderTexture*> targetsInOrder;  // made first, painted first (one may show another)
+// Every live render texture (game thread), the first made first: painted
+// again in that order (one may show another). Never destroyed: a render
+// texture may be freed during the program's exit.
+std::vector<RenderTexture*>& targets() {
+    static auto* all = new std::vector<RenderTexture*>();
+    return *all;
+}
 
 }  // namespace
 
 RenderTexture::RenderTexture() {
-    targetsInOrder.push_back(this);
+    targets().push_back(this);
 }
 
 void RenderTexture::forgetAllTargets() {
-    for (RenderTexture* rt : targetsInOrder) {
+    for (RenderTexture* rt : targets()) {
         if (rt->drawingWith_) rt->drawingWith_ = nullptr;  // the frame it was drawn in is gone too
         rt->fbo_ = 0;
     }
 }
 
 void RenderTexture::restoreAllTargets() {
-    for (RenderTexture* rt : targetsInOrder) rt->repaint();
+    for (RenderTexture* rt : targets()) rt->repaint();
 }
 
 void RenderTexture::keepAllPictures() {
-    for (RenderTexture* rt : targetsInOrder)
+    for (RenderTexture* rt : targets())
         if (!rt->log_.draws.empty()) rt->readBackIntoLog();
 }
 
@@ -82,7 +87,7 @@ RenderTexture* RenderTexture::create(int w, int h) {
 }
 
 RenderTexture::~RenderTexture() {
-    targetsInOrder.erase(std::remove(targetsInOrder.begin(), targetsInOrder.end(), this), targetsInOrder.end());
+    targets().erase(std::remove(targets().begin(), targets().end(), this), targets().end());
     if (fbo_ && isGLContextCurrent()) {
         GLuint f = fbo_;
         glDeleteFramebuffers(1, &f);

@@ -72,12 +72,22 @@ def box_windows(display):
 
 xvfb = shutil.which("Xvfb")
 if xvfb and shutil.which("xwininfo"):
-    r, wfd = os.pipe()
-    server = subprocess.Popen([xvfb, "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(wfd)
-    number = os.read(r, 16).decode().strip()
-    os.close(r)
+    # A server of our own: Xvfb picks a free display, but servers started at
+    # the same moment (other checks on the machine) may pick the same one,
+    # and all but one then end: start again until ours is the one that runs.
+    for attempt in range(10):
+        r, wfd = os.pipe()
+        server = subprocess.Popen([xvfb, "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                  pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(wfd)
+        number = os.read(r, 16).decode().strip()
+        os.close(r)
+        time.sleep(0.5)
+        if number and server.poll() is None and subprocess.run(
+                ["xwininfo", "-root"], env=dict(os.environ, DISPLAY=f":{number}"), capture_output=True).returncode == 0:
+            break
+        server.kill()
+        server.wait()
     display = f":{number}"
     try:
         for name, env, reason in FAULTS:
@@ -102,7 +112,8 @@ if xvfb and shutil.which("xwininfo"):
             if len(boxes) != 1:
                 failures.append(f"{name}, Xvfb: {len(boxes)} message box windows")
             if not still:
-                failures.append(f"{name}, Xvfb: the program did not wait on its message box (status {p.returncode})")
+                failures.append(f"{name}, Xvfb: the program did not wait on its message box (status {p.returncode}): "
+                                f"{text.strip()[-400:]!r}")
             if "the graphics cannot run the game: " not in text or reason not in text:
                 failures.append(f"{name}, Xvfb: stderr does not give the reason: {text.strip()[:300]!r}")
     finally:
