@@ -46,6 +46,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -96,6 +97,7 @@ public:
 
 private:
     bool setUp();
+    void graphicsCannotRun(const std::string& why);
     void tearDown();
     void dispatch(const ScriptEvent& e);
     void dispatchDue(int64_t frame);
@@ -172,23 +174,31 @@ bool Session::setUp() {
     go.width = opt_.windowW;
     go.height = opt_.windowH;
     go.headless = opt_.headless;
-    gl_ = GLContext::create(go);
+    GLContext::Failure failure = GLContext::Failure::None;
+    why.clear();
+    gl_ = GLContext::create(go, &failure, &why);
     Director& d = Director::instance();
     if (gl_) {
         d.setFramePixels(gl_->pixelWidth(), gl_->pixelHeight());
         renderer_ = std::make_unique<Renderer>();
         if (renderer_->init()) {
             d.setRenderer(renderer_.get());
+        } else if (!opt_.headless) {
+            graphicsCannotRun(renderer_->failure());
+            return false;
         } else {
             log("renderer could not start: running without drawing");
             renderer_.reset();
         }
+    } else if (!opt_.headless && failure == GLContext::Failure::NoContext) {
+        graphicsCannotRun(why);
+        return false;
     } else if (!opt_.headless) {
 #ifdef __EMSCRIPTEN__
         // The browser has no WebGL (or refuses a context): the page says so.
         EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
 #endif
-        std::fprintf(stderr, "dazzle-duo: no window could be opened (is there a display?)\n");
+        std::fprintf(stderr, "dazzle-duo: no window could be opened (is there a display?): %s\n", why.c_str());
         return false;
     } else {
         log("no GL context: running without drawing");
@@ -201,6 +211,18 @@ bool Session::setUp() {
         return false;
     }
     return true;
+}
+
+// A window, but graphics that cannot draw the game: the player is told (one
+// message box, in the game's words), the reason goes to standard error, and
+// the program ends instead of playing music over a black window.
+void Session::graphicsCannotRun(const std::string& why) {
+    std::fprintf(stderr, "dazzle-duo: the graphics cannot run the game: %s\n", why.c_str());
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
+#else
+    if (hooks_.graphicsUnavailable) hooks_.graphicsUnavailable(why);
+#endif
 }
 
 void Session::tearDown() {
@@ -227,6 +249,9 @@ Vec2 Session::windowToDesign(float wx, float wy) const {
 // ---------------------------------------------------------------- [SECTION] frame
 void Session::enterBackground() {
     if (app_) app_->enterBackground();
+    // A page in the background may lose its WebGL context: what was painted
+    // goes into copies while it can still be read.
+    if (renderer_ && !Director::instance().isGraphicsLost()) RenderTexture::keepAllPictures();
 }
 
 void Session::enterForeground() {
@@ -444,6 +469,20 @@ void Session::browserFrame(void* self) {
     }
     if (!more) s->finishBrowser();
 }
+
+}  // namespace
+
+// The page's canvas lost its WebGL context (a phone's browser backgrounding
+// the tab, a GPU reset) and the page asked for it back; then it is back.
+// The game plays on meanwhile; the director draws again once it is restored.
+extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_lost() { Director::instance().graphicsLost(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_restored() {
+    if (!Director::instance().graphicsRestored())
+        EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
+}
+
+namespace {
 
 void Session::finishBrowser() {
     emscripten_cancel_main_loop();

@@ -5,8 +5,11 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/render/GLContext.h"
 #include "engine/platform/Files.h"
 
 namespace eng {
@@ -41,7 +44,7 @@ Image imageFromSurface(SDL_Surface* loaded, std::string* error) {
     return img;
 }
 
-bool haveContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+bool haveContext() { return isGLContextCurrent(); }
 
 // The bounds of the pixels whose alpha is not zero; empty when there are none.
 Rect visibleBounds(const Image& img) {
@@ -169,6 +172,40 @@ void unpremultiplyAlpha(uint8_t* p, size_t pixels) {
     }
 }
 
+namespace {
+// Every live texture, so that all of them forget their GL names at once when
+// the context goes. Textures are made and freed on the game's thread; the
+// lock keeps a stray one elsewhere (a test's worker) from corrupting the set.
+// Never destroyed: the texture cache frees its textures during the
+// program's exit, after statics made later than it are gone.
+std::mutex& registryMutex() {
+    static auto* mu = new std::mutex();
+    return *mu;
+}
+std::unordered_set<Texture*>& registry() {
+    static auto* all = new std::unordered_set<Texture*>();
+    return *all;
+}
+}  // namespace
+
+Texture::Texture() {
+    std::lock_guard lock(registryMutex());
+    registry().insert(this);
+}
+
+void Texture::forgetAllGLNames() {
+    std::lock_guard lock(registryMutex());
+    for (Texture* t : registry()) {
+        t->id_ = 0;
+        t->needsUpload_ = true;
+    }
+}
+
+size_t Texture::liveCount() {
+    std::lock_guard lock(registryMutex());
+    return registry().size();
+}
+
 Texture* Texture::createWithImage(Image img, const std::string& name) {
     if (img.empty()) return nullptr;
     premultiplyAlpha(img);
@@ -178,6 +215,7 @@ Texture* Texture::createWithImage(Image img, const std::string& name) {
     t->name_ = name;
     t->visible_ = visibleBounds(img);
     t->pending_ = std::move(img.rgba);
+    t->madeFromPixels_ = true;
     t->needsUpload_ = true;
     t->autorelease();
     return t;
@@ -195,10 +233,35 @@ Texture* Texture::createEmpty(int w, int h) {
 }
 
 Texture::~Texture() {
+    {
+        std::lock_guard lock(registryMutex());
+        registry().erase(this);
+    }
     if (id_ && haveContext()) {
         GLuint id = id_;
         glDeleteTextures(1, &id);
     }
+}
+
+// Before an upload after a loss of the context: the pixels from the file,
+// else the kept copy. A file that cannot be read any more gives a
+// transparent picture of the same size (and one log line), never a crash.
+void Texture::loadPixelsAgain() {
+    if (!pending_.empty() || !madeFromPixels_) return;
+    if (!sourceFile_.empty()) {
+        std::string error;
+        Image img = loadImageFile(sourceFile_, &error);
+        if (img.width == width_ && img.height == height_) {
+            premultiplyAlpha(img);
+            pending_ = std::move(img.rgba);
+            return;
+        }
+        log("Texture: cannot load \"%s\" again: %s", sourceFile_.c_str(),
+            error.empty() ? "the picture changed size" : error.c_str());
+        pending_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+        return;
+    }
+    pending_ = kept_;
 }
 
 uint32_t Texture::glName() {
@@ -208,6 +271,7 @@ uint32_t Texture::glName() {
 
 bool Texture::upload() {
     if (!haveContext()) return false;
+    loadPixelsAgain();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0 && (width_ > maxSize || height_ > maxSize)) {
@@ -229,6 +293,9 @@ bool Texture::upload() {
                  pending_.empty() ? nullptr : pending_.data());
     id_ = id;
     needsUpload_ = false;
+    // A picture without a file to read again from keeps its pixels for the
+    // next context.
+    if (madeFromPixels_ && sourceFile_.empty() && kept_.empty()) kept_.swap(pending_);
     std::vector<uint8_t>().swap(pending_);
     return true;
 }

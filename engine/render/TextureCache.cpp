@@ -26,6 +26,7 @@ Texture* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     Texture* t = Texture::createWithImage(std::move(img), file);
+    t->setSourceFile(resourcePath(file));  // read again after a loss of the GL context
     t->retain();  // the cache's reference
     textures_.emplace(file, t);
     return t;
