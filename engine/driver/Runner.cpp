@@ -17,6 +17,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "engine/app/Application.h"
@@ -41,6 +43,8 @@
 #include "engine/driver/Options.h"
 #include "engine/driver/Script.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Memory.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -111,6 +115,7 @@ private:
     void frame(float dt);
     void enterBackground();
     void enterForeground();
+    [[noreturn]] void endForWantOfMemory();
     Vec2 windowToDesign(float wx, float wy) const;
 
     const DriverOptions& opt_;
@@ -122,6 +127,7 @@ private:
     EventFeed feed_;
     std::vector<std::string> pendingShots_;
     bool quit_ = false;
+    bool outOfMemory_ = false;  // the run ended for want of memory: status 1
     // Frame loop state (in a page the browser calls one frame at a time).
     int64_t frameNo_ = 0;
     double clock_ = 0;
@@ -280,6 +286,20 @@ void Session::frame(float dt) {
     } else {
         if (!pendingShots_.empty() && renderer_) d.drawScene();  // a screenshot still shows the scene
         d.advanceStoppedClock(dt);
+    }
+    // A driver that cannot get memory leaves the pictures undefined: the run
+    // ends here, with its reason, rather than in the driver a frame later.
+    if (gl_ && gl_->driverOutOfMemory()) {
+        log("GL: the driver cannot get memory; the program ends (its stored settings are left as they are)");
+        outOfMemory_ = true;
+        quit_ = true;
+    } else if (!outOfMemory_ && memoryLeft() < kMemoryReserve / 4) {
+        // Pictures and sounds are refused well before this (they keep the
+        // reserve free): what is left is too little for the driver to draw.
+        log("Out of memory: %zu MiB left; the program ends (its stored settings are left as they are)",
+            memoryLeft() >> 20);
+        outOfMemory_ = true;
+        quit_ = true;
     }
     // A screenshot belongs to the frame it shows.
     Trace::instance().setTime(frameTime);
@@ -456,19 +476,58 @@ void Session::finishBrowser() {
 
 // ---------------------------------------------------------------- [SECTION] run
 int Session::run() {
+#ifdef __EMSCRIPTEN__
     if (!setUp()) {
         tearDown();
         return 1;
     }
-#ifdef __EMSCRIPTEN__
     return runBrowser();  // tears down when the game ends
 #else
-    int rc = opt_.headless ? runHeadless() : runDesktop();
+    int rc = 0;
+    try {
+        if (!setUp()) {
+            tearDown();
+            return 1;
+        }
+        rc = opt_.headless ? runHeadless() : runDesktop();
+    } catch (const std::bad_alloc&) {
+        endForWantOfMemory();
+    }
     tearDown();
+    if (outOfMemory_) rc = 1;
     if (int sig = gStopSignal) rc = 128 + sig;
     return rc;
 #endif
 }
+
+#ifndef __EMSCRIPTEN__
+// An allocation failed outside the files the game reads (which are left out
+// when they cannot be had): in the game, or inside the GL driver, whose
+// state is then unknown. The run ends without a signal, with its reason in
+// the log and the trace; nothing is saved (the settings stay as they were).
+// No GL call follows: the driver may have been left in the middle of its work.
+void Session::endForWantOfMemory() {
+    static const char kReason[] = "Out of memory: the program ends (its stored settings are left as they are)";
+    // Each step may itself want memory that is not there: the next one is tried anyway.
+    try {
+        logLine(kReason);
+        flushLog();
+    } catch (...) {
+        const ssize_t written = ::write(STDERR_FILENO, kReason, sizeof kReason - 1);
+        (void)written;
+    }
+    try {
+        Trace::instance().close();
+    } catch (...) {
+    }
+    try {
+        Settings::instance().syncPending(true);
+    } catch (...) {
+    }
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+#endif
 
 }  // namespace
 
@@ -529,6 +588,14 @@ void requestStop(int signal) { gStopSignal = signal > 0 ? signal : SIGTERM; }
 
 // ---------------------------------------------------------------- [SECTION] program
 int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    // Each thread that allocates may get a malloc arena of its own, which
+    // reserves 64 MiB of address space: the GL rasteriser's, the HTTP
+    // worker's and SDL's threads take some 250 MiB that way, and a process
+    // limited in address space (a phone, a small VM, ulimit -v) runs out of
+    // it long before memory. The threads allocate little: one arena serves them all.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     std::string err;
     auto opt = parseDriverOptions(argc, argv, err);
     if (!opt) {
