@@ -18,7 +18,6 @@
 #include <emscripten/html5.h>
 #endif
 #include <malloc.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +44,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/UserFolders.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -532,27 +532,7 @@ void Session::endForWantOfMemory() {
 }  // namespace
 
 // ---------------------------------------------------------------- [SECTION] folders
-std::string defaultDataDir(const std::string& app) {
-    // With neither HOME nor XDG_DATA_HOME set (a service, a bare environment)
-    // the folder comes from the password database, never the current folder.
-    const char* home = std::getenv("HOME");
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if ((!home || !*home) && (!xdg || !*xdg)) {
-        if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
-            std::string dir = std::string(pw->pw_dir) + "/.local/share/" + app + "/";
-            std::error_code ec;
-            std::filesystem::create_directories(dir, ec);
-            return dir;
-        }
-    }
-    std::string dir;
-    if (char* pref = SDL_GetPrefPath("", app.c_str())) {
-        dir = pref;
-        SDL_free(pref);
-    }
-    if (dir.empty()) dir = ".";
-    return dir;
-}
+std::string defaultDataDir(const std::string& app) { return userDataFolder(FolderEnvironment::ofProcess(), app); }
 
 std::string localeLanguage() {
     std::string out;
