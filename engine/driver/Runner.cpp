@@ -41,6 +41,7 @@
 #include "engine/driver/Monkey.h"
 #include "engine/driver/Options.h"
 #include "engine/driver/Script.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/Settings.h"
@@ -199,6 +200,10 @@ bool Session::setUp() {
         log("no GL context: running without drawing");
         d.setFramePixels(opt_.windowW, opt_.windowH);
     }
+
+    // The sound device opens while the first scene is built (on a thread of
+    // its own: a hung sound server neither freezes the game nor its stop).
+    if (!opt_.headless) AudioDeviceOpener::instance().start();
 
     if (hooks_.makeApplication) app_ = hooks_.makeApplication();
     if (app_ && !app_->applicationDidFinishLaunching()) {
@@ -564,7 +569,10 @@ PixelPoint windowToPixels(float wx, float wy, int windowW, int windowH, int pixe
     return p;
 }
 
-void requestStop(int signal) { gStopSignal = signal > 0 ? signal : SIGTERM; }
+void requestStop(int signal) {
+    gStopSignal = signal > 0 ? signal : SIGTERM;
+    AudioDeviceOpener::stopWaiting();  // a frame waiting for the sound device ends at once
+}
 
 // ---------------------------------------------------------------- [SECTION] program
 int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
