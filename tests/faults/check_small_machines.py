@@ -218,7 +218,10 @@ runs["pictures-relative"] = Started(
 # ---------------------------------------------------------------- audio
 HANG_SCRIPT = "600 quit\n"  # ended by the signal long before
 audio_runs = {}
-for tag, stop_on in (("audio-main-screen", '"name":"MainScreen"'), ("audio-while-waiting", '"name":"SplashScreen"')):
+# The second run's signal is meant to come while the game waits for the
+# device (the trace, written between frames, cannot show that wait): 1.5 s
+# after the run starts. Wherever it lands, the verdict is the same.
+for tag, stop_on in (("audio-while-waiting", None), ("audio-main-screen", '"name":"MainScreen"')):
     fifo = os.path.join(work, tag + ".fifo")
     os.mkfifo(fifo)
     audio_runs[tag] = (Started(tag, ["--script", script(tag, HANG_SCRIPT), "--data-dir",
@@ -227,8 +230,8 @@ for tag, stop_on in (("audio-main-screen", '"name":"MainScreen"'), ("audio-while
                                             "SDL_DISKAUDIOFILE": fifo}), stop_on)
 signal_sent = {}
 for tag, (run, stop_on) in audio_runs.items():
-    limit = time.monotonic() + 60
-    while run.running() and not run.trace_has(stop_on) and time.monotonic() < limit:
+    limit = run.started + (60 if stop_on else 1.5)
+    while run.running() and not (stop_on and run.trace_has(stop_on)) and time.monotonic() < limit:
         time.sleep(0.05)
     if run.running():
         signal_sent[tag] = time.monotonic()
@@ -314,7 +317,7 @@ audio_report = []
 for tag, (_, stop_on) in audio_runs.items():
     run = results[tag]
     if tag not in signal_sent:
-        problems.append(f"{tag}: never showed {stop_on} (status {run.code} after {run.wall:.1f} s): "
+        problems.append(f"{tag}: ended by itself before the signal (status {run.code} after {run.wall:.1f} s): "
                         f"{run.err[-800:]}")
         continue
     after = runs[tag].ended - signal_sent[tag]
@@ -326,7 +329,7 @@ for tag, (_, stop_on) in audio_runs.items():
         if not run.logs("Audio: the audio device did not open within"):
             problems.append(f"{tag}: no line about the sound device that did not open")
         if "MainScreen" not in [n for _, n in run.scenes()]:
-            problems.append(f"{tag}: the main screen never came")
+            problems.append(f"{tag}: the main screen did not come within 60 s")
     audio_report.append(f"{tag} ended {after:.2f} s after SIGTERM")
 
 if problems:
