@@ -298,7 +298,7 @@ void Session::frame(float dt) {
         log("GL: the driver cannot get memory; the program ends (its stored settings are left as they are)");
         outOfMemory_ = true;
         quit_ = true;
-    } else if (!outOfMemory_ && memoryLeft() < kMemoryReserve / 4) {
+    } else if (!outOfMemory_ && memoryLeft() < kMemoryReserve / 2) {
         // Pictures and sounds are refused well before this (they keep the
         // reserve free): what is left is too little for the driver to draw.
         log("Out of memory: %zu MiB left; the program ends (its stored settings are left as they are)",
