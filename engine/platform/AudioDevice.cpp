@@ -78,6 +78,8 @@ void AudioDeviceOpener::start() {
         opening->ok = ok;
         opening->error = error;
         opening->finished.notify_all();
+        lock.unlock();
+        SDL_TLSCleanup();  // SDL's error text of this thread (not one of SDL's own, which clean up by themselves)
     }).detach();
 }
 
