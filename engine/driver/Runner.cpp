@@ -43,6 +43,7 @@
 #include "engine/driver/Script.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/UserFolders.h"
@@ -638,6 +639,10 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
     run->session = std::make_unique<Session>(run->opt, run->hooks, std::move(script));
     return run->session->run();
 #else
+    // A program that quits lets the requests it has sent go out (the analytics
+    // hits of its last scenes) for this long at the most, its window already
+    // gone; a stop by a signal does not wait.
+    constexpr double kQuitSettleSeconds = 3.0;
     int rc;
     {
         Session s(*opt, hooks, std::move(script));
@@ -645,6 +650,22 @@ int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
     }
     Trace::instance().close();
     SDL_Quit();
+    if (rc == 0) {
+        // A reader of a trace on standard output sees it end with the run,
+        // not once the last requests are through.
+        if (opt->traceFile == "-") {
+            std::fflush(stdout);
+            if (FILE* null = std::freopen("/dev/null", "w", stdout); !null) std::fclose(stdout);
+        }
+        // A stop signal ends the wait (and the program) at once.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuitSettleSeconds);
+        while (!HttpClient::instance().settle(0.05) && std::chrono::steady_clock::now() < until) {
+            if (int sig = gStopSignal) {
+                rc = 128 + sig;
+                break;
+            }
+        }
+    }
     return rc;
 #endif
 }

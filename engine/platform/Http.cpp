@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <list>
 #include <mutex>
@@ -105,7 +107,9 @@ void finish(Transfer& t, CURLcode rc) {
 struct HttpClient::Shared {
     std::mutex mu;
     std::deque<Job> waiting;  // under mu
+    size_t running = 0;       // transfers taken from `waiting` and not yet ended, under mu
     bool stop = false;        // under mu
+    std::condition_variable settled;  // `waiting` and `running` both came to nothing
     CURLM* multi = nullptr;
     std::thread worker;
 
@@ -133,6 +137,7 @@ struct HttpClient::Shared {
                     fresh.push_back(std::move(waiting.front()));
                     waiting.pop_front();
                 }
+                running += fresh.size();
             }
             for (Job& job : fresh) {
                 Transfer& t = active.emplace_back();
@@ -141,6 +146,7 @@ struct HttpClient::Shared {
                 t.result.error = "cannot start a transfer";
                 post(t);
                 active.pop_back();
+                ended();
             }
             int running = 0;
             curl_multi_perform(multi, &running);
@@ -156,6 +162,7 @@ struct HttpClient::Shared {
                 finish(*it, rc);
                 post(*it);
                 active.erase(it);
+                ended();
                 freed = true;
             }
             if (freed) continue;  // a slot came free: start what waits first
@@ -165,6 +172,12 @@ struct HttpClient::Shared {
         // Stopping: abort whatever is in flight, here on the worker.
         for (Transfer& t : active) curl_multi_remove_handle(multi, t.easy);
         active.clear();
+    }
+
+    void ended() {
+        std::lock_guard lock(mu);
+        --running;
+        if (running == 0 && waiting.empty()) settled.notify_all();
     }
 
     // Hands the result to the game's thread; a request that shutdown()
@@ -227,6 +240,14 @@ void HttpClient::send(HttpRequest* request) {
 }
 
 void HttpClient::stopWorker() { shared_.reset(); }
+
+bool HttpClient::settle(double seconds) {
+    if (!shared_ || !shared_->worker.joinable()) return true;
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mu);
+    return s.settled.wait_for(lock, std::chrono::duration<double>(std::max(seconds, 0.0)),
+                              [&s] { return s.running == 0 && s.waiting.empty(); });
+}
 
 void HttpClient::shutdown() {
     stopWorker();

@@ -107,6 +107,10 @@ public:
     // Requests sent whose completion has not run yet.
     size_t pendingCount() const { return pending_.size(); }
 
+    // Waits up to `seconds` until every request sent has been answered or has
+    // failed (a quitting program lets its last hits go out; their completions
+    // do not run). Returns whether none was left. Game thread.
+    bool settle(double seconds);
     // Aborts every request in flight and joins the worker (their completions
     // never run) and releases them. Later sends work again. Game thread.
     void shutdown();

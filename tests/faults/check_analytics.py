@@ -7,12 +7,16 @@ Servers (small loopback servers of this script): a healthy one (200 at once),
 a closed port (refused), one that accepts and never answers, one that answers
 200 after SLOW seconds, one that answers random bytes, one that promises a
 long body and hangs up after a few bytes. Each run must end like the healthy
-one: every scene of the chain reached, exit status 0, no hit logged as a
+one: every scene of the chain reached, exit status 0, every hit reaching its
+server (a quitting program lets its last hits go out), no hit logged as a
 success that was not one, every hit that came back a failure logged as
-"response failed", the stored language kept, and a wall time within MARGIN
-seconds of the healthy run's. A game that waited on the network even for a
-few of its eight hits would miss that bound (eight slow answers cost
-8 x SLOW seconds, one silent server's hit the client's 15 s timeout).
+"response failed", the stored language kept, and a game that never waited
+on the network. That is measured in two ways that a busy machine does not
+sway: the game's own clock goes on while a slow answer is on its way (each
+answer is logged frames after its hit was sent), and the game's thread spent
+at most BLOCKED seconds of its run blocked (neither running nor waiting for
+a processor, by the kernel's scheduler statistics), where one slow answer
+would cost SLOW seconds and one silent server's hit the client's timeout.
 """
 import os
 import random
@@ -29,7 +33,7 @@ exe, work = sys.argv[1:3]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 SLOW = 2.0
-MARGIN = 10.0
+BLOCKED = 1.0
 MAX_TRANSFERS = 4  # the HTTP client's transfers at once
 # The screens of the chain, one hit each, in order.
 SCREENS = ["DZDU_mainScreen", "DZDU_levelScreen", "DZDU_characterSelection", "DZDU_hairSaloonMummy",
@@ -131,12 +135,13 @@ for tag, _, _ in CASES:
     data = os.path.join(work, tag, "data")
     fr.seed_language(data)
     url = servers[tag].url if tag in servers else closed_port()
+    # The rasteriser on the game's thread: with a thread of its own, waiting
+    # for it would count as blocked.
     launches.append(fr.Launch(exe, tag, os.path.join(work, tag), script, data,
-                              args=["--analytics-endpoint", url]))
+                              args=["--analytics-endpoint", url], env={"LP_NUM_THREADS": "0"}))
 runs = {l.tag: l.finish() for l in launches}
 
 problems = []
-healthy = runs["healthy"]
 for tag, _, outcome in CASES:
     run = runs[tag]
     problems += fr.common_problems(run) + fr.language_problems(run, os.path.join(work, tag, "data"))
@@ -149,7 +154,8 @@ for tag, _, outcome in CASES:
         problems.append(f"{tag}: hits for {screens}, expected {SCREENS}")
     if tag in servers:
         # The client runs four transfers at once: behind four silent ones the
-        # others wait for a slot (the client's timeout frees them).
+        # others wait for a slot (the client's timeout frees them), and the
+        # quitting program does not wait that long.
         seen = len(servers[tag].requests_seen)
         if seen != len(SCREENS) and not (tag == "silent" and seen >= MAX_TRANSFERS):
             problems.append(f"{tag}: the server saw {seen} requests of {len(SCREENS)}")
@@ -166,11 +172,23 @@ for tag, _, outcome in CASES:
     # Answers that come at once come within the run.
     if tag in ("healthy", "refused", "garbage", "cut-short") and completed != len(SCREENS):
         problems.append(f"{tag}: {completed} of {len(SCREENS)} hits answered")
-    if run.wall > healthy.wall + MARGIN:
-        problems.append(f"{tag}: {run.wall:.1f} s of wall time against the healthy run's {healthy.wall:.1f} s: "
-                        "the game waited on the network")
+    # An answer that takes SLOW seconds comes while the game's clock runs on:
+    # the k-th answer is logged after the k-th hit was sent (a game that
+    # waited for it would log it in the frame that sent it).
+    if tag == "slow":
+        sent_at = [e["t"] for e in run.events if e["ev"] == "http"]
+        answered_at = [e["t"] for e in run.logs("POST test1 completed")]
+        held = [k for k, t in enumerate(answered_at) if k < len(sent_at) and t <= sent_at[k]]
+        if held:
+            problems.append(f"{tag}: answers {held} logged in the frame their hits were sent: "
+                            "the game waited on the network")
+    if run.blocked is None:
+        print(f"{tag}: the kernel keeps no scheduler statistics here; the blocked time is not checked")
+    elif run.blocked > BLOCKED:
+        problems.append(f"{tag}: the game's thread was blocked {run.blocked:.1f} s of its run "
+                        f"(at most {BLOCKED} s): the game waited on the network")
 
 if problems:
     sys.exit("\n".join(problems))
-print("analytics: " + ", ".join(f"{t} {runs[t].wall:.1f} s ({len(runs[t].logs('POST test1 completed'))} answered)"
-                                for t, _, _ in CASES))
+print("analytics: " + ", ".join(f"{t} {runs[t].wall:.1f} s, blocked {runs[t].blocked or 0:.2f} s "
+                                f"({len(runs[t].logs('POST test1 completed'))} answered)" for t, _, _ in CASES))

@@ -80,6 +80,18 @@ def chain(salon="mother", share=True):
     return "\n".join(s) + "\n", stops
 
 
+def main_thread_times(pid):
+    """(now, seconds on a processor, seconds runnable but waiting for one) of
+    the main thread of process `pid`, from the scheduler's statistics; None
+    where the kernel keeps none or the process is gone."""
+    try:
+        with open(f"/proc/{pid}/task/{pid}/schedstat", encoding="ascii") as f:
+            on_cpu, waiting = (int(v) for v in f.read().split()[:2])
+    except (OSError, ValueError):
+        return None
+    return time.monotonic(), on_cpu / 1e9, waiting / 1e9
+
+
 class Run:
     """One finished run: exit status, trace events, standard error, wall time,
     peak resident memory (kB)."""
@@ -90,6 +102,7 @@ class Run:
         self.wall = time.monotonic() - started
         self.err = err
         self.max_rss_kb = max_rss_kb
+        self.blocked = None  # seconds the main thread was blocked, where the kernel tells
         # Kept for a look after a failure (written here, not by the program,
         # whose files may be limited).
         with open(os.path.join(keep_in, tag + ".trace.jsonl"), "w", encoding="utf-8") as f:
@@ -124,7 +137,7 @@ class Launch:
     """A run started in the background; finish() waits for it. A run still
     going after `timeout` seconds is killed (and says so in its standard error)."""
 
-    def __init__(self, exe, tag, work, script, data_dir, args=(), preexec=None, cwd=None, timeout=600):
+    def __init__(self, exe, tag, work, script, data_dir, args=(), preexec=None, cwd=None, timeout=600, env=None):
         os.makedirs(work, exist_ok=True)
         path = os.path.join(work, tag + ".script")
         with open(path, "w", encoding="utf-8") as f:
@@ -139,7 +152,7 @@ class Launch:
         self.timeout = timeout
         self.started = time.monotonic()
         # Runs go side by side: the software rasteriser keeps to one thread each.
-        env = dict(os.environ)
+        env = dict(os.environ, **(env or {}))
         env.setdefault("LP_NUM_THREADS", "1")
         self.proc = subprocess.Popen(cmd, cwd=cwd or work, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      preexec_fn=preexec, env=env)
@@ -150,14 +163,26 @@ class Launch:
         self.waiter = threading.Thread(target=self._wait, daemon=True)
         self.waiter.start()
 
+    def _read_trace(self, into):
+        # Read as it comes, so that the trace's end (the program closes its
+        # standard output once its last frame has run) is seen when it happens.
+        while chunk := self.proc.stdout.read1(1 << 16):
+            into.append(chunk)
+        self.main_thread_at_end = main_thread_times(self.proc.pid)
+
     def _wait(self):
         out, err = [], []
-        readers = [threading.Thread(target=lambda s=s, into=into: into.append(s.read()), daemon=True)
-                   for s, into in ((self.proc.stdout, out), (self.proc.stderr, err))]
+        self.main_thread_at_end = None
+        readers = [threading.Thread(target=self._read_trace, args=(out,), daemon=True),
+                   threading.Thread(target=lambda: err.append(self.proc.stderr.read()), daemon=True)]
         for r in readers:
             r.start()
         killed = threading.Timer(self.timeout, self.proc.kill)
         killed.start()
+        # Ended but not yet reaped: what its main thread did is still readable.
+        os.waitid(os.P_PID, self.proc.pid, os.WEXITED | os.WNOWAIT)
+        readers[0].join()
+        times = self.main_thread_at_end or main_thread_times(self.proc.pid)
         # wait4, not Popen.wait: it also gives the run's peak memory.
         _, status, usage = os.wait4(self.proc.pid, 0)
         timed_out = not killed.is_alive() and status != 0
@@ -170,6 +195,12 @@ class Launch:
         if timed_out:
             errors += f"\n(killed after {self.timeout} s)"
         self.result = Run(self.tag, self.proc.returncode, self.started, text, errors, self.work, usage.ru_maxrss)
+        if times:
+            # Wall time of the main thread up to the trace's end that it spent
+            # neither running nor waiting for a processor: time it was blocked
+            # (on a file, a lock, the network...). A busy machine lengthens the
+            # other two, not this one.
+            self.result.blocked = max(times[0] - self.started - times[1] - times[2], 0.0)
 
     def finish(self):
         self.waiter.join()

@@ -202,6 +202,32 @@ TEST_F(HttpTest, ManyRequestsAllComplete) {
     EXPECT_EQ(server.accepted(), 12);
 }
 
+// What a quitting program does with its last requests: more than the client
+// runs at once all reach the server, without their completions running;
+// a server that never answers holds the wait only as long as it was given.
+TEST_F(HttpTest, SettlingLetsEverySentRequestGoOutAndGivesUpOnAHangingOne) {
+    LocalHttpServer server(200, "x");
+    std::vector<Target*> targets;
+    for (size_t i = 0; i < eng::HttpClient::kMaxTransfers + 3; ++i) {
+        targets.push_back(send(server.url("/q" + std::to_string(i))));
+        targets.back()->retain();
+    }
+    EXPECT_TRUE(client().settle(60));
+    EXPECT_EQ(server.requestCount(), targets.size());
+    for (Target* t : targets) EXPECT_EQ(t->calls, 0) << "a completion ran outside the frame loop";
+    eng::MainThreadQueue::instance().runPending();
+    for (Target* t : targets) {
+        EXPECT_EQ(t->calls, 1);
+        t->release();
+    }
+    EXPECT_TRUE(client().settle(0)) << "nothing left to wait for";
+
+    LocalHttpServer silent(0, "", LocalHttpServer::Mode::Silent);
+    send(silent.url("/hang"));
+    EXPECT_FALSE(client().settle(0.2));
+    EXPECT_EQ(client().pendingCount(), 1u);  // still there for the shutdown to abandon
+}
+
 TEST_F(HttpTest, ShutdownDoesNotWaitForAHangingRequest) {
     LocalHttpServer server(0, "", LocalHttpServer::Mode::Silent);
     int before = Target::alive;
