@@ -17,7 +17,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
-#include <pwd.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "engine/app/Application.h"
@@ -40,8 +41,12 @@
 #include "engine/driver/Monkey.h"
 #include "engine/driver/Options.h"
 #include "engine/driver/Script.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/Memory.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/UserFolders.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -114,6 +119,7 @@ private:
     void frame(float dt);
     void enterBackground();
     void enterForeground();
+    [[noreturn]] void endForWantOfMemory();
     Vec2 windowToDesign(float wx, float wy) const;
 
     const DriverOptions& opt_;
@@ -125,6 +131,7 @@ private:
     EventFeed feed_;
     std::vector<std::string> pendingShots_;
     bool quit_ = false;
+    bool outOfMemory_ = false;  // the run ended for want of memory: status 1
     // Frame loop state (in a page the browser calls one frame at a time).
     int64_t frameNo_ = 0;
     double clock_ = 0;
@@ -204,6 +211,10 @@ bool Session::setUp() {
         log("no GL context: running without drawing");
         d.setFramePixels(opt_.windowW, opt_.windowH);
     }
+
+    // The sound device opens while the first scene is built (on a thread of
+    // its own: a hung sound server neither freezes the game nor its stop).
+    if (!opt_.headless) AudioDeviceOpener::instance().start();
 
     if (hooks_.makeApplication) app_ = hooks_.makeApplication();
     if (app_ && !app_->applicationDidFinishLaunching()) {
@@ -306,6 +317,20 @@ void Session::frame(float dt) {
     } else {
         if (!pendingShots_.empty() && renderer_) d.drawScene();  // a screenshot still shows the scene
         d.advanceStoppedClock(dt);
+    }
+    // A driver that cannot get memory leaves the pictures undefined: the run
+    // ends here, with its reason, rather than in the driver a frame later.
+    if (gl_ && gl_->driverOutOfMemory()) {
+        log("GL: the driver cannot get memory; the program ends (its stored settings are left as they are)");
+        outOfMemory_ = true;
+        quit_ = true;
+    } else if (!outOfMemory_ && memoryLeft() < kMemoryReserve / 2) {
+        // Pictures and sounds are refused well before this (they keep the
+        // reserve free): what is left is too little for the driver to draw.
+        log("Out of memory: %zu MiB left; the program ends (its stored settings are left as they are)",
+            memoryLeft() >> 20);
+        outOfMemory_ = true;
+        quit_ = true;
     }
     // A screenshot belongs to the frame it shows.
     Trace::instance().setTime(frameTime);
@@ -496,44 +521,63 @@ void Session::finishBrowser() {
 
 // ---------------------------------------------------------------- [SECTION] run
 int Session::run() {
+#ifdef __EMSCRIPTEN__
     if (!setUp()) {
         tearDown();
         return 1;
     }
-#ifdef __EMSCRIPTEN__
     return runBrowser();  // tears down when the game ends
 #else
-    int rc = opt_.headless ? runHeadless() : runDesktop();
+    int rc = 0;
+    try {
+        if (!setUp()) {
+            tearDown();
+            return 1;
+        }
+        rc = opt_.headless ? runHeadless() : runDesktop();
+    } catch (const std::bad_alloc&) {
+        endForWantOfMemory();
+    }
     tearDown();
+    if (outOfMemory_) rc = 1;
     if (int sig = gStopSignal) rc = 128 + sig;
     return rc;
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
+// An allocation failed outside the files the game reads (which are left out
+// when they cannot be had): in the game, or inside the GL driver, whose
+// state is then unknown. The run ends without a signal, with its reason in
+// the log and the trace; nothing is saved (the settings stay as they were).
+// No GL call follows: the driver may have been left in the middle of its work.
+void Session::endForWantOfMemory() {
+    static const char kReason[] = "Out of memory: the program ends (its stored settings are left as they are)";
+    // Each step may itself want memory that is not there: the next one is tried anyway.
+    try {
+        logLine(kReason);
+        flushLog();
+    } catch (...) {
+        const ssize_t written = ::write(STDERR_FILENO, kReason, sizeof kReason - 1);
+        (void)written;
+    }
+    try {
+        Trace::instance().close();
+    } catch (...) {
+    }
+    try {
+        Settings::instance().syncPending(true);
+    } catch (...) {
+    }
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+#endif
+
 }  // namespace
 
 // ---------------------------------------------------------------- [SECTION] folders
-std::string defaultDataDir(const std::string& app) {
-    // With neither HOME nor XDG_DATA_HOME set (a service, a bare environment)
-    // the folder comes from the password database, never the current folder.
-    const char* home = std::getenv("HOME");
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if ((!home || !*home) && (!xdg || !*xdg)) {
-        if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
-            std::string dir = std::string(pw->pw_dir) + "/.local/share/" + app + "/";
-            std::error_code ec;
-            std::filesystem::create_directories(dir, ec);
-            return dir;
-        }
-    }
-    std::string dir;
-    if (char* pref = SDL_GetPrefPath("", app.c_str())) {
-        dir = pref;
-        SDL_free(pref);
-    }
-    if (dir.empty()) dir = ".";
-    return dir;
-}
+std::string defaultDataDir(const std::string& app) { return userDataFolder(FolderEnvironment::ofProcess(), app); }
 
 std::string localeLanguage() {
     std::string out;
@@ -565,10 +609,21 @@ PixelPoint windowToPixels(float wx, float wy, int windowW, int windowH, int pixe
     return p;
 }
 
-void requestStop(int signal) { gStopSignal = signal > 0 ? signal : SIGTERM; }
+void requestStop(int signal) {
+    gStopSignal = signal > 0 ? signal : SIGTERM;
+    AudioDeviceOpener::stopWaiting();  // a frame waiting for the sound device ends at once
+}
 
 // ---------------------------------------------------------------- [SECTION] program
 int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    // Each thread that allocates may get a malloc arena of its own, which
+    // reserves 64 MiB of address space: the GL rasteriser's, the HTTP
+    // worker's and SDL's threads take some 250 MiB that way, and a process
+    // limited in address space (a phone, a small VM, ulimit -v) runs out of
+    // it long before memory. The threads allocate little: one arena serves them all.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     std::string err;
     auto opt = parseDriverOptions(argc, argv, err);
     if (!opt) {

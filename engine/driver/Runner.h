@@ -42,8 +42,9 @@ void requestStop(int signal);
 // when nothing is set.
 std::string localeLanguage();
 
-// The per-user data folder of `appFolderName` (created): the platform's,
-// or from the password database's home when the environment names none.
+// The per-user data folder of `appFolderName` (created): the XDG one, or
+// from the password database's home when the environment names none that can
+// be made; never the current folder (engine/platform/UserFolders.h).
 std::string defaultDataDir(const std::string& appFolderName);
 
 // A point in window coordinates (what SDL's mouse events and its touches,

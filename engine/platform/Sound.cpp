@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/OutputLimiter.h"
 
@@ -54,27 +55,40 @@ Audio& Audio::instance() {
 
 Audio::~Audio() { shutdown(); }
 
+// The device is opened off the game's thread (AudioDevice.h): until it is
+// open the calls behave as headless ones, and the track asked for meanwhile
+// starts once it is.
 void Audio::ensureOpen() {
     if (triedOpen_) return;
+    if (platform().headless) {
+        triedOpen_ = true;
+        return;
+    }
+    AudioDeviceOpener& device = AudioDeviceOpener::instance();
+    device.start();
+    switch (device.poll()) {
+    case AudioDeviceOpener::State::Idle:
+    case AudioDeviceOpener::State::Opening: return;  // silent for now; looked at again at the next call
+    case AudioDeviceOpener::State::Failed:
+        triedOpen_ = true;
+        log("Audio: cannot open the audio device (%s); sounds are silent", device.error().c_str());
+        device.forget();
+        return;
+    case AudioDeviceOpener::State::TimedOut:
+        triedOpen_ = true;
+        log("Audio: the audio device did not open within %d s; sounds are silent",
+            static_cast<int>(AudioDeviceOpener::kTimeLimit.count()));
+        return;
+    case AudioDeviceOpener::State::Open: break;
+    }
     triedOpen_ = true;
-    if (platform().headless) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("Audio: no audio device (%s); sounds are silent", SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: cannot open the audio device (%s); sounds are silent", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
     open_ = true;
     Mix_AllocateChannels(kInitialChannels);
     voices_.assign(kInitialChannels, Voice{});
     applyEffectsVolume();
     Mix_VolumeMusic(mixVolume(musicVolume_ * kHeadroom));
     installLimiter();
+    if (!musicFile_.empty() && !music_) playMusicOnDevice();
 }
 
 bool Audio::hasDevice() {
@@ -241,24 +255,26 @@ void Audio::playMusic(const std::string& file, bool loop) {
         musicFile_ = file;
         musicLoop_ = loop;
         headlessMusic_ = false;
-        if (open_) {
-            // Played from memory: the file is read once, whole and bounded.
-            std::string why;
-            if (readRegularFile(resourcePath(file), limits::kMusic, musicBytes_, why) != ReadStatus::Ok) {
-                log("Audio: cannot load music \"%s\" (%s)", file.c_str(), why.c_str());
-            } else if (!(music_ = Mix_LoadMUS_RW(
-                             SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1))) {
-                log("Audio: cannot load music \"%s\" (%s)", file.c_str(), Mix_GetError());
-            } else {
-                Mix_VolumeMusic(mixVolume(musicVolume_ * kHeadroom));
-                if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
-                    log("Audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
-            }
-        } else {
-            headlessMusic_ = loop;
-        }
+        if (open_) playMusicOnDevice();
+        else headlessMusic_ = loop;
     }
     traceEvent("music", JsonObject().str("op", "play").str("file", file).boolean("loop", loop));
+}
+
+void Audio::playMusicOnDevice() {
+    // Played from memory: the file is read once, whole and bounded.
+    const std::string& file = musicFile_;
+    std::string why;
+    if (readRegularFile(resourcePath(file), limits::kMusic, musicBytes_, why) != ReadStatus::Ok) {
+        log("Audio: cannot load music \"%s\" (%s)", file.c_str(), why.c_str());
+    } else if (!(music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())),
+                                         1))) {
+        log("Audio: cannot load music \"%s\" (%s)", file.c_str(), Mix_GetError());
+    } else {
+        Mix_VolumeMusic(mixVolume(musicVolume_ * kHeadroom));
+        if (Mix_PlayMusic(music_, musicLoop_ ? -1 : 1) != 0)
+            log("Audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
+    }
 }
 
 void Audio::stopMusic() {
@@ -315,10 +331,11 @@ void Audio::shutdown() {
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        AudioDeviceOpener::instance().forget();
     }
     open_ = false;
     limiter_.reset();  // the audio thread is gone: nothing calls it now
-    triedOpen_ = false;  // a later call opens the device again
+    triedOpen_ = false;  // a later call opens the device again (or waits on the open still under way)
 }
 
 // ---------------------------------------------------------------- [SECTION] voice lines

@@ -25,7 +25,10 @@
 // Files are resource names (resolved with resourcePath); MP3 and WAV play. A
 // missing or undecodable file still gets an id and counts as played, silently.
 // Headless runs (platform().headless) open no audio device: the calls keep the
-// same ids and volumes, and every call is in the trace either way.
+// same ids and volumes, and every call is in the trace either way. Elsewhere
+// the device is opened on a thread of its own with a time limit
+// (AudioDevice.h): until it opens the calls behave as headless ones, and
+// one that does not open in time leaves the run silent.
 //
 // Game thread only (the calls take a lock, so a stray call from elsewhere is
 // safe, but ids and volumes are meant to be driven by the game).
@@ -87,6 +90,7 @@ private:
     Audio() = default;
     ~Audio();
     void ensureOpen();          // mu_ held
+    void playMusicOnDevice();   // mu_ held: musicFile_ on the open device
     Mix_Chunk* chunkFor(const std::string& file);  // mu_ held
     int freeChannel();          // mu_ held; -1 when none can be had
     uint32_t nextId();

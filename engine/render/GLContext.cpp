@@ -157,6 +157,17 @@ void GLContext::resize(int w, int h) {
 
 void GLContext::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
+bool GLContext::driverOutOfMemory() {
+    bool out = false;
+    // Bounded: a lost context can report an error on every call.
+    for (int i = 0; i < 16; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        if (e == GL_OUT_OF_MEMORY) out = true;
+    }
+    return out;
+}
+
 void GLContext::swap() { SDL_GL_SwapWindow(window_); }
 
 std::vector<uint8_t> GLContext::readPixels(int x, int y, int w, int h) const {

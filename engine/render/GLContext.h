@@ -50,6 +50,11 @@ public:
     void makeCurrent();
     void swap();
 
+    // Whether the driver reported that it could not get memory since the
+    // last call (GL_OUT_OF_MEMORY among its pending errors, which are all
+    // taken). After that the driver's work is undefined.
+    bool driverOutOfMemory();
+
     // Pixels of the default framebuffer, RGBA, rows top-down; (x, y) is the
     // bottom-left corner of the area in GL window coordinates.
     std::vector<uint8_t> readPixels(int x, int y, int w, int h) const;

@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/render/GLContext.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Memory.h"
 
 namespace eng {
 
@@ -29,9 +31,15 @@ Image imageFromSurface(SDL_Surface* loaded, std::string* error) {
         return img;
     }
     if (s->w > 0 && s->h > 0) {
+        try {
+            img.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+        } catch (const std::bad_alloc&) {
+            if (error) *error = "not enough memory for " + std::to_string(s->w) + " x " + std::to_string(s->h) + " pixels";
+            SDL_FreeSurface(s);
+            return {};
+        }
         img.width = s->w;
         img.height = s->h;
-        img.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
         SDL_LockSurface(s);
         const size_t row = static_cast<size_t>(s->w) * 4;
         for (int y = 0; y < s->h; ++y)
@@ -87,35 +95,64 @@ uint32_t bigEndian32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-// The size a PNG's header declares (signature, then the IHDR chunk); false
-// for other formats, which are decoded as they come.
-bool pngSize(SDL_RWops* rw, uint32_t& w, uint32_t& h) {
-    uint8_t head[24];
-    Sint64 at = SDL_RWtell(rw);
-    size_t got = SDL_RWread(rw, head, 1, sizeof head);
-    SDL_RWseek(rw, at, RW_SEEK_SET);
-    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got < sizeof head || std::memcmp(head, sig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
-    w = bigEndian32(head + 16);
-    h = bigEndian32(head + 20);
-    return true;
+uint32_t bigEndian16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | uint32_t(p[1]); }
+
+enum class Header {
+    Size,     // the picture's size, read from its header
+    Unknown,  // another format: its size is known once it is decoded
+    Broken,   // a PNG or JPEG whose header says no size
+};
+
+// The size a PNG (signature, then the IHDR chunk) or a JPEG (the first
+// start-of-frame segment) declares, read without decoding anything.
+Header declaredSize(const uint8_t* p, size_t n, uint32_t& w, uint32_t& h) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 8 && std::memcmp(p, kPng, 8) == 0) {
+        if (n < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) return Header::Broken;
+        w = bigEndian32(p + 16);
+        h = bigEndian32(p + 20);
+        return Header::Size;
+    }
+    if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
+        size_t i = 2;
+        while (i + 4 <= n) {
+            if (p[i] != 0xFF) return Header::Broken;  // segments follow one another
+            const uint8_t marker = p[i + 1];
+            if (marker == 0xFF) {  // fill byte
+                ++i;
+                continue;
+            }
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+                i += 2;
+                continue;
+            }
+            if (marker == 0xD9 || marker == 0xDA) return Header::Broken;  // the end, or a scan, before any frame
+            const size_t length = bigEndian16(p + i + 2);
+            if (length < 2) return Header::Broken;
+            // Start of frame: every 0xC0..0xCF but the tables (C4, CC) and the extension (C8).
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                if (i + 9 > n || length < 7) return Header::Broken;
+                h = bigEndian16(p + i + 5);
+                w = bigEndian16(p + i + 7);
+                return Header::Size;
+            }
+            i += 2 + length;
+        }
+        return Header::Broken;
+    }
+    return Header::Unknown;
 }
 
-Image decode(SDL_RWops* rw, std::string* error) {
-    if (!rw) {
-        if (error) *error = SDL_GetError();
-        return {};
-    }
-    uint32_t w = 0, h = 0;
-    const uint32_t limit = static_cast<uint32_t>(maxTextureSide());
-    if (pngSize(rw, w, h) && (w > limit || h > limit)) {
-        SDL_RWclose(rw);
-        if (error)
-            *error = std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
-                     std::to_string(limit) + " a side a texture can have";
-        return {};
-    }
-    return imageFromSurface(IMG_Load_RW(rw, 1), error);
+// Why a picture of w x h pixels is refused; empty when it is not.
+std::string tooManyPixels(uint64_t w, uint64_t h) {
+    const uint64_t side = static_cast<uint64_t>(maxTextureSide());
+    if (w > side || h > side)
+        return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " + std::to_string(side) +
+               " a side a texture can have";
+    if (w * h > limits::kPicturePixels)
+        return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+               std::to_string(limits::kPicturePixels) + " a picture may have";
+    return "";
 }
 
 }  // namespace
@@ -146,7 +183,36 @@ Image loadImageMemory(const uint8_t* bytes, size_t size, std::string* error) {
         if (error) *error = "no data";
         return {};
     }
-    return decode(SDL_RWFromConstMem(bytes, static_cast<int>(size)), error);
+    // Refused before it is decoded: a small file can declare a huge picture.
+    uint32_t w = 0, h = 0;
+    const Header header = declaredSize(bytes, size, w, h);
+    std::string refused = header == Header::Size ? tooManyPixels(w, h) : "";
+    if (header == Header::Broken) refused = "no picture size in its header";
+    // Decoded, converted and copied for GL: four times its pixels at the height of it.
+    if (refused.empty() && header == Header::Size) roomFor(size_t{16} * w * h, refused);
+    if (!refused.empty()) {
+        if (error) *error = refused;
+        return {};
+    }
+    try {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+        if (!rw) {
+            if (error) *error = SDL_GetError();
+            return {};
+        }
+        Image img = imageFromSurface(IMG_Load_RW(rw, 1), error);
+        // Formats without a header read above are held to the same sizes once decoded.
+        if (header == Header::Unknown && !img.empty()) refused = tooManyPixels(img.width, img.height);
+        if (!refused.empty()) {
+            if (error) *error = refused;
+            return {};
+        }
+        return img;
+    } catch (const std::bad_alloc&) {
+        // No room for it (a small machine): left out like a broken picture.
+        if (error) *error = "not enough memory to decode it";
+        return {};
+    }
 }
 
 void premultiplyAlpha(Image& img) {

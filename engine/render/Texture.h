@@ -18,8 +18,11 @@ struct Image {
 };
 // PNG, JPEG and the other formats SDL_image reads. An empty image (and
 // `error` filled) when the file is missing or broken.
-// A picture larger than maxTextureSide() a side is refused before it is
-// decoded (a small file can hold a huge picture), with the reason in `error`.
+// A PNG or JPEG larger than maxTextureSide() a side, or of more than
+// limits::kPicturePixels pixels, is refused from its header before it is
+// decoded (a small file can hold a huge picture), with the reason in
+// `error`; other formats are held to the same sizes once decoded. So is one
+// that memory cannot be had for (a small machine): never an exception.
 Image loadImageFile(const std::string& path, std::string* error = nullptr);
 Image loadImageMemory(const uint8_t* bytes, size_t size, std::string* error = nullptr);
 // The GL texture limit of the current context, or 8192 without one.
