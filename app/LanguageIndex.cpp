@@ -20,7 +20,7 @@ std::string_view languagePartOfLocale(std::string_view locale) {
 }
 
 int getCurrentLanguageID() {
-    std::string code = bridge::host().deviceLanguage();
+    std::string code = bridge::host()->deviceLanguage();
     return languageIndexOfCode(languagePartOfLocale(code));
 }
 

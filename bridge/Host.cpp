@@ -9,21 +9,27 @@ std::mutex& hostMutex() {
     static std::mutex mu;
     return mu;
 }
-std::unique_ptr<Host>& current() {
-    static std::unique_ptr<Host> h;
+std::shared_ptr<Host>& current() {
+    static std::shared_ptr<Host> h;
     return h;
 }
 }  // namespace
 
-Host& host() {
+std::shared_ptr<Host> host() {
     std::lock_guard lock(hostMutex());
     if (!current()) current() = makeDefaultHost();
-    return *current();
+    return current();
 }
 
-void setHost(std::unique_ptr<Host> h) {
-    std::lock_guard lock(hostMutex());
-    current() = std::move(h);
+void setHost(std::shared_ptr<Host> h) {
+    std::shared_ptr<Host> old;
+    {
+        std::lock_guard lock(hostMutex());
+        old = std::move(current());
+        current() = std::move(h);
+    }
+    // The old host goes when its last call returns (here, if none is in
+    // flight), outside the lock: its destructor may call back into the bridge.
 }
 
 }  // namespace bridge

@@ -44,8 +44,10 @@ public:
 };
 
 // The host in use; the platform's default one until setHost() is called.
-Host& host();
-void setHost(std::unique_ptr<Host> h);
+// Shared: a call in flight keeps the host it started with alive while another
+// thread replaces it (the library loaded again, a test's own host).
+std::shared_ptr<Host> host();
+void setHost(std::shared_ptr<Host> h);
 // Defined by the platform's implementation (desktop or Android).
 std::unique_ptr<Host> makeDefaultHost();
 

@@ -9,9 +9,12 @@ namespace bridge {
 void onScaleMyView(std::string_view text);
 // isAdColonyAdAvailable(): message box "AdColony ad Available"; stores
 // "isAdColonyAdAvailable" = true and flushes. Both happen on the game's thread.
-void onAdColonyAdAvailable();
 // AdColonyVideoShown(): message box "AdColony Video Compelte"; stores
 // "isAdColonyAdAvailable" = false and flushes, on the game's thread.
+// Callbacks that arrive before the game's thread runs again (a paused game)
+// are merged: then one box if the state really changed (the latest one's),
+// one write of the latest value.
+void onAdColonyAdAvailable();
 void onAdColonyVideoShown();
 // saveShareCallback(): logs "Sharing Done".
 void onSaveShareCallback();

@@ -1,7 +1,10 @@
 #include "bridge/ViewSqueeze.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -11,6 +14,12 @@ std::atomic<bool> IsScaleWithAnimation{false};
 namespace squeeze {
 
 int parseScaleArgument(std::string_view text) {
+    int n = 0;
+    parseScaleNumber(text, n);
+    return n;
+}
+
+bool parseScaleNumber(std::string_view text, int& out) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
                                text[i] == '\f' || text[i] == '\v'))
@@ -24,15 +33,26 @@ int parseScaleArgument(std::string_view text) {
     // digits stays well defined.
     const int64_t limit = negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX;
     int64_t magnitude = 0;
+    const size_t firstDigit = i;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         magnitude = magnitude * 10 + (text[i] - '0');
         if (magnitude > limit) magnitude = limit;
     }
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    out = static_cast<int>(negative ? -magnitude : magnitude);
+    return i > firstDigit;
 }
 
 void receiveScaleMyView(std::string_view text) {
-    int n = parseScaleArgument(text);
+    int n = 0;
+    if (!parseScaleNumber(text, n)) {
+        // A host that sends no number has nothing to say about the squeeze:
+        // the scene keeps the size it has. The text, shortened, says what came.
+        std::string shown(text.substr(0, 32));
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+        eng::log("ScaleMyView: ignored \"%s\", not a number", shown.c_str());
+        return;
+    }
     // n + 1 in float: n may be INT_MAX, where n + 1 would overflow an int.
     ScalePixels.store(static_cast<float>(static_cast<int64_t>(n) + 1), std::memory_order_release);
     IsScaleWithAnimation.store(true, std::memory_order_release);
@@ -41,13 +61,10 @@ void receiveScaleMyView(std::string_view text) {
 
 Effect effectOf(float scalePixels) {
     Effect e;
-    if (scalePixels < 0) {
-        e.anchorY = 0.0f;
-        e.scaleY = -scalePixels / 100.0f;
-    } else {
-        e.anchorY = 1.0f;
-        e.scaleY = scalePixels / 100.0f;
-    }
+    e.anchorY = scalePixels < 0 ? 0.0f : 1.0f;
+    // Not a number (a value set by hand) counts as the full height.
+    const float percent = std::isnan(scalePixels) ? 100.0f : std::fabs(scalePixels);
+    e.scaleY = std::clamp(percent, kSmallestSqueezePercent, 100.0f) / 100.0f;
     return e;
 }
 

@@ -22,14 +22,24 @@ namespace squeeze {
 // sign, then digits; the first other character ends the number. Text with no
 // digits gives 0; a number beyond the range of int saturates at its limit.
 int parseScaleArgument(std::string_view text);
+// The same; false when the text holds no number (no digit where the number
+// would start: "", "abc", "nan", "-").
+bool parseScaleNumber(std::string_view text, int& out);
 
 // The host's ScaleMyView callback (any thread): ScalePixels = n + 1, raises
-// IsScaleWithAnimation and logs "%d View Scale" with n.
+// IsScaleWithAnimation and logs "%d View Scale" with n. Text that is not a
+// number changes nothing and is logged as ignored.
 void receiveScaleMyView(std::string_view text);
 
-// What a scene does with a squeeze value: anchor (0.5, 0) and vertical scale
-// -value/100 when the value is negative, otherwise anchor (0.5, 1) and
-// vertical scale value/100.
+// The smallest and largest share of the height a squeezed scene keeps: below
+// it (a value of 0, -1 or 1) the scene would be a black line the player can
+// no longer press anything in; above the full height it would reach past the
+// screen's edges.
+inline constexpr float kSmallestSqueezePercent = 10.0f;
+
+// What a scene does with a squeeze value: anchor (0.5, 0) when the value is
+// negative, otherwise anchor (0.5, 1); vertical scale |value|/100, kept
+// between kSmallestSqueezePercent and 100 %.
 struct Effect {
     float anchorX = 0.5f;
     float anchorY = 1.0f;

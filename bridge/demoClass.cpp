@@ -16,7 +16,7 @@ void callHost(const char* cls, const char* method, const char* signature,
     ev.str("call", method);
     if (arg) ev.str("arg", *arg);
     eng::traceEvent("host", ev);
-    bridge::host().callStatic(bridge::HostCall{cls, method, signature, std::move(arg), std::move(file)});
+    bridge::host()->callStatic(bridge::HostCall{cls, method, signature, std::move(arg), std::move(file)});
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 namespace {
 constexpr const char* kPopupSound = "Other button.mp3";
+constexpr const char* kChosenLanguageMark = "LanguageChosen.png";
 }
 
 LanguageSelection* LanguageSelection::create() { return eng::createAuto<LanguageSelection>(); }
@@ -91,6 +92,12 @@ bool LanguageSelection::init() {
         name->setPosition(cs.width / 1.8f, cs.height / 2);
         name->setColor(eng::Color3B{0, 0, 0});
         cell->addChild(name);
+        // The language in use carries a tick at the free right end of its row.
+        if (i == LanguageID) {
+            eng::Sprite* tick = eng::Sprite::create(kChosenLanguageMark);
+            tick->setPosition(cs.width * 0.91f, cs.height / 2);
+            cell->addChild(tick);
+        }
     }
     addChild(scrollView_, 20);
     return true;

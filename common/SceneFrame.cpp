@@ -28,7 +28,7 @@ void GameLayer::ScaleMyView(float) {
     if (!squeeze::takeNewSqueeze(value)) return;
     const squeeze::Effect e = squeeze::effectOf(value);
     setAnchorPoint(eng::Vec2(e.anchorX, e.anchorY));
-    runAction(eng::ScaleTo::create(0.5f, 1.0f, std::fabs(value) / 100.0f));
+    runAction(eng::ScaleTo::create(0.5f, 1.0f, e.scaleY));
 }
 
 void GameLayer::scheduleViewSqueeze() { schedule(&GameLayer::ScaleMyView, 0); }

@@ -199,7 +199,9 @@ void ph3_dressup::chack_done_method(float) {
     if (donePulseStarted_ || isDone_) return;
     for (bool d : itemDone_)
         if (!d) return;
-    audio().stopAllEffects();
+    // The items' sounds end; the last compliment finishes (the line below
+    // is said only if no compliment is still speaking).
+    audio().stopAllEffectsExceptVoices();
     if ((random32() & 1u) == 0) audio().playEffect(kStunningLine);
     done_->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));

@@ -55,6 +55,14 @@ Node* createTitle(int languageId, const std::string& text) {
     title->setPosition(350, 560);
     title->wrapText(Size(1100, 0));
     title->setDimensions(Size(580, 0));
+    // Dressed as the title pictures are: lighter pink at the top, a white rim,
+    // a deep pink edge and a soft shadow below, all in proportion to the letters.
+    const float size = title->getFontSize();
+    const float rim = 0.06f * size, edge = 0.11f * size + 2;
+    title->setTopColor(Color3B{255, 115, 185});
+    title->setOutlines({{Color3B{115, 0, 57}, edge, Vec2(0, -3.5f), 90},
+                        {Color3B{140, 0, 70}, edge, Vec2(), 255},
+                        {Color3B{255, 255, 255}, rim, Vec2(), 255}});
     return title;
 }
 

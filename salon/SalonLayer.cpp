@@ -382,13 +382,16 @@ void SalonLayer::release() {
     for (eng::Node* n : std::initializer_list<eng::Node*>{shampooHand_, towel_, shower_, spray_, blowerAir_, sparkle_})
         n->setPosition(kOffScreen);
     toolInUse_ = false;
-    eng::audio().stopAllEffects();
+    // The tool's loop ends before the comment; a comment still speaking is not cut.
+    eng::audio().stopAllEffectsExceptVoices();
     probe_->setScale(1.0f);
     probe_->setPosition(kOffScreen);
     if (!toolSoundLatch_) {
         // A tool sound started during this touch: now and then a comment.
         if (eng::random32() % kCommentOdds == 1) {
             const unsigned n = eng::random32() % kCommentFiles + 1;
+            // Both draws are made whatever is heard; the sound service says
+            // nothing over a comment that is still speaking.
             eng::audio().playEffect("Vocal_Hair_Salon" + std::to_string(n) + ".mp3");
         }
     }

@@ -17,7 +17,8 @@ constexpr float kWiggleTime = 1.0f;
 }  // namespace
 
 void SalonLayer::ResetAllFlag() {
-    eng::audio().stopAllEffects();
+    // The tools' sounds end; a comment or the greeting says its words to the end.
+    eng::audio().stopAllEffectsExceptVoices();
     hintHand_->stopAllActions();
     hintHand_->setPosition(kOffScreen);
     hintHand_->setVisible(false);

@@ -87,6 +87,7 @@ void ph1_SpaView::cleanerMove(const Vec2& touch) {
         blinkHintAt(kTweezerItem, 1.0f);
         setControlsShown(true);
         if (motherParticles_) motherParticles_->ResetParticle(false, kMotherCelebration, 0.1f);
+        // The line of the last pimple gives way to this one.
         audio().stopEffect(voiceId_);
         voiceId_ = audio().playEffect("NO MORE PIMPLES .mp3");
         runAction(Sequence::create(DelayTime::create(1.6f),

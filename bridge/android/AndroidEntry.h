@@ -14,8 +14,9 @@ struct AppHooks {
     // The director already has a view (optional: without it, only the first
     // call counts as the first).
     std::function<bool()> hasView;
-    // First call: set the view's frame size to the surface and start the app.
-    std::function<void(int width, int height)> startApplication;
+    // First call: set the view's frame size to the surface and start the app;
+    // false when the game cannot draw there.
+    std::function<bool(int width, int height)> startApplication;
     // Later calls (rendering context re-created): reload the shaders ...
     std::function<void()> reloadShaders;
     // ... and post this notification ("event_come_to_foreground").
@@ -24,7 +25,16 @@ struct AppHooks {
 
 void setAppHooks(AppHooks hooks);
 
-// What EngineRenderer.nativeInit(width, height) does.
-void rendererInitialised(int width, int height);
+// What EngineRenderer.nativeInit(width, height) and GameHost.surfaceCreated
+// do; false when the game cannot draw on the surface.
+bool rendererInitialised(int width, int height);
+
+// GameHost's folders and language (before the first surface). Kept for the
+// application's start-up hook.
+struct Folders {
+    std::string resources, data, language;
+};
+void setFolders(Folders f);
+Folders folders();
 
 }  // namespace bridge::android

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/UserFolders.h"
 #include "engine/scene/Director.h"
 
 namespace bridge {
@@ -29,30 +30,6 @@ std::string envOr(const char* name, const std::string& fallback) {
     return (v && *v) ? std::string(v) : fallback;
 }
 
-// XDG_PICTURES_DIR="$HOME/Pictures" from user-dirs.dirs.
-std::string userDirsPictures(const std::string& home) {
-    std::string config = envOr("XDG_CONFIG_HOME", home + "/.config");
-    std::vector<uint8_t> bytes;
-    std::string why;
-    const std::string path = config + "/user-dirs.dirs";
-    const eng::ReadStatus read = eng::readRegularFile(path, eng::limits::kConfig, bytes, why);
-    if (read != eng::ReadStatus::Ok) {
-        if (read != eng::ReadStatus::Missing) eng::log("Share: cannot read \"%s\": %s", path.c_str(), why.c_str());
-        return "";
-    }
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string key = "XDG_PICTURES_DIR=";
-        if (line.rfind(key, 0) != 0) continue;
-        std::string v = line.substr(key.size());
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
-        if (!v.empty() && v.front() == '/') return v;
-    }
-    return "";
-}
-
 }  // namespace
 
 std::unique_ptr<Host> makeDefaultHost() { return std::make_unique<DesktopHost>(); }
@@ -62,11 +39,9 @@ DesktopHost::DesktopHost(std::function<void()> quit) : quit_(std::move(quit)) {}
 std::string DesktopHost::picturesDir() const {
     if (!picturesDir_.empty()) return picturesDir_;
     if (eng::platform().headless) return eng::dataPath("Pictures");
-    std::string xdg = envOr("XDG_PICTURES_DIR", "");
-    if (!xdg.empty()) return xdg;
-    std::string home = envOr("HOME", ".");
-    std::string fromConfig = userDirsPictures(home);
-    return fromConfig.empty() ? home + "/Pictures" : fromConfig;
+    // From the same home as the data folder; with no home at all, beside the settings.
+    const std::string dir = eng::userPicturesFolder(eng::FolderEnvironment::ofProcess());
+    return dir.empty() ? eng::dataPath("Pictures") : dir;
 }
 
 std::string DesktopHost::sharePicture(const std::string& source) {

@@ -17,7 +17,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
-#include <pwd.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "engine/app/Application.h"
@@ -40,12 +41,17 @@
 #include "engine/driver/Monkey.h"
 #include "engine/driver/Options.h"
 #include "engine/driver/Script.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/Memory.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/UserFolders.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -96,6 +102,7 @@ public:
 
 private:
     bool setUp();
+    void graphicsCannotRun(const std::string& why);
     void tearDown();
     void dispatch(const ScriptEvent& e);
     void dispatchDue(int64_t frame);
@@ -112,6 +119,7 @@ private:
     void frame(float dt);
     void enterBackground();
     void enterForeground();
+    [[noreturn]] void endForWantOfMemory();
     Vec2 windowToDesign(float wx, float wy) const;
 
     const DriverOptions& opt_;
@@ -123,6 +131,7 @@ private:
     EventFeed feed_;
     std::vector<std::string> pendingShots_;
     bool quit_ = false;
+    bool outOfMemory_ = false;  // the run ended for want of memory: status 1
     // Frame loop state (in a page the browser calls one frame at a time).
     int64_t frameNo_ = 0;
     double clock_ = 0;
@@ -172,28 +181,40 @@ bool Session::setUp() {
     go.width = opt_.windowW;
     go.height = opt_.windowH;
     go.headless = opt_.headless;
-    gl_ = GLContext::create(go);
+    GLContext::Failure failure = GLContext::Failure::None;
+    why.clear();
+    gl_ = GLContext::create(go, &failure, &why);
     Director& d = Director::instance();
     if (gl_) {
         d.setFramePixels(gl_->pixelWidth(), gl_->pixelHeight());
         renderer_ = std::make_unique<Renderer>();
         if (renderer_->init()) {
             d.setRenderer(renderer_.get());
+        } else if (!opt_.headless) {
+            graphicsCannotRun(renderer_->failure());
+            return false;
         } else {
             log("renderer could not start: running without drawing");
             renderer_.reset();
         }
+    } else if (!opt_.headless && failure == GLContext::Failure::NoContext) {
+        graphicsCannotRun(why);
+        return false;
     } else if (!opt_.headless) {
 #ifdef __EMSCRIPTEN__
         // The browser has no WebGL (or refuses a context): the page says so.
         EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
 #endif
-        std::fprintf(stderr, "dazzle-duo: no window could be opened (is there a display?)\n");
+        std::fprintf(stderr, "dazzle-duo: no window could be opened (is there a display?): %s\n", why.c_str());
         return false;
     } else {
         log("no GL context: running without drawing");
         d.setFramePixels(opt_.windowW, opt_.windowH);
     }
+
+    // The sound device opens while the first scene is built (on a thread of
+    // its own: a hung sound server neither freezes the game nor its stop).
+    if (!opt_.headless) AudioDeviceOpener::instance().start();
 
     if (hooks_.makeApplication) app_ = hooks_.makeApplication();
     if (app_ && !app_->applicationDidFinishLaunching()) {
@@ -201,6 +222,18 @@ bool Session::setUp() {
         return false;
     }
     return true;
+}
+
+// A window, but graphics that cannot draw the game: the player is told (one
+// message box, in the game's words), the reason goes to standard error, and
+// the program ends instead of playing music over a black window.
+void Session::graphicsCannotRun(const std::string& why) {
+    std::fprintf(stderr, "dazzle-duo: the graphics cannot run the game: %s\n", why.c_str());
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
+#else
+    if (hooks_.graphicsUnavailable) hooks_.graphicsUnavailable(why);
+#endif
 }
 
 void Session::tearDown() {
@@ -227,6 +260,9 @@ Vec2 Session::windowToDesign(float wx, float wy) const {
 // ---------------------------------------------------------------- [SECTION] frame
 void Session::enterBackground() {
     if (app_) app_->enterBackground();
+    // A page in the background may lose its WebGL context: what was painted
+    // goes into copies while it can still be read.
+    if (renderer_ && !Director::instance().isGraphicsLost()) RenderTexture::keepAllPictures();
 }
 
 void Session::enterForeground() {
@@ -281,6 +317,20 @@ void Session::frame(float dt) {
     } else {
         if (!pendingShots_.empty() && renderer_) d.drawScene();  // a screenshot still shows the scene
         d.advanceStoppedClock(dt);
+    }
+    // A driver that cannot get memory leaves the pictures undefined: the run
+    // ends here, with its reason, rather than in the driver a frame later.
+    if (gl_ && gl_->driverOutOfMemory()) {
+        log("GL: the driver cannot get memory; the program ends (its stored settings are left as they are)");
+        outOfMemory_ = true;
+        quit_ = true;
+    } else if (!outOfMemory_ && memoryLeft() < kMemoryReserve / 2) {
+        // Pictures and sounds are refused well before this (they keep the
+        // reserve free): what is left is too little for the driver to draw.
+        log("Out of memory: %zu MiB left; the program ends (its stored settings are left as they are)",
+            memoryLeft() >> 20);
+        outOfMemory_ = true;
+        quit_ = true;
     }
     // A screenshot belongs to the frame it shows.
     Trace::instance().setTime(frameTime);
@@ -445,6 +495,20 @@ void Session::browserFrame(void* self) {
     if (!more) s->finishBrowser();
 }
 
+}  // namespace
+
+// The page's canvas lost its WebGL context (a phone's browser backgrounding
+// the tab, a GPU reset) and the page asked for it back; then it is back.
+// The game plays on meanwhile; the director draws again once it is restored.
+extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_lost() { Director::instance().graphicsLost(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_restored() {
+    if (!Director::instance().graphicsRestored())
+        EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });
+}
+
+namespace {
+
 void Session::finishBrowser() {
     emscripten_cancel_main_loop();
     emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
@@ -457,44 +521,63 @@ void Session::finishBrowser() {
 
 // ---------------------------------------------------------------- [SECTION] run
 int Session::run() {
+#ifdef __EMSCRIPTEN__
     if (!setUp()) {
         tearDown();
         return 1;
     }
-#ifdef __EMSCRIPTEN__
     return runBrowser();  // tears down when the game ends
 #else
-    int rc = opt_.headless ? runHeadless() : runDesktop();
+    int rc = 0;
+    try {
+        if (!setUp()) {
+            tearDown();
+            return 1;
+        }
+        rc = opt_.headless ? runHeadless() : runDesktop();
+    } catch (const std::bad_alloc&) {
+        endForWantOfMemory();
+    }
     tearDown();
+    if (outOfMemory_) rc = 1;
     if (int sig = gStopSignal) rc = 128 + sig;
     return rc;
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
+// An allocation failed outside the files the game reads (which are left out
+// when they cannot be had): in the game, or inside the GL driver, whose
+// state is then unknown. The run ends without a signal, with its reason in
+// the log and the trace; nothing is saved (the settings stay as they were).
+// No GL call follows: the driver may have been left in the middle of its work.
+void Session::endForWantOfMemory() {
+    static const char kReason[] = "Out of memory: the program ends (its stored settings are left as they are)";
+    // Each step may itself want memory that is not there: the next one is tried anyway.
+    try {
+        logLine(kReason);
+        flushLog();
+    } catch (...) {
+        const ssize_t written = ::write(STDERR_FILENO, kReason, sizeof kReason - 1);
+        (void)written;
+    }
+    try {
+        Trace::instance().close();
+    } catch (...) {
+    }
+    try {
+        Settings::instance().syncPending(true);
+    } catch (...) {
+    }
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+#endif
+
 }  // namespace
 
 // ---------------------------------------------------------------- [SECTION] folders
-std::string defaultDataDir(const std::string& app) {
-    // With neither HOME nor XDG_DATA_HOME set (a service, a bare environment)
-    // the folder comes from the password database, never the current folder.
-    const char* home = std::getenv("HOME");
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if ((!home || !*home) && (!xdg || !*xdg)) {
-        if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
-            std::string dir = std::string(pw->pw_dir) + "/.local/share/" + app + "/";
-            std::error_code ec;
-            std::filesystem::create_directories(dir, ec);
-            return dir;
-        }
-    }
-    std::string dir;
-    if (char* pref = SDL_GetPrefPath("", app.c_str())) {
-        dir = pref;
-        SDL_free(pref);
-    }
-    if (dir.empty()) dir = ".";
-    return dir;
-}
+std::string defaultDataDir(const std::string& app) { return userDataFolder(FolderEnvironment::ofProcess(), app); }
 
 std::string localeLanguage() {
     std::string out;
@@ -526,10 +609,21 @@ PixelPoint windowToPixels(float wx, float wy, int windowW, int windowH, int pixe
     return p;
 }
 
-void requestStop(int signal) { gStopSignal = signal > 0 ? signal : SIGTERM; }
+void requestStop(int signal) {
+    gStopSignal = signal > 0 ? signal : SIGTERM;
+    AudioDeviceOpener::stopWaiting();  // a frame waiting for the sound device ends at once
+}
 
 // ---------------------------------------------------------------- [SECTION] program
 int runProgram(int argc, const char* const* argv, const HostHooks& hooks) {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    // Each thread that allocates may get a malloc arena of its own, which
+    // reserves 64 MiB of address space: the GL rasteriser's, the HTTP
+    // worker's and SDL's threads take some 250 MiB that way, and a process
+    // limited in address space (a phone, a small VM, ulimit -v) runs out of
+    // it long before memory. The threads allocate little: one arena serves them all.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     std::string err;
     auto opt = parseDriverOptions(argc, argv, err);
     if (!opt) {

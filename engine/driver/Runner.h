@@ -17,6 +17,10 @@ struct HostHooks {
     std::function<std::unique_ptr<Application>()> makeApplication;
     // A host callback from the script: `T host NAME [ARG]`.
     std::function<void(const std::string& name, const std::string& arg, bool hasArg)> hostCallback;
+    // The window opened but its graphics cannot run the game (no GL ES 2
+    // context, shaders the driver rejects): tell the player, in the game's
+    // words. `reason` is the driver's; the program then ends with status 1.
+    std::function<void(const std::string& reason)> graphicsUnavailable;
     std::string windowTitle = "Dazzle Duo";
     std::string appFolderName = "DazzleDuo";  // per-user data folder name
     // Scenes (trace names) on which the back key ends the program: the monkey
@@ -38,8 +42,9 @@ void requestStop(int signal);
 // when nothing is set.
 std::string localeLanguage();
 
-// The per-user data folder of `appFolderName` (created): the platform's,
-// or from the password database's home when the environment names none.
+// The per-user data folder of `appFolderName` (created): the XDG one, or
+// from the password database's home when the environment names none that can
+// be made; never the current folder (engine/platform/UserFolders.h).
 std::string defaultDataDir(const std::string& appFolderName);
 
 // A point in window coordinates (what SDL's mouse events and its touches,

@@ -1,5 +1,7 @@
 #include "engine/platform/Files.h"
 
+#include "engine/platform/Memory.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <new>
 
 namespace eng {
 
@@ -32,6 +35,14 @@ std::string whatItIs(mode_t mode) {
 std::string tooLarge(long long size, size_t limit) {
     return std::to_string(size) + " bytes, more than the " + std::to_string(limit) + " it may have";
 }
+
+}  // namespace
+
+std::string notEnoughMemory(long long bytes) {
+    return "not enough memory for its " + std::to_string(bytes) + " bytes";
+}
+
+namespace {
 
 bool processAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
@@ -96,7 +107,9 @@ ReadStatus readRegularFile(const std::string& path, size_t limit, std::vector<ui
     } else if (static_cast<unsigned long long>(st.st_size) > limit) {
         why = tooLarge(static_cast<long long>(st.st_size), limit);
         status = ReadStatus::Refused;
-    } else {
+    } else if (!roomFor(static_cast<size_t>(st.st_size), why)) {
+        status = ReadStatus::OutOfMemory;  // taking it would leave too little for the rest
+    } else try {
         // A file that grows while it is read is read no further than the limit.
         out.resize(static_cast<size_t>(st.st_size) + 1);
         size_t got = 0;
@@ -120,6 +133,12 @@ ReadStatus readRegularFile(const std::string& path, size_t limit, std::vector<ui
             got += static_cast<size_t>(n);
         }
         out.resize(status == ReadStatus::Ok ? got : 0);
+    } catch (const std::bad_alloc&) {
+        // A small machine (or an address-space limit) has no room for it:
+        // the caller leaves the file out, as it leaves out one it cannot read.
+        std::vector<uint8_t>().swap(out);
+        why = notEnoughMemory(static_cast<long long>(st.st_size));
+        status = ReadStatus::OutOfMemory;
     }
     ::close(fd);
     if (status != ReadStatus::Ok) out.clear();

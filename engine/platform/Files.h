@@ -38,6 +38,13 @@ inline constexpr size_t kSound = size_t{16} << 20;
 inline constexpr size_t kMusic = size_t{32} << 20;
 // Fonts: the largest families with CJK glyphs are about 20 MiB.
 inline constexpr size_t kFont = size_t{32} << 20;
+// Pictures are refused unread above this many pixels, whatever their file's
+// size (a 1 MB PNG can declare 16384 x 16384 pixels: 1 GiB decoded). The
+// largest picture the game draws is 1088 x 832 (0.9 million pixels); 2048 x
+// 2048 leaves room for all of its art drawn again at double density (2176 x
+// 1664 for that one, 2048 x 1536 for a background), and a picture at the cap
+// takes 16 MiB decoded, some 50 MiB while it is converted and handed to GL.
+inline constexpr size_t kPicturePixels = size_t{2048} * 2048;
 // Property lists (text tables, particle files with their picture inside):
 // a few kilobytes each; a particle picture inflates to at most 64 MiB anyway.
 inline constexpr size_t kPropertyList = size_t{16} << 20;
@@ -52,6 +59,7 @@ enum class ReadStatus {
     Missing,  // no such file (or a folder on its path missing)
     Refused,  // not a regular file, a link where none may be, or too large
     Failed,   // could not be opened or read
+    OutOfMemory,  // no memory to hold it: refused as any other file the game cannot use
 };
 
 enum class Links { Follow, Refuse };
@@ -60,9 +68,15 @@ enum class Links { Follow, Refuse };
 // `limit` bytes. With Links::Refuse a link in the file's place is refused
 // (files the game made itself are never links). `why` gets the reason of
 // anything but Ok ("a FIFO, not a regular file", "2147483648 bytes, more
-// than the 1048576 it may have", ...).
+// than the 1048576 it may have", ...). Memory that cannot be had for the
+// file's bytes (a machine or a process with little) is OutOfMemory, never
+// an exception.
 ReadStatus readRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string& why,
                            Links links = Links::Follow);
+
+// The reason given for a file that memory could not be had for ("not
+// enough memory for its 79453 bytes").
+std::string notEnoughMemory(long long bytes);
 
 // Whether `path` names a regular file (after links), without opening it.
 bool isRegularFile(const std::string& path);

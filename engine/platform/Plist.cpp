@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <sstream>
 #include <unordered_map>
 
@@ -311,6 +312,7 @@ bool parseInto(std::string_view xml, PlistValue& out, std::string& error) {
     // (UTF-8, UTF-16, UTF-32, ISO-8859-1).
     pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
                                                pugi::encoding_auto);
+    if (r.status == pugi::status_out_of_memory) throw std::bad_alloc();  // as any other allocation of the parse
     if (!r) {
         error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
         return false;
@@ -501,15 +503,31 @@ std::vector<std::string> PlistValue::keys() const { return type_ == Type::Dict ?
 size_t PlistValue::size() const { return (type_ == Type::Dict || type_ == Type::Array) ? items_.size() : 0; }
 
 // ---------------------------------------------------------------- [SECTION] entry points
-bool tryParsePlist(std::string_view xmlText, PlistValue& out, std::string& error) {
+namespace {
+// A list that memory cannot be had for (its document or its values) reads
+// as one that cannot be read, with that reason.
+bool parseOrRefuse(std::string_view xml, PlistValue& out, std::string& error, bool* outOfMemory = nullptr) {
+    if (outOfMemory) *outOfMemory = false;
+    try {
+        return parseInto(xml, out, error);
+    } catch (const std::bad_alloc&) {
+        out = PlistValue();
+        error = notEnoughMemory(static_cast<long long>(xml.size()));
+        if (outOfMemory) *outOfMemory = true;
+        return false;
+    }
+}
+}  // namespace
+
+bool tryParsePlist(std::string_view xmlText, PlistValue& out, std::string& error, bool* outOfMemory) {
     out = PlistValue();
-    return parseInto(xmlText, out, error);
+    return parseOrRefuse(xmlText, out, error, outOfMemory);
 }
 
 PlistValue parsePlist(std::string_view xmlText) {
     PlistValue v;
     std::string error;
-    if (!parseInto(xmlText, v, error)) {
+    if (!parseOrRefuse(xmlText, v, error)) {
         log("Plist: malformed property list: %s", error.c_str());
         return PlistValue();
     }
@@ -530,8 +548,12 @@ PlistValue loadPlistFile(const std::string& path) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     PlistValue v;
     std::string error;
-    if (!parseInto(text, v, error)) {
-        log("Plist: malformed property list \"%s\": %s", path.c_str(), error.c_str());
+    bool outOfMemory = false;
+    if (!parseOrRefuse(text, v, error, &outOfMemory)) {
+        if (outOfMemory)
+            log("Plist: cannot read \"%s\": %s", path.c_str(), error.c_str());
+        else
+            log("Plist: malformed property list \"%s\": %s", path.c_str(), error.c_str());
         return PlistValue();
     }
     return v;

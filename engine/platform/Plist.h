@@ -3,7 +3,8 @@
 // the language list), reading them as the usual peers (Python's plistlib,
 // the platforms' own readers) do: text exactly as written, integers of any
 // size and in hex, the encoding a byte-order mark or the declaration names.
-// Malformed input never crashes: it reads as None and leaves one line in the log.
+// Malformed input never crashes: it reads as None and leaves one line in the log;
+// so does a list that memory cannot be had for.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,7 +67,8 @@ private:
 
 PlistValue parsePlist(std::string_view xmlText);       // None + one log line on malformed input
 PlistValue loadPlistFile(const std::string& path);     // None + one log line when missing or malformed
-// Same as parsePlist without the log line: false, None and the reason in `error`.
-bool tryParsePlist(std::string_view xmlText, PlistValue& out, std::string& error);
+// Same as parsePlist without the log line: false, None and the reason in `error`
+// (`outOfMemory` set when the reason is that memory for it could not be had).
+bool tryParsePlist(std::string_view xmlText, PlistValue& out, std::string& error, bool* outOfMemory = nullptr);
 
 }  // namespace eng

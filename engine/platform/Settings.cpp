@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,7 @@ void Settings::setFilePath(std::string path) {
     path_ = std::move(path);
     values_.clear();
     loaded_ = false;
+    notReadForMemory_ = false;
 }
 
 std::string Settings::filePath() {
@@ -198,6 +200,13 @@ void Settings::ensureLoaded() {
     std::string why;
     const ReadStatus read = readRegularFile(path_, limits::kSettings, bytes, why, Links::Refuse);
     if (read == ReadStatus::Missing) return;  // no file yet: every key reads as its default
+    if (read == ReadStatus::OutOfMemory) {
+        // Nothing is wrong with the file: it is left as it is (no save replaces it this run).
+        notReadForMemory_ = true;
+        log("Settings: cannot read \"%s\": %s; using defaults, and the file is left as it is", path_.c_str(),
+            why.c_str());
+        return;
+    }
     if (read != ReadStatus::Ok) {
         unreadable_ = true;
         log("Settings: cannot read \"%s\": %s; using defaults, and it is kept aside at the next save",
@@ -208,22 +217,37 @@ void Settings::ensureLoaded() {
 
     PlistValue root;
     std::string error;
-    if (!tryParsePlist(text, root, error) || !root.isDict()) {
+    bool outOfMemory = false;
+    const bool parsed = tryParsePlist(text, root, error, &outOfMemory);
+    if (!parsed && outOfMemory) {
+        notReadForMemory_ = true;
+        log("Settings: cannot read \"%s\": %s; using defaults, and the file is left as it is", path_.c_str(),
+            error.c_str());
+        return;
+    }
+    if (!parsed || !root.isDict()) {
         if (error.empty()) error = "not a dictionary";
         unreadable_ = true;
         log("Settings: \"%s\" is unreadable (%s); using defaults, and it is kept aside at the next save",
             path_.c_str(), error.c_str());
         return;
     }
-    for (const std::string& key : root.keys()) {
-        const PlistValue& v = root[key];
-        int64_t n = v.asInt(0);
-        if (v.type() == PlistValue::Type::Bool)
-            values_[key] = Value{true, v.asBool() ? 1 : 0, false, {}};
-        else if (v.type() == PlistValue::Type::Integer && !v.isWideInteger() && n >= INT32_MIN && n <= INT32_MAX)
-            values_[key] = Value{false, static_cast<int>(n), false, {}};
-        else
-            values_[key] = Value{false, 0, true, v};  // kept as it is; the getters see no such key
+    try {
+        for (const std::string& key : root.keys()) {
+            const PlistValue& v = root[key];
+            int64_t n = v.asInt(0);
+            if (v.type() == PlistValue::Type::Bool)
+                values_[key] = Value{true, v.asBool() ? 1 : 0, false, {}};
+            else if (v.type() == PlistValue::Type::Integer && !v.isWideInteger() && n >= INT32_MIN && n <= INT32_MAX)
+                values_[key] = Value{false, static_cast<int>(n), false, {}};
+            else
+                values_[key] = Value{false, 0, true, v};  // kept as it is; the getters see no such key
+        }
+    } catch (const std::bad_alloc&) {
+        values_.clear();
+        notReadForMemory_ = true;
+        log("Settings: cannot read \"%s\": %s; using defaults, and the file is left as it is", path_.c_str(),
+            notEnoughMemory(static_cast<long long>(bytes.size())).c_str());
     }
 }
 
@@ -304,6 +328,12 @@ bool Settings::flush() {
         ensureLoaded();
         path = path_;
         keepAside = unreadable_;
+        if (notReadForMemory_) {
+            // Saving now would put defaults in place of what the player stored.
+            log("Settings: \"%s\" was not read (not enough memory); it is left as it is, and this change is not saved",
+                path.c_str());
+            return false;
+        }
         for (const auto& [key, v] : values_) {
             text += "\t<key>";
             appendXmlEscaped(text, key);

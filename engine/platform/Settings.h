@@ -14,6 +14,8 @@
 // is what replaces it.
 // Temporaries left by a run that was killed are removed on first use.
 //
+// A file that memory cannot be had for (a small machine) reads as all
+// defaults and is logged; it is left as it is: no save replaces it in that run.
 // A file that cannot be read (truncated, garbled, not permitted) reads as all
 // defaults and is logged; before a save replaces it, it is kept aside as
 // "Settings.plist.unreadable-<time>" (logged too). Keys of other types than
@@ -84,6 +86,7 @@ private:
     std::string path_;
     bool loaded_ = false;
     bool unreadable_ = false;  // the file on disk could not be read: keep it before replacing it
+    bool notReadForMemory_ = false;  // not read for lack of memory: never replaced this run
 
     // Burst bookkeeping, fileMu_ held.
     using Clock = std::chrono::steady_clock;

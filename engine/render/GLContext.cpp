@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,11 +17,45 @@
 
 namespace eng {
 
-std::unique_ptr<GLContext> GLContext::create(const Options& opts) {
-    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("GL: cannot start video: %s", SDL_GetError());
+namespace {
+thread_local bool tHostContextCurrent = false;
+}  // namespace
+
+bool isGLContextCurrent() { return tHostContextCurrent || SDL_GL_GetCurrentContext() != nullptr; }
+
+void setHostContextCurrent(bool current) { tHostContextCurrent = current; }
+
+namespace {
+
+// After no ES 2 context could be made: the version of the ES context the
+// driver does offer (an ES 1 one), for the reason the player's parent reads.
+std::string offeredVersion(SDL_Window* window) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GLContext old = SDL_GL_CreateContext(window);
+    if (!old) return "";
+    std::string version;
+    if (SDL_GL_MakeCurrent(window, old) == 0)
+        if (const GLubyte* v = glGetString(GL_VERSION)) version = reinterpret_cast<const char*>(v);
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(old);
+    return version;
+}
+
+}  // namespace
+
+std::unique_ptr<GLContext> GLContext::create(const Options& opts, Failure* failure, std::string* why) {
+    auto fail = [&](Failure f, const std::string& reason) {
+        log("GL: %s", reason.c_str());
+        if (failure) *failure = f;
+        if (why) *why = reason;
         return nullptr;
-    }
+    };
+    if (failure) *failure = Failure::None;
+    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(Failure::NoDisplay, std::string("cannot start video: ") + SDL_GetError());
     std::unique_ptr<GLContext> ctx(new GLContext());
     ctx->headless_ = opts.headless;
 
@@ -34,6 +69,8 @@ std::unique_ptr<GLContext> GLContext::create(const Options& opts) {
 
     // GL ES 2.0 first; then whatever ES version the driver offers.
     const int versions[][2] = {{2, 0}, {3, 0}, {0, 0}};
+    std::string contextError;
+    bool hadWindow = false;
     for (auto& v : versions) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -57,15 +94,27 @@ std::unique_ptr<GLContext> GLContext::create(const Options& opts) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         ctx->window_ = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         opts.width, opts.height, flags);
-        if (!ctx->window_) continue;
+        if (!ctx->window_) {
+            if (contextError.empty()) contextError = SDL_GetError();
+            continue;
+        }
+        hadWindow = true;
         ctx->context_ = SDL_GL_CreateContext(ctx->window_);
         if (ctx->context_) break;
+        contextError = SDL_GetError();
+        if (&v == &versions[std::size(versions) - 1]) {
+            // The last try: what does the driver offer instead?
+            const std::string offered = offeredVersion(ctx->window_);
+            if (!offered.empty())
+                contextError = "the driver offers only " + offered + ", the game needs OpenGL ES 2.0 (" +
+                               contextError + ")";
+        }
         SDL_DestroyWindow(ctx->window_);
         ctx->window_ = nullptr;
     }
     if (!ctx->context_) {
-        log("GL: cannot create a GL ES context: %s", SDL_GetError());
-        return nullptr;
+        if (!hadWindow) return fail(Failure::NoDisplay, "cannot open a window: " + contextError);
+        return fail(Failure::NoContext, "cannot create an OpenGL ES 2.0 context: " + contextError);
     }
     SDL_GL_MakeCurrent(ctx->window_, ctx->context_);
     keepLoadedLibrariesForLeakReports();
@@ -107,6 +156,17 @@ void GLContext::resize(int w, int h) {
 }
 
 void GLContext::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
+bool GLContext::driverOutOfMemory() {
+    bool out = false;
+    // Bounded: a lost context can report an error on every call.
+    for (int i = 0; i < 16; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        if (e == GL_OUT_OF_MEMORY) out = true;
+    }
+    return out;
+}
 
 void GLContext::swap() { SDL_GL_SwapWindow(window_); }
 

@@ -22,8 +22,16 @@ public:
         bool vsync = true;
     };
 
-    // Null (with one log line) when no window or context can be made.
-    static std::unique_ptr<GLContext> create(const Options& opts);
+    // Why create() gave no context.
+    enum class Failure {
+        None,
+        NoDisplay,  // no video device or window at all (no display)
+        NoContext,  // a window, but no GL ES 2 context (an old or broken driver)
+    };
+    // Null (with one log line) when no window or context can be made; then
+    // `failure` and `why` (the driver's own words) say why.
+    static std::unique_ptr<GLContext> create(const Options& opts, Failure* failure = nullptr,
+                                             std::string* why = nullptr);
     ~GLContext();
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;
@@ -42,6 +50,11 @@ public:
     void makeCurrent();
     void swap();
 
+    // Whether the driver reported that it could not get memory since the
+    // last call (GL_OUT_OF_MEMORY among its pending errors, which are all
+    // taken). After that the driver's work is undefined.
+    bool driverOutOfMemory();
+
     // Pixels of the default framebuffer, RGBA, rows top-down; (x, y) is the
     // bottom-left corner of the area in GL window coordinates.
     std::vector<uint8_t> readPixels(int x, int y, int w, int h) const;
@@ -56,6 +69,12 @@ private:
     bool headless_ = false;
     std::string version_;
 };
+
+// Whether a GL context is current on this thread: one of ours (SDL's), or
+// one a host made and made current itself (a phone's GL surface view), which
+// it declares with setHostContextCurrent().
+bool isGLContextCurrent();
+void setHostContextCurrent(bool current);
 
 // Writes RGBA rows (top-down, straight alpha) as a PNG. False (and one log
 // line) on failure; a write that fails part way (a full disk) leaves no file

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -55,24 +58,47 @@ void main() {
 
 enum Attr : GLuint { kPos = 0, kUV = 1, kColor = 2 };
 
-GLuint compile(GLenum type, const char* src) {
+// DAZZLE_BREAK_SHADERS=1 in the environment: the fragment shaders get a line
+// no compiler accepts, so a test sees what a driver that rejects our shaders
+// does to the program (the driver itself reports the failure).
+bool shadersBrokenOnPurpose() {
+    const char* v = std::getenv("DAZZLE_BREAK_SHADERS");
+    return v && std::strcmp(v, "1") == 0;
+}
+
+std::string trimmed(const char* info) {
+    std::string s = info;
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    for (char& c : s)
+        if (c == '\n') c = ' ';
+    return s;
+}
+
+GLuint compile(GLenum type, const char* src, std::string& why) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    if (!s) {
+        why = "no shader object (the GL context is gone?)";
+        return 0;
+    }
+    const std::string broken = std::string(src) + "\nthis line breaks the shader;\n";
+    const char* text = type == GL_FRAGMENT_SHADER && shadersBrokenOnPurpose() ? broken.c_str() : src;
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         char info[512] = {0};
         glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log("Renderer: shader does not compile: %s", info);
+        why = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + trimmed(info);
+        log("Renderer: %s", why.c_str());
         glDeleteShader(s);
         return 0;
     }
     return s;
 }
 
-GLuint link(const char* vs, const char* fs) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+GLuint link(const char* vs, const char* fs, std::string& why) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, why), f = v ? compile(GL_FRAGMENT_SHADER, fs, why) : 0;
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -92,7 +118,8 @@ GLuint link(const char* vs, const char* fs) {
     if (!ok) {
         char info[512] = {0};
         glGetProgramInfoLog(p, sizeof info, nullptr, info);
-        log("Renderer: shaders do not link: %s", info);
+        why = "shaders do not link: " + trimmed(info);
+        log("Renderer: %s", why.c_str());
         glDeleteProgram(p);
         return 0;
     }
@@ -113,11 +140,34 @@ Renderer::~Renderer() {
         if (p) glDeleteProgram(p);
 }
 
+void Renderer::forgetGL() {
+    ready_ = false;
+    stateValid_ = false;
+    programs_[0] = programs_[1] = 0;
+    projLoc_[0] = projLoc_[1] = -1;
+    currentProgram_ = -1;
+    vbo_ = ibo_ = 0;
+    for (Run& run : runs_) run.texture.reset();
+    runCount_ = 0;
+    batchCount_ = 0;
+    targets_.clear();
+    appliedBlend_ = BlendFunc{0xFFFF, 0xFFFF};
+    projApplied_[0][0] = projApplied_[0][1] = projApplied_[1][0] = projApplied_[1][1] = 0;
+}
+
 bool Renderer::init() {
     if (ready_) return true;
-    programs_[0] = link(kVertexShader, kTexturedFragment);
-    programs_[1] = link(kVertexShader, kColorFragment);
-    if (!programs_[0] || !programs_[1]) return false;
+    failure_.clear();
+    programs_[0] = link(kVertexShader, kTexturedFragment, failure_);
+    programs_[1] = programs_[0] ? link(kVertexShader, kColorFragment, failure_) : 0;
+    if (!programs_[0] || !programs_[1]) {
+        for (GLuint& p : programs_)
+            if (p) {
+                glDeleteProgram(p);
+                p = 0;
+            }
+        return false;
+    }
     for (int i = 0; i < 2; ++i) {
         projLoc_[i] = glGetUniformLocation(programs_[i], "u_proj");
         glUseProgram(programs_[i]);
@@ -300,6 +350,20 @@ void Renderer::flush() {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(run.first * 6 * sizeof(GLushort)));
         ++drawCalls_;
+        if (TargetLog* tl = targets_.back().log) {
+            TargetLog::Draw d;
+            d.texture = run.texture;
+            d.blend = run.blend;
+            if (!targets_.back().scissors.empty()) {
+                const IRect& sc = targets_.back().scissors.back();
+                d.scissored = true;
+                d.sx = sc.x, d.sy = sc.y, d.sw = sc.w, d.sh = sc.h;
+            }
+            d.quads.assign(batch_.begin() + static_cast<std::ptrdiff_t>(run.first),
+                           batch_.begin() + static_cast<std::ptrdiff_t>(run.first + run.count));
+            tl->quads += run.count;
+            tl->draws.push_back(std::move(d));
+        }
         if (recorder_ && !isDrawingToTarget())
             recorder_->push_back({run.texture, run.blend,
                                   std::vector<Quad>(batch_.begin() + static_cast<std::ptrdiff_t>(run.first),
@@ -356,7 +420,7 @@ void Renderer::popScissor() {
     applyScissor();
 }
 
-void Renderer::pushRenderTarget(uint32_t framebuffer, int w, int h) {
+void Renderer::pushRenderTarget(uint32_t framebuffer, int w, int h, TargetLog* log) {
     if (!ready_) return;
     flush();
     if (!stateValid_) setupState();  // drawing into a texture before the first frame
@@ -366,6 +430,7 @@ void Renderer::pushRenderTarget(uint32_t framebuffer, int w, int h) {
     t.h = std::max(1, h);
     t.sx = 2.0f / static_cast<float>(t.w);
     t.sy = 2.0f / static_cast<float>(t.h);
+    t.log = log;
     targets_.push_back(t);
     applyTarget();
 }
@@ -392,6 +457,7 @@ void Renderer::clear(float r, float g, float b, float a) {
     if (isDrawingToTarget()) {
         Target& t = targets_.back();
         t.cleared = true;
+        if (t.log) t.log->clearTo(r, g, b, a);
         const bool transparent = r == 0 && g == 0 && b == 0 && a == 0;
         t.drawnX0 = transparent ? INFINITY : 0;
         t.drawnY0 = transparent ? INFINITY : 0;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -72,6 +73,33 @@ struct RecordedRun {
     std::vector<Quad> quads;
 };
 
+// What was drawn into a render target since it was last cleared or read
+// back: enough to paint it again in a new GL context, where the old
+// framebuffer's pixels are gone (a lost context cannot be read any more).
+// `base` is the picture at the start (pixels as the framebuffer holds them,
+// rows bottom-up, premultiplied; empty: a clear to `clearColor`), then the
+// draws in order.
+struct TargetLog {
+    struct Draw {
+        RefPtr<Texture> texture;  // null: colour quads
+        BlendFunc blend;
+        bool scissored = false;
+        int sx = 0, sy = 0, sw = 0, sh = 0;  // the scissor box in the target's pixels
+        std::vector<Quad> quads;
+    };
+    std::vector<uint8_t> base;
+    float clearColor[4] = {0, 0, 0, 0};
+    std::vector<Draw> draws;
+    size_t quads = 0;  // in all the draws
+
+    void clearTo(float r, float g, float b, float a) {
+        base.clear();
+        clearColor[0] = r, clearColor[1] = g, clearColor[2] = b, clearColor[3] = a;
+        draws.clear();
+        quads = 0;
+    }
+};
+
 class Renderer {
 public:
     // Largest run of quads in one buffer upload (16-bit indices).
@@ -84,7 +112,13 @@ public:
 
     // Compiles the shaders and makes the buffers; needs a current GL context.
     bool init();
+    // The GL context is gone: forget the programs and buffers without
+    // deleting them (they belong to no context now). init() in the new
+    // context makes them again.
+    void forgetGL();
     bool isReady() const { return ready_; }
+    // Why the last init() failed (the driver's words), empty after success.
+    const std::string& failure() const { return failure_; }
 
     // Starts a frame on the screen: the viewport is the director's frame
     // pixels, the design space is mapped onto the whole of it, and it is cleared.
@@ -127,7 +161,8 @@ public:
         Rect drawn;            // bounds of the quads drawn (after that clear), in its pixels from the first row; empty: none
     };
     // Drawing goes to a framebuffer of w × h pixels whose space is w × h points.
-    void pushRenderTarget(uint32_t framebuffer, int w, int h);
+    // With a log, what is drawn there (and a clear) is also written to it.
+    void pushRenderTarget(uint32_t framebuffer, int w, int h, TargetLog* log = nullptr);
     TargetChanges popRenderTarget();
     bool isDrawingToTarget() const { return targets_.size() > 1; }
     // Clears the current target (the whole of it, ignoring scissors).
@@ -154,6 +189,7 @@ private:
         // Render targets: the corners of every quad drawn, and a transparent clear.
         float drawnX0 = INFINITY, drawnY0 = INFINITY, drawnX1 = -INFINITY, drawnY1 = -INFINITY;
         bool cleared = false;
+        TargetLog* log = nullptr;
     };
     void setupState();
     void applyTarget();
@@ -162,6 +198,7 @@ private:
 
     bool ready_ = false;
     bool stateValid_ = false;
+    std::string failure_;
     uint32_t programs_[2] = {0, 0};  // 0: textured, 1: colour only
     int projLoc_[2] = {-1, -1};
     int currentProgram_ = -1;

@@ -5,9 +5,14 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/render/GLContext.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Memory.h"
 
 namespace eng {
 
@@ -26,9 +31,15 @@ Image imageFromSurface(SDL_Surface* loaded, std::string* error) {
         return img;
     }
     if (s->w > 0 && s->h > 0) {
+        try {
+            img.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+        } catch (const std::bad_alloc&) {
+            if (error) *error = "not enough memory for " + std::to_string(s->w) + " x " + std::to_string(s->h) + " pixels";
+            SDL_FreeSurface(s);
+            return {};
+        }
         img.width = s->w;
         img.height = s->h;
-        img.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
         SDL_LockSurface(s);
         const size_t row = static_cast<size_t>(s->w) * 4;
         for (int y = 0; y < s->h; ++y)
@@ -41,7 +52,7 @@ Image imageFromSurface(SDL_Surface* loaded, std::string* error) {
     return img;
 }
 
-bool haveContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+bool haveContext() { return isGLContextCurrent(); }
 
 // The bounds of the pixels whose alpha is not zero; empty when there are none.
 Rect visibleBounds(const Image& img) {
@@ -84,35 +95,64 @@ uint32_t bigEndian32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-// The size a PNG's header declares (signature, then the IHDR chunk); false
-// for other formats, which are decoded as they come.
-bool pngSize(SDL_RWops* rw, uint32_t& w, uint32_t& h) {
-    uint8_t head[24];
-    Sint64 at = SDL_RWtell(rw);
-    size_t got = SDL_RWread(rw, head, 1, sizeof head);
-    SDL_RWseek(rw, at, RW_SEEK_SET);
-    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got < sizeof head || std::memcmp(head, sig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
-    w = bigEndian32(head + 16);
-    h = bigEndian32(head + 20);
-    return true;
+uint32_t bigEndian16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | uint32_t(p[1]); }
+
+enum class Header {
+    Size,     // the picture's size, read from its header
+    Unknown,  // another format: its size is known once it is decoded
+    Broken,   // a PNG or JPEG whose header says no size
+};
+
+// The size a PNG (signature, then the IHDR chunk) or a JPEG (the first
+// start-of-frame segment) declares, read without decoding anything.
+Header declaredSize(const uint8_t* p, size_t n, uint32_t& w, uint32_t& h) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 8 && std::memcmp(p, kPng, 8) == 0) {
+        if (n < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) return Header::Broken;
+        w = bigEndian32(p + 16);
+        h = bigEndian32(p + 20);
+        return Header::Size;
+    }
+    if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
+        size_t i = 2;
+        while (i + 4 <= n) {
+            if (p[i] != 0xFF) return Header::Broken;  // segments follow one another
+            const uint8_t marker = p[i + 1];
+            if (marker == 0xFF) {  // fill byte
+                ++i;
+                continue;
+            }
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+                i += 2;
+                continue;
+            }
+            if (marker == 0xD9 || marker == 0xDA) return Header::Broken;  // the end, or a scan, before any frame
+            const size_t length = bigEndian16(p + i + 2);
+            if (length < 2) return Header::Broken;
+            // Start of frame: every 0xC0..0xCF but the tables (C4, CC) and the extension (C8).
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                if (i + 9 > n || length < 7) return Header::Broken;
+                h = bigEndian16(p + i + 5);
+                w = bigEndian16(p + i + 7);
+                return Header::Size;
+            }
+            i += 2 + length;
+        }
+        return Header::Broken;
+    }
+    return Header::Unknown;
 }
 
-Image decode(SDL_RWops* rw, std::string* error) {
-    if (!rw) {
-        if (error) *error = SDL_GetError();
-        return {};
-    }
-    uint32_t w = 0, h = 0;
-    const uint32_t limit = static_cast<uint32_t>(maxTextureSide());
-    if (pngSize(rw, w, h) && (w > limit || h > limit)) {
-        SDL_RWclose(rw);
-        if (error)
-            *error = std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
-                     std::to_string(limit) + " a side a texture can have";
-        return {};
-    }
-    return imageFromSurface(IMG_Load_RW(rw, 1), error);
+// Why a picture of w x h pixels is refused; empty when it is not.
+std::string tooManyPixels(uint64_t w, uint64_t h) {
+    const uint64_t side = static_cast<uint64_t>(maxTextureSide());
+    if (w > side || h > side)
+        return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " + std::to_string(side) +
+               " a side a texture can have";
+    if (w * h > limits::kPicturePixels)
+        return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+               std::to_string(limits::kPicturePixels) + " a picture may have";
+    return "";
 }
 
 }  // namespace
@@ -143,7 +183,36 @@ Image loadImageMemory(const uint8_t* bytes, size_t size, std::string* error) {
         if (error) *error = "no data";
         return {};
     }
-    return decode(SDL_RWFromConstMem(bytes, static_cast<int>(size)), error);
+    // Refused before it is decoded: a small file can declare a huge picture.
+    uint32_t w = 0, h = 0;
+    const Header header = declaredSize(bytes, size, w, h);
+    std::string refused = header == Header::Size ? tooManyPixels(w, h) : "";
+    if (header == Header::Broken) refused = "no picture size in its header";
+    // Decoded, converted and copied for GL: four times its pixels at the height of it.
+    if (refused.empty() && header == Header::Size) roomFor(size_t{16} * w * h, refused);
+    if (!refused.empty()) {
+        if (error) *error = refused;
+        return {};
+    }
+    try {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+        if (!rw) {
+            if (error) *error = SDL_GetError();
+            return {};
+        }
+        Image img = imageFromSurface(IMG_Load_RW(rw, 1), error);
+        // Formats without a header read above are held to the same sizes once decoded.
+        if (header == Header::Unknown && !img.empty()) refused = tooManyPixels(img.width, img.height);
+        if (!refused.empty()) {
+            if (error) *error = refused;
+            return {};
+        }
+        return img;
+    } catch (const std::bad_alloc&) {
+        // No room for it (a small machine): left out like a broken picture.
+        if (error) *error = "not enough memory to decode it";
+        return {};
+    }
 }
 
 void premultiplyAlpha(Image& img) {
@@ -169,6 +238,40 @@ void unpremultiplyAlpha(uint8_t* p, size_t pixels) {
     }
 }
 
+namespace {
+// Every live texture, so that all of them forget their GL names at once when
+// the context goes. Textures are made and freed on the game's thread; the
+// lock keeps a stray one elsewhere (a test's worker) from corrupting the set.
+// Never destroyed: the texture cache frees its textures during the
+// program's exit, after statics made later than it are gone.
+std::mutex& registryMutex() {
+    static auto* mu = new std::mutex();
+    return *mu;
+}
+std::unordered_set<Texture*>& registry() {
+    static auto* all = new std::unordered_set<Texture*>();
+    return *all;
+}
+}  // namespace
+
+Texture::Texture() {
+    std::lock_guard lock(registryMutex());
+    registry().insert(this);
+}
+
+void Texture::forgetAllGLNames() {
+    std::lock_guard lock(registryMutex());
+    for (Texture* t : registry()) {
+        t->id_ = 0;
+        t->needsUpload_ = true;
+    }
+}
+
+size_t Texture::liveCount() {
+    std::lock_guard lock(registryMutex());
+    return registry().size();
+}
+
 Texture* Texture::createWithImage(Image img, const std::string& name) {
     if (img.empty()) return nullptr;
     premultiplyAlpha(img);
@@ -178,6 +281,7 @@ Texture* Texture::createWithImage(Image img, const std::string& name) {
     t->name_ = name;
     t->visible_ = visibleBounds(img);
     t->pending_ = std::move(img.rgba);
+    t->madeFromPixels_ = true;
     t->needsUpload_ = true;
     t->autorelease();
     return t;
@@ -195,10 +299,35 @@ Texture* Texture::createEmpty(int w, int h) {
 }
 
 Texture::~Texture() {
+    {
+        std::lock_guard lock(registryMutex());
+        registry().erase(this);
+    }
     if (id_ && haveContext()) {
         GLuint id = id_;
         glDeleteTextures(1, &id);
     }
+}
+
+// Before an upload after a loss of the context: the pixels from the file,
+// else the kept copy. A file that cannot be read any more gives a
+// transparent picture of the same size (and one log line), never a crash.
+void Texture::loadPixelsAgain() {
+    if (!pending_.empty() || !madeFromPixels_) return;
+    if (!sourceFile_.empty()) {
+        std::string error;
+        Image img = loadImageFile(sourceFile_, &error);
+        if (img.width == width_ && img.height == height_) {
+            premultiplyAlpha(img);
+            pending_ = std::move(img.rgba);
+            return;
+        }
+        log("Texture: cannot load \"%s\" again: %s", sourceFile_.c_str(),
+            error.empty() ? "the picture changed size" : error.c_str());
+        pending_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+        return;
+    }
+    pending_ = kept_;
 }
 
 uint32_t Texture::glName() {
@@ -208,6 +337,7 @@ uint32_t Texture::glName() {
 
 bool Texture::upload() {
     if (!haveContext()) return false;
+    loadPixelsAgain();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0 && (width_ > maxSize || height_ > maxSize)) {
@@ -229,6 +359,9 @@ bool Texture::upload() {
                  pending_.empty() ? nullptr : pending_.data());
     id_ = id;
     needsUpload_ = false;
+    // A picture without a file to read again from keeps its pixels for the
+    // next context.
+    if (madeFromPixels_ && sourceFile_.empty() && kept_.empty()) kept_.swap(pending_);
     std::vector<uint8_t>().swap(pending_);
     return true;
 }

@@ -18,8 +18,11 @@ struct Image {
 };
 // PNG, JPEG and the other formats SDL_image reads. An empty image (and
 // `error` filled) when the file is missing or broken.
-// A picture larger than maxTextureSide() a side is refused before it is
-// decoded (a small file can hold a huge picture), with the reason in `error`.
+// A PNG or JPEG larger than maxTextureSide() a side, or of more than
+// limits::kPicturePixels pixels, is refused from its header before it is
+// decoded (a small file can hold a huge picture), with the reason in
+// `error`; other formats are held to the same sizes once decoded. So is one
+// that memory cannot be had for (a small machine): never an exception.
 Image loadImageFile(const std::string& path, std::string* error = nullptr);
 Image loadImageMemory(const uint8_t* bytes, size_t size, std::string* error = nullptr);
 // The GL texture limit of the current context, or 8192 without one.
@@ -37,6 +40,20 @@ public:
 
     // GL name; uploads the pixels the first time (0 without a GL context).
     uint32_t glName();
+
+    // Losing the GL context. Every texture forgets its GL name (never
+    // deleting it: it belongs to no context any more) and, on its next use
+    // in the new context, uploads its pixels again from its source: the
+    // resource file it came from, or for a texture made from pixels (a
+    // label's text, a particle file's picture) the copy it keeps. A render
+    // target's texture comes back transparent: its owner repaints it.
+    static void forgetAllGLNames();
+    // Textures alive now (for the tests of the above).
+    static size_t liveCount();
+    // The file the pixels can be read again from (full path). A texture
+    // without one keeps a copy of its pixels after the upload.
+    void setSourceFile(const std::string& path) { sourceFile_ = path; }
+    const std::string& sourceFile() const { return sourceFile_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     // One texture pixel is one design point.
@@ -54,14 +71,18 @@ public:
 
 private:
     friend class TextureCache;
-    Texture() = default;
+    Texture();
     bool upload();
+    void loadPixelsAgain();
 
     uint32_t id_ = 0;
     int width_ = 0, height_ = 0;
     std::string name_;
     Rect visible_;
     std::vector<uint8_t> pending_;  // premultiplied pixels waiting for GL
+    std::vector<uint8_t> kept_;     // the same after the upload, for a texture with no source file
+    std::string sourceFile_;
+    bool madeFromPixels_ = false;  // not a render target's
     bool needsUpload_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <new>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -19,16 +20,21 @@ Texture* TextureCache::addImage(const std::string& file) {
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second;
     std::string error;
-    Image img = loadImageFile(resourcePath(file), &error);
-    if (img.empty()) {
-        // Once a file: a scene that asks again every few seconds adds nothing.
-        if (failed_.insert(file).second) log("Texture: cannot load \"%s\": %s", file.c_str(), error.c_str());
-        return nullptr;
+    try {
+        Image img = loadImageFile(resourcePath(file), &error);
+        if (!img.empty()) {
+            Texture* t = Texture::createWithImage(std::move(img), file);
+            t->setSourceFile(resourcePath(file));  // read again after a loss of the GL context
+            textures_.emplace(file, t);
+            t->retain();  // the cache's reference
+            return t;
+        }
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory for it";  // a texture made meanwhile is the release pool's to free
     }
-    Texture* t = Texture::createWithImage(std::move(img), file);
-    t->retain();  // the cache's reference
-    textures_.emplace(file, t);
-    return t;
+    // Once a file: a scene that asks again every few seconds adds nothing.
+    if (failed_.insert(file).second) log("Texture: cannot load \"%s\": %s", file.c_str(), error.c_str());
+    return nullptr;
 }
 
 void TextureCache::addTexture(const std::string& key, Texture* tex) {

@@ -12,6 +12,8 @@
 
 #if __has_include("engine/render/Renderer.h")
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/RenderTexture.h"
 #define DZ_HAVE_RENDERER 1
 #endif
 
@@ -141,7 +143,7 @@ void Director::mainLoop(float dt) {
     nextDeltaZero_ = false;
     im.scheduler.update(tick);
     im.actions.update(tick);
-    if (renderer_) drawScene();
+    if (renderer_ && !graphicsLost_) drawScene();
     ReleasePool::instance().drain();
     flushLog();
     totalTime_ += dt;
@@ -150,9 +152,35 @@ void Director::mainLoop(float dt) {
     Trace::instance().setTime(totalTime_);
 }
 
+void Director::graphicsLost() {
+#ifdef DZ_HAVE_RENDERER
+    if (graphicsLost_) return;
+    graphicsLost_ = true;
+    log("Graphics: the GL context is gone, drawing waits for a new one");
+    if (renderer_) renderer_->forgetGL();
+    Texture::forgetAllGLNames();
+    RenderTexture::forgetAllTargets();
+#endif
+}
+
+bool Director::graphicsRestored() {
+#ifdef DZ_HAVE_RENDERER
+    graphicsLost();  // whatever the old context held is gone, if nobody said so yet
+    if (renderer_ && !renderer_->init()) {
+        log("Graphics: the new GL context cannot draw: %s", renderer_->failure().c_str());
+        return false;
+    }
+    graphicsLost_ = false;
+    ++graphicsGeneration_;
+    RenderTexture::restoreAllTargets();
+    log("Graphics: a new GL context, everything made again");
+#endif
+    return true;
+}
+
 void Director::drawScene() {
 #ifdef DZ_HAVE_RENDERER
-    if (!renderer_) return;
+    if (!renderer_ || graphicsLost_) return;
     renderer_->beginFrame();
     if (impl_->running) impl_->running->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
@@ -167,7 +195,7 @@ void Director::handleTouch(TouchPhase phase, int id, const Vec2& designPoint) {
     impl_->touches.dispatchTouch(phase, id, designPoint);
 }
 
-void Director::handleBackKey() { impl_->touches.dispatchBackKey(); }
+bool Director::handleBackKey() { return impl_->touches.dispatchBackKey(); }
 
 void Director::cancelTouches() { impl_->touches.cancelTouches(); }
 

@@ -77,7 +77,8 @@ public:
 
     // --- input from the host
     void handleTouch(TouchPhase phase, int id, const Vec2& designPoint);
-    void handleBackKey();
+    // True when a layer took it.
+    bool handleBackKey();
     // Cancels the touches in progress (Application does it when the app goes
     // to the background, as a phone's system does).
     void cancelTouches();
@@ -97,6 +98,20 @@ public:
     bool isAnimating() const { return animating_; }
     // Time passes while the loop is stopped: the host still advances the clock.
     void advanceStoppedClock(float dt) { totalTime_ += dt; }
+
+    // Losing the GL context (a phone's surface destroyed, a page's WebGL
+    // context lost, a driver reset): every GL object is forgotten, never
+    // deleted, and nothing is drawn while it lasts; the game goes on.
+    void graphicsLost();
+    // A new GL context is current: the renderer's shaders and buffers are
+    // made again, textures reload from their sources when next drawn, and
+    // every render texture is painted as it was. False (and the renderer
+    // stays without a context) when the shaders cannot be made.
+    bool graphicsRestored();
+    bool isGraphicsLost() const { return graphicsLost_; }
+    // Counts the restores: whatever was drawn with a smaller number is gone
+    // (the whole screen must be drawn again, nothing on it can be kept).
+    unsigned graphicsGeneration() const { return graphicsGeneration_; }
 
     // Ends the program at the end of this frame (desktop back key on the main screen).
     void end() { ending_ = true; }
@@ -120,6 +135,8 @@ private:
     bool nextDeltaZero_ = true;
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
+    bool graphicsLost_ = false;
+    unsigned graphicsGeneration_ = 0;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -241,6 +242,111 @@ constexpr Range kScripts[] = {
     {0x3400, 0x4DBF, "Hani", false}, {0x4E00, 0x9FFF, "Hani", false}, {0xAC00, 0xD7AF, "Hang", false},
 };
 
+// Squared distance, in pixels, from every pixel to the nearest pixel where
+// `inside` is set (0 inside): the exact one-dimensional transform (the lower
+// envelope of parabolas) along the rows, then along the columns.
+constexpr double kFarAway = 1e12;  // beyond any real squared distance of a label
+
+void distanceAlong(const std::vector<double>& f, int n, std::vector<double>& d, std::vector<int>& v,
+                   std::vector<double>& z) {
+    const double inf = std::numeric_limits<double>::infinity();
+    auto meet = [&f](int q, int p) {
+        return ((f[static_cast<size_t>(q)] + double(q) * q) - (f[static_cast<size_t>(p)] + double(p) * p)) /
+               (2.0 * (q - p));
+    };
+    size_t k = 0;
+    v[0] = 0;
+    z[0] = -inf;
+    z[1] = inf;
+    for (int q = 1; q < n; ++q) {
+        double at = meet(q, v[k]);
+        while (at <= z[k]) {
+            --k;
+            at = meet(q, v[k]);
+        }
+        ++k;
+        v[k] = q;
+        z[k] = at;
+        z[k + 1] = inf;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < q) ++k;
+        const int p = v[k];
+        d[static_cast<size_t>(q)] = double(q - p) * (q - p) + f[static_cast<size_t>(p)];
+    }
+}
+
+std::vector<double> squaredDistances(const std::vector<uint8_t>& inside, int w, int h) {
+    std::vector<double> grid(inside.size());
+    for (size_t i = 0; i < inside.size(); ++i) grid[i] = inside[i] ? 0.0 : kFarAway;
+    const size_t n = static_cast<size_t>(std::max(w, h));
+    std::vector<double> f(n), d(n), z(n + 1);
+    std::vector<int> v(n);
+    for (int y = 0; y < h; ++y) {
+        double* row = grid.data() + static_cast<size_t>(y) * w;
+        std::copy(row, row + w, f.begin());
+        distanceAlong(f, w, d, v, z);
+        std::copy(d.begin(), d.begin() + w, row);
+    }
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) f[static_cast<size_t>(y)] = grid[static_cast<size_t>(y) * w + x];
+        distanceAlong(f, h, d, v, z);
+        for (int y = 0; y < h; ++y) grid[static_cast<size_t>(y) * w + x] = d[static_cast<size_t>(y)];
+    }
+    return grid;
+}
+
+// The rings around the letters of `text` (straight alpha, the letters in its
+// alpha), `margin` pixels wider on every side, with `k` pixels to a point.
+Image outlineImage(const Image& text, const std::vector<TextOutline>& rings, int margin, float k) {
+    const int w = text.width + 2 * margin, h = text.height + 2 * margin;
+    std::vector<uint8_t> inside(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < text.height; ++y)
+        for (int x = 0; x < text.width; ++x)
+            inside[static_cast<size_t>(y + margin) * w + x + margin] =
+                text.rgba[(static_cast<size_t>(y) * text.width + x) * 4 + 3] >= 128;
+    const std::vector<double> dist2 = squaredDistances(inside, w, h);
+
+    std::vector<float> out(static_cast<size_t>(w) * h * 4, 0.0f);  // premultiplied
+    for (const TextOutline& ring : rings) {
+        const float reach = ring.width * k;
+        const int dx = static_cast<int>(std::lround(ring.offset.x * k));
+        const int dy = static_cast<int>(std::lround(-ring.offset.y * k));  // rows run down
+        const float a0 = ring.opacity / 255.0f;
+        const float r = ring.color.r / 255.0f, g = ring.color.g / 255.0f, b = ring.color.b / 255.0f;
+        for (int y = 0; y < h; ++y) {
+            const int sy = y - dy;
+            if (sy < 0 || sy >= h) continue;
+            for (int x = 0; x < w; ++x) {
+                const int sx = x - dx;
+                if (sx < 0 || sx >= w) continue;
+                // Full within the reach, a one-pixel soft edge beyond it.
+                const float dist = static_cast<float>(std::sqrt(dist2[static_cast<size_t>(sy) * w + sx]));
+                const float cover = std::clamp(reach + 0.5f - dist, 0.0f, 1.0f);
+                if (cover <= 0) continue;
+                const float a = cover * a0;
+                float* px = &out[(static_cast<size_t>(y) * w + x) * 4];
+                px[0] = r * a + px[0] * (1 - a);
+                px[1] = g * a + px[1] * (1 - a);
+                px[2] = b * a + px[2] * (1 - a);
+                px[3] = a + px[3] * (1 - a);
+            }
+        }
+    }
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(out.size());
+    for (size_t i = 0; i < out.size(); i += 4) {
+        const float a = out[i + 3];
+        for (int c = 0; c < 3; ++c)
+            img.rgba[i + c] = a > 0 ? static_cast<uint8_t>(std::lround(std::clamp(out[i + c] / a, 0.0f, 1.0f) * 255)) : 0;
+        img.rgba[i + 3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+    }
+    return img;
+}
+
 }  // namespace
 
 TextScript detectScript(const std::string& utf8) {
@@ -304,6 +410,23 @@ void Label::setVerticalAlignment(TextVAlignment a) {
     render();
 }
 
+void Label::setOutlines(const std::vector<TextOutline>& rings) {
+    auto same = [](const TextOutline& a, const TextOutline& b) {
+        return a.color == b.color && a.width == b.width && a.offset.x == b.offset.x && a.offset.y == b.offset.y &&
+               a.opacity == b.opacity;
+    };
+    if (rings.size() == outlines_.size() && std::equal(rings.begin(), rings.end(), outlines_.begin(), same)) return;
+    outlines_ = rings;
+    render();
+}
+
+void Label::setTopColor(const Color3B& top) {
+    hasTopColor_ = true;
+    topColor_ = top;
+}
+
+void Label::clearTopColor() { hasTopColor_ = false; }
+
 void Label::wrapText(const Size& size) {
     if (textWidth_ <= 0 || size.width <= 0) return;
     float fitted = std::floor(fontSize_ * size.width / textWidth_);
@@ -312,6 +435,8 @@ void Label::wrapText(const Size& size) {
 
 void Label::render() {
     texture_.reset();
+    outlineTexture_.reset();
+    outlineMargin_ = 0;
     usedFont_.clear();
     textWidth_ = 0;
     setContentSize(Size());
@@ -398,6 +523,14 @@ void Label::render() {
     // Sizes in points: the texture has k pixels to each.
     textWidth_ = static_cast<float>(tw) / k;
     usedFont_ = used;
+    if (!outlines_.empty()) {
+        float reach = 0;
+        for (const TextOutline& ring : outlines_)
+            reach = std::max(reach, ring.width + std::max(std::fabs(ring.offset.x), std::fabs(ring.offset.y)));
+        const int margin = static_cast<int>(std::ceil(reach * k)) + 2;
+        outlineTexture_ = RefPtr<Texture>(Texture::createWithImage(outlineImage(img, outlines_, margin, k)));
+        outlineMargin_ = static_cast<float>(margin) / k;
+    }
     texture_ = RefPtr<Texture>(Texture::createWithImage(std::move(img)));
     setContentSize(k == 1 ? Size(static_cast<float>(bw), static_cast<float>(bh))
                           : Size(dimensions_.width > 0 ? dimensions_.width : static_cast<float>(bw) / k,
@@ -407,11 +540,31 @@ void Label::render() {
 void Label::draw(Renderer& r, const AffineTransform& nodeToWorld) {
     Texture* tex = texture_.get();
     if (!tex || contentSize_.width <= 0 || contentSize_.height <= 0) return;
+    const float w = contentSize_.width, h = contentSize_.height;
+    if (Texture* rings = outlineTexture_.get()) {
+        if (Quad* q = r.allocQuads(rings, blend_, 1)) {
+            uint8_t c[4];
+            premultipliedColor(Color3B{255, 255, 255}, opacity_, c);  // the rings keep their own colours
+            const float m = outlineMargin_;
+            fillQuad(*q, nodeToWorld, -m, -m, w + m, h + m, 0, 0, 1, 1, c);
+        }
+    }
     Quad* q = r.allocQuads(tex, blend_, 1);
     if (!q) return;
     uint8_t c[4];
     premultipliedColor(color_, opacity_, c);
-    fillQuad(*q, nodeToWorld, 0, 0, contentSize_.width, contentSize_.height, 0, 0, 1, 1, c);
+    fillQuad(*q, nodeToWorld, 0, 0, w, h, 0, 0, 1, 1, c);
+    if (hasTopColor_) {
+        // The letters once more in the top colour, fading out towards the bottom.
+        Quad* shade = r.allocQuads(tex, blend_, 1);
+        if (!shade) return;
+        uint8_t top[4];
+        premultipliedColor(topColor_, opacity_, top);
+        fillQuad(*shade, nodeToWorld, 0, 0, w, h, 0, 0, 1, 1, top);
+        const uint8_t clear[4] = {0, 0, 0, 0};
+        std::memcpy(&shade->bl.r, clear, 4);
+        std::memcpy(&shade->br.r, clear, 4);
+    }
 }
 
 void Label::dumpExtraFields(JsonObject& o) const { o.str("text", text_); }

@@ -12,6 +12,7 @@
 // of the text are given to the shaper, so Arabic, Hebrew and the Indic
 // scripts come out joined and in order.
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -20,6 +21,15 @@
 namespace eng {
 
 enum class TextHAlignment { Left, Center, Right };
+
+// A ring around the letters, drawn under them in its own colour (the label's
+// colour tints only the letters). A ring shifted by an offset is a drop shadow.
+struct TextOutline {
+    Color3B color;
+    float width = 0;       // points beyond the letters' edge
+    Vec2 offset;           // points, x right and y up
+    uint8_t opacity = 255;
+};
 enum class TextVAlignment { Top, Center, Bottom };
 
 // The writing system of a text for shaping: an ISO 15924 tag and whether it
@@ -50,6 +60,15 @@ public:
     void setHorizontalAlignment(TextHAlignment a);
     void setVerticalAlignment(TextVAlignment a);
 
+    // Rings under the letters, the first drawn first (outermost); none by
+    // default. They spill outside the content box: the box stays the text's.
+    void setOutlines(const std::vector<TextOutline>& rings);
+    const std::vector<TextOutline>& getOutlines() const { return outlines_; }
+    // The letters shade from `top` at the top of the box down to the
+    // label's colour at its bottom.
+    void setTopColor(const Color3B& top);
+    void clearTopColor();
+
     // Fit to width: shrinks the font (never grows it) so the rendered text
     // is at most size.width wide; the new size is cut to a whole number.
     void wrapText(const Size& size);
@@ -75,6 +94,11 @@ private:
     TextHAlignment hAlign_ = TextHAlignment::Center;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     RefPtr<Texture> texture_;
+    std::vector<TextOutline> outlines_;
+    RefPtr<Texture> outlineTexture_;  // the rings, in their colours
+    float outlineMargin_ = 0;         // points the rings' picture reaches beyond the box
+    bool hasTopColor_ = false;
+    Color3B topColor_;
     float textWidth_ = 0;
     bool building_ = false;
     bool loggedMissingFont_ = false;

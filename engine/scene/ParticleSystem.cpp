@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -202,11 +203,17 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
             std::string key = name.empty() ? "particle:" + plistFile : name;
             tex = cache.getTextureForKey(key);
             if (!tex) {
-                std::vector<uint8_t> bytes = inflateIfCompressed(decodeBase64(data));
                 std::string error;
-                Image img = loadImageMemory(bytes.data(), bytes.size(), &error);
-                if ((tex = Texture::createWithImage(std::move(img), key))) cache.addTexture(key, tex);
-                else if (unusableFiles().insert(path + " (picture)").second)
+                try {
+                    std::vector<uint8_t> bytes = inflateIfCompressed(decodeBase64(data));
+                    Image img = loadImageMemory(bytes.data(), bytes.size(), &error);
+                    if ((tex = Texture::createWithImage(std::move(img), key))) cache.addTexture(key, tex);
+                } catch (const std::bad_alloc&) {
+                    // No room to unpack it (a small machine): the system draws without it.
+                    tex = nullptr;
+                    error = "not enough memory to unpack it";
+                }
+                if (!tex && unusableFiles().insert(path + " (picture)").second)
                     log("ParticleSystem: broken picture in \"%s\": %s", plistFile.c_str(), error.c_str());
             }
         } else {

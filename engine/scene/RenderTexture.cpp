@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -33,14 +34,42 @@ Rect unitePixels(const Rect& a, const Rect& b, int w, int h) {
     return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
 }
 
+// Every live render texture (game thread), the first made first: painted
+// again in that order (one may show another). Never destroyed: a render
+// texture may be freed during the program's exit.
+std::vector<RenderTexture*>& targets() {
+    static auto* all = new std::vector<RenderTexture*>();
+    return *all;
+}
+
 }  // namespace
+
+RenderTexture::RenderTexture() {
+    targets().push_back(this);
+}
+
+void RenderTexture::forgetAllTargets() {
+    for (RenderTexture* rt : targets()) {
+        if (rt->drawingWith_) rt->drawingWith_ = nullptr;  // the frame it was drawn in is gone too
+        rt->fbo_ = 0;
+    }
+}
+
+void RenderTexture::restoreAllTargets() {
+    for (RenderTexture* rt : targets()) rt->repaint();
+}
+
+void RenderTexture::keepAllPictures() {
+    for (RenderTexture* rt : targets())
+        if (!rt->log_.draws.empty()) rt->readBackIntoLog();
+}
 
 RenderTexture* RenderTexture::create(int w, int h) {
     if (w <= 0 || h <= 0) {
         log("RenderTexture: size %d x %d is empty", w, h);
         return nullptr;
     }
-    RenderTexture* rt = new RenderTexture();
+    RenderTexture* rt = new RenderTexture();  // registers it (a new context repaints it)
     rt->w_ = w;
     rt->h_ = h;
     rt->anchor_ = Vec2(0.5f, 0.5f);
@@ -58,7 +87,8 @@ RenderTexture* RenderTexture::create(int w, int h) {
 }
 
 RenderTexture::~RenderTexture() {
-    if (fbo_ && SDL_GL_GetCurrentContext()) {
+    targets().erase(std::remove(targets().begin(), targets().end(), this), targets().end());
+    if (fbo_ && isGLContextCurrent()) {
         GLuint f = fbo_;
         glDeleteFramebuffers(1, &f);
     }
@@ -66,7 +96,7 @@ RenderTexture::~RenderTexture() {
 
 bool RenderTexture::ensureTarget() {
     if (fbo_) return true;
-    if (!SDL_GL_GetCurrentContext() || !texture_) return false;
+    if (!isGLContextCurrent() || !texture_) return false;
     GLuint tex = texture_->glName();
     if (!tex) return false;
     GLint previous = 0;
@@ -95,7 +125,7 @@ void RenderTexture::begin() {
     if (drawingWith_) return;
     Renderer* r = Director::instance().getRenderer();
     if (!r || !(r->isReady() || r->init()) || !ensureTarget()) return;
-    r->pushRenderTarget(fbo_, w_, h_);
+    r->pushRenderTarget(fbo_, w_, h_, &log_);
     drawingWith_ = r;
 }
 
@@ -114,6 +144,59 @@ void RenderTexture::end() {
     const Renderer::TargetChanges c = drawingWith_->popRenderTarget();
     drawingWith_ = nullptr;
     texture_->setVisibleRect(unitePixels(c.cleared ? Rect() : texture_->visibleRect(), c.drawn, w_, h_));
+    // A long painting (a brush that went on for minutes) is folded into one
+    // copy of the pixels, so the log stays small and repainting stays quick.
+    if (log_.quads > kQuadsBeforeReadBack) readBackIntoLog();
+}
+
+std::vector<uint8_t> RenderTexture::framebufferRows() {
+    std::vector<uint8_t> raw;
+    if (!ensureTarget()) return raw;
+    if (drawingWith_) drawingWith_->flush();
+    raw.resize(static_cast<size_t>(w_) * h_ * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return raw;
+}
+
+void RenderTexture::readBackIntoLog() {
+    std::vector<uint8_t> rows = framebufferRows();
+    if (rows.empty()) return;  // no context: keep the drawing as it is
+    log_.draws.clear();
+    log_.quads = 0;
+    log_.base = std::move(rows);
+}
+
+// In a new context: the framebuffer again, the picture at the start of the
+// log, then every draw since, in order.
+void RenderTexture::repaint() {
+    Renderer* r = Director::instance().getRenderer();
+    if (!r || !(r->isReady() || r->init()) || !ensureTarget()) return;
+    if (!log_.base.empty()) {
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, texture_->glName());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, log_.base.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    }
+    r->pushRenderTarget(fbo_, w_, h_);  // no log: these draws are in it already
+    const float* c = log_.clearColor;
+    if (log_.base.empty() && (c[0] != 0 || c[1] != 0 || c[2] != 0 || c[3] != 0)) {
+        r->clear(c[0], c[1], c[2], c[3]);
+    }
+    for (const TargetLog::Draw& d : log_.draws) {
+        if (d.scissored)
+            r->pushScissor(Rect(static_cast<float>(d.sx), static_cast<float>(d.sy), static_cast<float>(d.sw),
+                                static_cast<float>(d.sh)));
+        r->drawQuads(d.texture.get(), d.blend, d.quads.data(), d.quads.size());
+        if (d.scissored) r->popScissor();
+    }
+    r->popRenderTarget();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -122,17 +205,9 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 std::vector<uint8_t> RenderTexture::readPixels() {
-    std::vector<uint8_t> rows;
-    if (!ensureTarget()) return rows;
-    if (drawingWith_) drawingWith_->flush();
-    std::vector<uint8_t> raw(static_cast<size_t>(w_) * h_ * 4);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    rows.resize(raw.size());
+    std::vector<uint8_t> raw = framebufferRows();
+    std::vector<uint8_t> rows(raw.size());
+    if (raw.empty()) return rows;
     const size_t stride = static_cast<size_t>(w_) * 4;
     for (int y = 0; y < h_; ++y) std::copy_n(raw.data() + (h_ - 1 - y) * stride, stride, rows.data() + y * stride);
     return rows;

@@ -38,6 +38,22 @@ public:
     // The pixels as stored (premultiplied), RGBA rows top-down. Empty
     // without a GL context.
     std::vector<uint8_t> readPixels();
+
+    // Losing the GL context: every render texture keeps what is needed to
+    // paint its picture again (what was drawn into it since its last clear,
+    // folded into a copy of its pixels from time to time while the context
+    // still works). forgetAllTargets() when the context is gone;
+    // restoreAllTargets() in the new one (the renderer ready), which paints
+    // every render texture as it was.
+    static void forgetAllTargets();
+    static void restoreAllTargets();
+    // Folds every render texture's drawing into a copy of its pixels now
+    // (going to the background, where a phone may take the context).
+    static void keepAllPictures();
+    // Draws after which the drawing is folded into a copy of the pixels.
+    static constexpr size_t kQuadsBeforeReadBack = 4096;
+    // Quads waiting to be drawn again on a new context (tests).
+    size_t loggedQuads() const { return log_.quads; }
     // Writes the picture as a PNG with its alpha channel (straight alpha). A
     // relative path is taken in the writable data directory. False, with one
     // log line, on failure.
@@ -46,13 +62,18 @@ public:
     bool toPng(std::vector<uint8_t>& png, std::string& why);
 
 private:
+    RenderTexture();
     bool ensureTarget();
+    void readBackIntoLog();
+    void repaint();
+    std::vector<uint8_t> framebufferRows();  // bottom-up, as GL holds them
 
     int w_ = 0, h_ = 0;
     RefPtr<Texture> texture_;
     Sprite* sprite_ = nullptr;  // child
     uint32_t fbo_ = 0;
     Renderer* drawingWith_ = nullptr;  // set between begin() and end()
+    TargetLog log_;
 };
 
 }  // namespace eng

@@ -147,13 +147,16 @@ void TouchDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
     }
 }
 
-void TouchDispatcher::dispatchBackKey() {
+bool TouchDispatcher::dispatchBackKey() {
     std::vector<Layer*> layers = retainedCopy(keypad_);
+    bool taken = false;
     for (Layer* l : layers) {
         if (std::find(keypad_.begin(), keypad_.end(), l) == keypad_.end() || !l->isKeypadEnabled()) continue;
         l->keyBackClicked();
+        taken = true;
     }
     releaseAll(layers);
+    return taken;
 }
 
 void TouchDispatcher::forgetTouches() { touches_.clear(); }

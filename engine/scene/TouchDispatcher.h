@@ -35,7 +35,8 @@ public:
 
     // One touch event in design points. A move or end for an unknown id is ignored.
     void dispatchTouch(TouchPhase phase, int id, const Vec2& point);
-    void dispatchBackKey();
+    // True when a layer took it.
+    bool dispatchBackKey();
     // Forgets the touches in progress (their receivers get nothing more).
     void forgetTouches();
     // Ends the touches in progress with a cancel to whoever has them (the

@@ -1,4 +1,5 @@
 #include "GameHooks.h"  // beside this file
+#include "GraphicsFailure.h"  // beside this file
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ eng::HostHooks gameHooks() {
     eng::HostHooks hooks;
     hooks.monkeyNoBackOn = {"MainScreen"};  // its back key hands the program's end to the host
     hooks.makeApplication = [] { return std::unique_ptr<eng::Application>(new AppDelegate()); };
+    hooks.graphicsUnavailable = [](const std::string&) { showGraphicsFailure(); };
     hooks.hostCallback = [](const std::string& name, const std::string& arg, bool hasArg) {
         if (name == "ScaleMyView") bridge::onScaleMyView(arg);
         else if (name == "isAdColonyAdAvailable") bridge::onAdColonyAdAvailable();

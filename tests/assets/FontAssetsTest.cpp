@@ -7,10 +7,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "AssetTestUtil.h"
 #include "app/LanguageIndex.h"
@@ -122,8 +124,20 @@ TEST_F(FontAssets, LanguageTablesHoldAllLanguagesInOrder) {
     auto code = strings(names["LanguageCode"]);
     ASSERT_EQ(name.size(), size_t(kLanguageCount));
     ASSERT_EQ(code.size(), size_t(kLanguageCount));
+    // The row's code is the one a parent reads: the game's code in capitals,
+    // the country for the four English rows; so the list is in index order.
+    const std::map<std::string_view, std::string> countries = {{"ad", "US"}, {"em", "AU"}, {"en", "GB"}, {"px", "EN"}};
+    std::map<std::string, int> shown;
     for (int i = 0; i < kLanguageCount; ++i) {
-        EXPECT_EQ(code[i], kLanguageCodes[i]) << "index " << i;
+        const std::string_view game = kLanguageCodes[i];
+        std::string expected;
+        if (auto it = countries.find(game); it != countries.end()) {
+            expected = it->second;
+        } else {
+            for (char c : game) expected += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        EXPECT_EQ(code[i], expected) << "index " << i;
+        EXPECT_TRUE(shown.emplace(code[i], i).second) << "two rows show \"" << code[i] << "\"";
         EXPECT_FALSE(name[i].empty()) << "index " << i;
     }
     // Every row of the popup has a name of its own.

@@ -156,6 +156,20 @@ TEST_F(ResourceFiles, ParticleFilesGiveSystemsWithPictures) {
     }
 }
 
+// Every particle draws from the game's seeded random source, so the number a
+// celebration throws decides what the game picks after it (a compliment, an
+// eye blink): the phase-complete burst keeps the rate and the duration that
+// recorded walks were played with, about 157 particles, however it looks.
+TEST_F(ResourceFiles, PhaseCompleteBurstThrowsAsManyParticlesAsEver) {
+    eng::ParticleSystem* ps = eng::ParticleSystem::create("PhaseCompleteParticle.plist");
+    ASSERT_NE(ps, nullptr);
+    const eng::ParticleConfig& cfg = ps->config();
+    EXPECT_FLOAT_EQ(static_cast<float>(cfg.maxParticles) / cfg.life, 420 / 3.2f);
+    EXPECT_FLOAT_EQ(cfg.duration, 1.2f);
+    EXPECT_GT(cfg.maxParticles, 1.2f * 420 / 3.2f) << "the cap would cut the burst short";
+    EXPECT_GE(cfg.finishSize, 0.0f) << "an end size of -1 draws one number fewer per particle";
+}
+
 // Every file name the game's code spells out (pictures, sounds, particle and
 // property lists, fonts) is in the resources, and so is every font a label
 // asks for. Names built with a number ("%d") are covered by the lists instead.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Platform.h"
 #include "engine/platform/Files.h"
@@ -235,4 +236,72 @@ TEST_F(LabelDraw, TextIsRasterisedAtTheDrawablesDensity) {
         EXPECT_NEAR(l->getTexture()->pixelsWide(), points.width * c.density, 2.0f * c.density) << c.frameW;
     }
     d.setFramePixels(w, h);
+}
+
+// Outlines are rings around the letters in their own colours, under the
+// letters and outside the content box (which stays the text's); a shifted
+// ring is a shadow. A top colour shades the letters from the top down.
+TEST_F(LabelDraw, OutlinesRingTheLettersInTheirOwnColours) {
+    const Size plain = Label::create("I", kFont, 60)->getContentSize();
+    Label* l = Label::create("I", kFont, 60);
+    l->setOutlines({{Color3B{0, 0, 255}, 5, Vec2(0, -8), 255}, {Color3B{255, 255, 255}, 5, Vec2(), 255}});
+    EXPECT_EQ(l->getContentSize(), plain) << "the rings leave the box as it was";
+    EXPECT_EQ(l->getOutlines().size(), 2u);
+    l->setPosition(512, 384);
+    l->setScale(2);
+    l->setColor({255, 0, 0});
+    gfxtest::Frame f = drawFrame(l);
+
+    auto red = [](const gfxtest::RGBA& c) { return c.r > 200 && c.g < 80 && c.b < 80; };
+    auto white = [](const gfxtest::RGBA& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    auto blue = [](const gfxtest::RGBA& c) { return c.b > 200 && c.r < 80 && c.g < 80; };
+    auto dark = [](const gfxtest::RGBA& c) { return c.r < 40 && c.g < 40 && c.b < 40; };
+    // The letter's stem: its left edge on the middle row and its foot below the middle.
+    float left = -1;
+    for (float x = 400; x < 624; x += 1)
+        if (red(f.at(x, 384))) { left = x; break; }
+    ASSERT_GT(left, 0) << "the letter keeps the label's colour";
+    const float stem = left + 4;
+    float foot = -1;
+    for (float y = 384; y > 200; y -= 1)
+        if (!red(f.at(stem, y))) { foot = y; break; }
+    ASSERT_GT(foot, 0);
+    // At scale 2 a ring of 5 reaches 10 design points beyond the letters.
+    EXPECT_TRUE(white(f.at(left - 5, 384))) << "the rim beside the stem";
+    EXPECT_TRUE(dark(f.at(left - 16, 384))) << "nothing beyond the rings";
+    EXPECT_TRUE(white(f.at(stem, foot - 5))) << "the rim under the foot";
+    EXPECT_TRUE(blue(f.at(stem, foot - 18))) << "the shadow, 16 points lower, shows below the rim";
+    EXPECT_TRUE(dark(f.at(stem, foot - 34))) << "nothing below the shadow";
+
+    // Setting the same rings again changes nothing; none takes them away.
+    l->setOutlines(l->getOutlines());
+    l->setOutlines({});
+    gfxtest::Frame bare = drawFrame(l);
+    EXPECT_TRUE(dark(bare.at(left - 5, 384))) << "no rim once the rings are gone";
+    EXPECT_TRUE(red(bare.at(stem, 384)));
+}
+
+TEST_F(LabelDraw, TopColourShadesTheLettersDownToTheLabelsColour) {
+    Label* l = Label::create("I", kFont, 60);
+    l->setPosition(512, 384);
+    l->setScale(2);
+    l->setColor({255, 0, 0});
+    l->setTopColor({0, 255, 0});
+    gfxtest::Frame f = drawFrame(l);
+    // The stem from top to foot: green falls, red rises.
+    float x = -1;
+    for (float px = 400; px < 624; px += 1)
+        if (f.at(px, 384).a > 0 && (f.at(px, 384).r > 60 || f.at(px, 384).g > 60)) { x = px + 4; break; }
+    ASSERT_GT(x, 0);
+    std::vector<gfxtest::RGBA> stem;
+    for (float y = 460; y > 300; y -= 1)
+        if (f.at(x, y).r > 30 || f.at(x, y).g > 30) stem.push_back(f.at(x, y));
+    ASSERT_GT(stem.size(), 20u);
+    // Inside the stem, clear of its soft ends.
+    const gfxtest::RGBA top = stem[3], bottom = stem[stem.size() - 4];
+    EXPECT_GT(top.g, bottom.g + 60);
+    EXPECT_LT(top.r, bottom.r - 60);
+    l->clearTopColor();
+    gfxtest::Frame plain = drawFrame(l);
+    EXPECT_LT(plain.at(x, 384).g, 40) << "without a top colour the letters are the label's colour";
 }

@@ -11,7 +11,7 @@ secs=${1:-600}
 mkdir -p "$out/work"
 cp "$here"/corpus/* "$out/work/"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I"$root" \
-  "$here/plist_fuzz.cpp" "$root/engine/platform/Plist.cpp" "$root/engine/platform/Files.cpp" "$root/engine/core/Log.cpp" \
+  "$here/plist_fuzz.cpp" "$root/engine/platform/Plist.cpp" "$root/engine/platform/Files.cpp" "$root/engine/platform/Memory.cpp" "$root/engine/core/Log.cpp" \
   "$root/engine/core/Trace.cpp" "$root/engine/core/Json.cpp" \
   $(pkg-config --cflags --libs pugixml) -o "$out/plist_fuzz"
 cd "$out"

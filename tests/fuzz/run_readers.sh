@@ -10,7 +10,7 @@ name=${1:?settings or script}_fuzz
 secs=${2:-600}
 out=${FUZZ_OUT:-$root/build-fuzz}/$name
 case $name in
-settings_fuzz) extra="engine/platform/Settings.cpp engine/platform/Plist.cpp engine/platform/Files.cpp engine/core/Platform.cpp"; dict=$here/plist.dict ;;
+settings_fuzz) extra="engine/platform/Settings.cpp engine/platform/Plist.cpp engine/platform/Files.cpp engine/platform/Memory.cpp engine/core/Platform.cpp"; dict=$here/plist.dict ;;
 script_fuzz) extra="engine/driver/Script.cpp engine/driver/Monkey.cpp"; dict=$here/script.dict ;;
 *) echo "unknown target $name" >&2; exit 2 ;;
 esac

@@ -109,7 +109,9 @@ TEST_F(ViewSqueezeTest, NewScenesTakeTheCurrentValueAtOnce) {
     struct Case {
         const char* text;
         float anchorY, scaleY;
-    } cases[] = {{"-20", 0.0f, 0.19f}, {"99", 1.0f, 1.0f}, {"abc", 1.0f, 0.01f}, {"49", 1.0f, 0.5f}};
+    } cases[] = {{"-20", 0.0f, 0.19f},         {"99", 1.0f, 1.0f},  {"abc", 1.0f, 1.0f} /* ignored: 99 stays */,
+                 {"49", 1.0f, 0.5f},           {"0", 1.0f, 0.1f} /* the smallest squeeze */,
+                 {"-2147483648", 0.0f, 1.0f} /* no taller than the screen */};
     for (const Case& c : cases) {
         squeeze::receiveScaleMyView(c.text);
         start(level_screen::scene());

@@ -75,6 +75,37 @@ TEST_F(LanguagePopupTest, ListsTheFiftyFiveLanguages) {
     EXPECT_FLOAT_EQ(cell(p, 54)->getPositionY(), 284 - 54 * h - h / 2);
 }
 
+// The row of the language in use carries a tick in the room the row leaves
+// at its right end, clear of the name; no other row does.
+TEST_F(LanguagePopupTest, TheLanguageInUseIsTicked) {
+    for (int current : {0, 13, 25, 54}) {
+        SCOPED_TRACE(current);
+        LanguageID = current;
+        isopen_multi_lang = 0;  // each round opens the popup on a new screen
+        isMultiLanguagePopupOpen = false;
+        LanguageSelection* p = openFromLevels();
+        ASSERT_NE(p, nullptr);
+        for (int i = 0; i < 55; ++i) {
+            eng::Node* c = cell(p, i);
+            const auto& kids = c->getChildren();
+            if (i != current) {
+                EXPECT_EQ(kids.size(), 3u) << "row " << i;
+                continue;
+            }
+            ASSERT_EQ(kids.size(), 4u);
+            auto* tick = dynamic_cast<eng::Sprite*>(kids.at(3));
+            ASSERT_NE(tick, nullptr);
+            EXPECT_EQ(tick->getFileName(), "LanguageChosen.png");
+            const eng::Rect mark = tick->boundingBox(), name = kids.at(2)->boundingBox();
+            const eng::Size row = c->getContentSize();
+            EXPECT_GT(mark.minX(), name.maxX()) << "the tick stays clear of the name";
+            EXPECT_LE(mark.maxX(), row.width);
+            EXPECT_GE(mark.minY(), 0);
+            EXPECT_LE(mark.maxY(), row.height);
+        }
+    }
+}
+
 TEST_F(LanguagePopupTest, ChoosingStoresTheLanguageAndShowsTheMainScreen) {
     LanguageSelection* p = openFromMain();
     ASSERT_NE(p, nullptr);

@@ -111,6 +111,14 @@ TEST_F(MainScreenTest, TitleFollowsTheLanguage) {
             EXPECT_EQ(m->titleLabel()->getColor(), (eng::Color3B{255, 0, 127}));
             EXPECT_EQ(m->titleLabel()->getDimensions().width, 580);
             EXPECT_LE(m->titleLabel()->getFontSize(), 140);
+            // The label wears the title pictures' white rim inside a deep
+            // pink edge, the edge as wide as theirs for its letters' size.
+            const auto& rings = m->titleLabel()->getOutlines();
+            ASSERT_EQ(rings.size(), 3u);
+            EXPECT_EQ(rings.back().color, (eng::Color3B{255, 255, 255}));
+            EXPECT_EQ(rings[1].color, (eng::Color3B{140, 0, 70}));
+            EXPECT_NEAR(rings[1].width, 0.11f * m->titleLabel()->getFontSize() + 2, 0.01f);
+            EXPECT_LT(rings.back().width, rings[1].width);
             EXPECT_EQ(LanguageID, c.id);
         }
     }

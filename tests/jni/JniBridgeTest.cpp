@@ -188,7 +188,7 @@ TEST_F(JvmTest, AMissingMethodOrClassDoesNothingAndLeavesNoException) {
     };
     for (const auto& call : missing) {
         SCOPED_TRACE(call.method + call.signature);
-        bridge::host().callStatic(call);
+        bridge::host()->callStatic(call);
         EXPECT_FALSE(g_env->ExceptionCheck());
         EXPECT_TRUE(take().empty());
     }
@@ -220,8 +220,8 @@ TEST_F(JvmTest, CallsFromAThreadJavaDidNotStartAttachIt) {
 }
 
 TEST_F(JvmTest, DeviceLanguageAndMessageBoxGoThroughTheEngineActivity) {
-    EXPECT_EQ(bridge::host().deviceLanguage(), "pt");
-    bridge::host().showMessageBox("Title", "Text");
+    EXPECT_EQ(bridge::host()->deviceLanguage(), "pt");
+    bridge::host()->showMessageBox("Title", "Text");
     EXPECT_EQ(take(), std::vector<std::string>{"EngineActivity.showMessageBox(Title|Text)"});
 }
 
@@ -233,8 +233,8 @@ TEST_F(JvmTest, ScaleMyViewReachesTheGame) {
     EXPECT_FLOAT_EQ(v, -19.0f);
     EXPECT_EQ(traceLines("\"text\":\"-20 View Scale\"").size(), 1u);
     fromHostThread("ScaleMyView", "garbage");
-    ASSERT_TRUE(squeeze::takeNewSqueeze(v));
-    EXPECT_FLOAT_EQ(v, 1.0f);
+    EXPECT_FALSE(squeeze::takeNewSqueeze(v));  // ignored
+    EXPECT_FLOAT_EQ(ScalePixels.load(), -19.0f);
     ScalePixels = 100.0f;
 }
 
@@ -264,7 +264,10 @@ TEST_F(JvmTest, RendererInitStartsTheAppOnceThenReloads) {
     std::vector<std::string> events;
     bridge::android::setAppHooks({
         nullptr,
-        [&](int w, int h) { events.push_back("start " + std::to_string(w) + "x" + std::to_string(h)); },
+        [&](int w, int h) {
+            events.push_back("start " + std::to_string(w) + "x" + std::to_string(h));
+            return true;
+        },
         [&] { events.push_back("reload shaders"); },
         [&](const std::string& n) { events.push_back("notify " + n); },
     });

@@ -43,8 +43,8 @@ TABLE = [
     ("dazzle", "game/GameScenes.cpp", "menus/Register.h", True),
     # The Android bridge's library compiles engine and bridge sources again for
     # itself; it sees those two layers and nothing above them.
-    ("dzjni", "engine/core/Log.cpp", "engine/core/Trace.h", True),
-    ("dzjni", "engine/core/Log.cpp", "app/Globals.h", False),
+    ("dzjni", "bridge/Host.cpp", "engine/core/Trace.h", True),
+    ("dzjni", "bridge/Host.cpp", "app/Globals.h", False),
     ("dzjni", "bridge/android/JniHost.cpp", "bridge/Host.h", True),
     ("dzjni", "bridge/android/JniHost.cpp", "bridge/android/JniHelper.h", True),
     ("dzjni", "bridge/android/JniHost.cpp", "app/Globals.h", False),

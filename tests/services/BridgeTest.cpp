@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -122,6 +123,85 @@ TEST_F(BridgeTest, AdvertCallbacksShowTheirBoxAndStoreTheKeyOnTheGameThread) {
         eng::Settings::instance().setFilePath(dir.file("Settings.plist"));
         EXPECT_EQ(eng::Settings::instance().getBool("isAdColonyAdAvailable", !c.stored), c.stored);
     }
+}
+
+// A paused game runs nothing the host posts; on resume a burst of advert
+// callbacks comes down to what really changed.
+TEST_F(BridgeTest, AdvertCallbacksWhilePausedAreMerged) {
+    struct Case {
+        const char* name;
+        std::vector<bool> burst;  // true: ad available, false: video shown
+        std::vector<std::string> boxes;
+        bool stored;
+    };
+    // Before each burst the player was last told "video shown" (false).
+    const Case cases[] = {
+        {"300 pairs", {}, {}, false},
+        {"300 pairs and one more", {}, {"AdColony ad Available"}, true},
+        {"one", {true}, {"AdColony ad Available"}, true},
+        {"repeats", {true, true, true}, {"AdColony ad Available"}, true},
+        {"back where it was", {true, false}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> burst = c.burst;
+        if (burst.empty())
+            for (int i = 0; i < 300; ++i) burst.insert(burst.end(), {true, false});
+        if (std::string(c.name) == "300 pairs and one more") burst.push_back(true);
+        // The state the player last saw: the video was shown.
+        bridge::onAdColonyVideoShown();
+        eng::MainThreadQueue::instance().runPending();
+        boxes.clear();
+        svctest::TraceCapture trace;
+        std::thread hostThread([&] {
+            for (bool available : burst) available ? bridge::onAdColonyAdAvailable() : bridge::onAdColonyVideoShown();
+        });
+        hostThread.join();
+        EXPECT_TRUE(boxes.empty());
+        eng::MainThreadQueue::instance().runPending();  // resumed: the first frame
+        eng::MainThreadQueue::instance().runPending();
+        std::vector<std::string> shown;
+        for (auto& b : boxes) shown.push_back(b.first);
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"store\"", "\"key\":\"isAdColonyAdAvailable\""}).size(),
+                  1u);
+        eng::Settings::instance().setFilePath(dir.file("Settings.plist"));  // what was flushed
+        EXPECT_EQ(eng::Settings::instance().getBool("isAdColonyAdAvailable", !c.stored), c.stored);
+    }
+}
+
+// A call in flight on one thread while another replaces the host (the
+// library loaded again): the old host lives until that call returns.
+TEST_F(BridgeTest, ACallInFlightKeepsItsHostAlive) {
+    struct Flags {
+        std::atomic<bool> entered{false}, release{false}, gone{false}, aliveAtTheEnd{false};
+    };
+    struct SlowHost : bridge::Host {
+        Flags* f;
+        std::string name = "slow";  // read after the wait: freed memory would show
+        explicit SlowHost(Flags* flags) : f(flags) {}
+        ~SlowHost() override { f->gone = true; }
+        void callStatic(const bridge::HostCall&) override {
+            f->entered = true;
+            while (!f->release) std::this_thread::yield();
+            f->aliveAtTheEnd = !f->gone && name == "slow";
+        }
+        void showMessageBox(const std::string&, const std::string&) override {}
+        std::string deviceLanguage() override { return "en"; }
+    };
+    Flags flags;
+    bridge::setHost(std::make_shared<SlowHost>(&flags));
+    std::thread caller([] { demoClass::ZORQPromotion_ShowMoreButton(); });
+    while (!flags.entered) std::this_thread::yield();
+    bridge::setHost(std::make_unique<RecordingHost>(&calls, &boxes));
+    EXPECT_FALSE(flags.gone.load());  // still in use
+    flags.release = true;
+    caller.join();
+    EXPECT_TRUE(flags.aliveAtTheEnd.load());
+    EXPECT_TRUE(flags.gone.load());  // and gone once the call returned
+    demoClass::ZORQPromotion_HideMoreButton();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].method, "hideMore");
 }
 
 TEST_F(BridgeTest, SaveShareCallbackLogsSharingDone) {

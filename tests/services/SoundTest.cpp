@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <chrono>
+#include <cmath>
 #include <set>
 #include <thread>
 
@@ -100,13 +101,16 @@ TEST_P(SoundTest, VolumesAreClampedAndKept) {
     audio().setMusicVolume(0.25f);
     EXPECT_FLOAT_EQ(audio().musicVolume(), 0.25f);
     if (!headless()) {
-        // Set before the device opened, applied once it is.
+        // Set before the device opened, applied once it is, under the
+        // output's headroom.
+        const auto onDevice = [](float v) { return static_cast<int>(std::lround(v * eng::Audio::kOutputHeadroom * 128)); };
         audio().playMusic("tone 1s.mp3");
-        EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+        EXPECT_EQ(Mix_VolumeMusic(-1), onDevice(0.25f));
         audio().setEffectsVolume(0.5f);
         uint32_t id = audio().playEffect("tone 1s.mp3", true);
         EXPECT_TRUE(audio().isEffectPlaying(id));
-        EXPECT_EQ(Mix_Volume(-1, -1), 64);  // average over all channels
+        // The average over all channels, once the loop has faded in.
+        EXPECT_TRUE(eventually([&] { return Mix_Volume(-1, -1) == onDevice(0.5f); })) << Mix_Volume(-1, -1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -52,7 +53,6 @@ TEST(ViewSqueeze, CallbackStoresNPlusOneRaisesTheFlagAndLogs) {
     const Case cases[] = {
         {"-20", -19.0f, "-20 View Scale"},
         {"99", 100.0f, "99 View Scale"},
-        {"not a number", 1.0f, "0 View Scale"},
         {"99999999999", 2147483648.0f, "2147483647 View Scale"},
     };
     for (const Case& c : cases) {
@@ -71,6 +71,52 @@ TEST(ViewSqueeze, CallbackStoresNPlusOneRaisesTheFlagAndLogs) {
     ScalePixels = 100.0f;
 }
 
+// What the host may send, and what the scene then shows: the anchor and the
+// share of the height it keeps (never a black line, never past the screen).
+TEST(ViewSqueeze, EveryValueLeavesAUsableScene) {
+    struct Case {
+        const char* text;
+        bool taken;         // false: ignored, the scene keeps what it had
+        float anchorY, scaleY;
+    };
+    const Case cases[] = {
+        {"-1", true, 1.0f, 0.10f},  // ScalePixels 0
+        {"0", true, 1.0f, 0.10f},   // 1 %
+        {"1", true, 1.0f, 0.10f},
+        {"1e9", true, 1.0f, 0.10f},  // a C integer: 1
+        {"2147483647", true, 1.0f, 1.0f},
+        {"-2147483648", true, 0.0f, 1.0f},
+        {"-20", true, 0.0f, 0.19f},
+        {"60", true, 1.0f, 0.61f},
+        {"nan", false, 0, 0},
+        {"", false, 0, 0},
+        {"  ", false, 0, 0},
+        {"-", false, 0, 0},
+        {"twenty", false, 0, 0},
+        {"\xff\x01" "banner", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        ScalePixels = 42.0f;
+        svctest::TraceCapture trace;
+        squeeze::receiveScaleMyView(c.text);
+        float v = 0;
+        ASSERT_EQ(squeeze::takeNewSqueeze(v), c.taken);
+        if (!c.taken) {
+            EXPECT_FLOAT_EQ(ScalePixels.load(), 42.0f);
+            EXPECT_EQ(svctest::matching(trace.lines(), {"\"ev\":\"log\"", "ScaleMyView: ignored", "not a number"}).size(),
+                      1u);
+            EXPECT_TRUE(svctest::matching(trace.lines(), {"View Scale"}).empty());
+            continue;
+        }
+        const squeeze::Effect e = squeeze::effectOf(v);
+        EXPECT_FLOAT_EQ(e.anchorY, c.anchorY);
+        EXPECT_NEAR(e.scaleY, c.scaleY, 1e-6);
+        EXPECT_EQ(svctest::matching(trace.lines(), {"View Scale"}).size(), 1u);
+    }
+    ScalePixels = 100.0f;
+}
+
 TEST(ViewSqueeze, EffectPicksTheFixedEdge) {
     auto bottom = squeeze::effectOf(-19.0f);
     EXPECT_FLOAT_EQ(bottom.anchorX, 0.5f);
@@ -80,7 +126,8 @@ TEST(ViewSqueeze, EffectPicksTheFixedEdge) {
     EXPECT_FLOAT_EQ(top.anchorY, 1.0f);
     EXPECT_FLOAT_EQ(top.scaleY, 1.0f);
     auto tiny = squeeze::effectOf(1.0f);
-    EXPECT_FLOAT_EQ(tiny.scaleY, 0.01f);
+    EXPECT_FLOAT_EQ(tiny.scaleY, 0.10f);
+    EXPECT_FLOAT_EQ(squeeze::effectOf(std::nanf("")).scaleY, 1.0f);
 }
 
 TEST(ViewSqueeze, InitTakesTheCurrentValueAndClearsThePendingFlag) {

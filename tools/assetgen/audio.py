@@ -44,7 +44,20 @@ def generate(out: pathlib.Path, jobs: int) -> list[str]:
             written.append(f.result())
         lengths = [f.result() for f in voices]
     written += [n for n, _ in lengths]
+    written.append(write_voice_list(out, lengths))
     return written
+
+
+# The game's list of its voice lines: what the sound service treats as speech
+# (a line never starts over another, the stops of tools' sounds spare it).
+VOICE_LIST = "voices.txt"
+
+
+def write_voice_list(out: pathlib.Path, lengths: list[tuple[str, float]]) -> str:
+    """One line per voice file: its name, a tab, its length in seconds as decoded."""
+    text = "".join(f"{name}\t{secs:.4f}\n" for name, secs in sorted(lengths))
+    (pathlib.Path(out) / VOICE_LIST).write_text(text, encoding="utf-8")
+    return VOICE_LIST
 
 
 def report(out: pathlib.Path) -> str:

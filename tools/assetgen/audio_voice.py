@@ -133,42 +133,94 @@ BASE_RATE = 0.86
 TRIM = ["silence", "1", "0.01", "-58d", "reverse", "silence", "1", "0.01", "-55d", "reverse"]
 # The lift of praise: the voice's own pitch options do nothing in Festival's
 # HTS module (it reads only the voice file and the speaking rate), so the
-# melody of someone delighted talking to a small child is bent in afterwards:
-# up LIFT_UP cents from LIFT_AT to LIFT_TOP of the line, then down LIFT_DOWN
-# cents until LIFT_END (fractions of the trimmed line; its length is kept).
-# The voice's own contour falls, so an early rise and a long fall widen it;
-# more than this and short words blur for a listener.
+# melody of someone delighted talking to a small child is bent in afterwards,
+# on the praise word of the line (the whole line when it is one word): up
+# LIFT_UP cents from LIFT_AT to LIFT_TOP of the word, then down LIFT_DOWN cents
+# until LIFT_END (fractions of the word; its length is kept). The voice's own
+# contour falls, so an early rise and a long fall widen it; more than this and
+# short words blur for a listener.
 LIFT_AT, LIFT_TOP, LIFT_END = 0.02, 0.25, 0.9
 LIFT_UP, LIFT_DOWN = 150, 650
+# The praise word is also said a little louder than the rest of its line
+# (EMPHASIS_DB, eased in and out over EMPHASIS_RAMP seconds): the word a
+# listener should hear is the one that praises.
+EMPHASIS_DB, EMPHASIS_RAMP = 3.0, 0.04
+# Words that praise, by which a line's emphasis is placed (its last one).
+PRAISE_WORDS = {
+    "adorable", "amazing", "beautiful", "cute", "fantastic", "gorgeous", "great", "lovely", "perfect",
+    "smart", "sparkling", "superb", "wonderful", "stylish", "unique", "good", "stunning", "love", "refreshing",
+    "nice", "fun", "shiny", "princess", "soft", "different", "well", "wow", "stylist", "suits", "matches",
+}
 
 
-def lift(seconds: float) -> list[str]:
-    """The sox effect that bends a praise line of this length."""
-    t = [round(seconds * f, 4) for f in (LIFT_AT, LIFT_TOP - LIFT_AT, LIFT_END - LIFT_TOP)]
+def lift(start: float, seconds: float) -> list[str]:
+    """The sox effect that bends a word of this length starting at `start`."""
+    t = [round(start + seconds * LIFT_AT, 4)] + [round(seconds * f, 4) for f in (LIFT_TOP - LIFT_AT,
+                                                                                  LIFT_END - LIFT_TOP)]
     return ["bend", "-f", "50", "-o", "16", f"{t[0]},{LIFT_UP},{t[1]}", f"0,-{LIFT_DOWN},{t[2]}"]
 
 
-# A touch of brightness and no rumble: the voice should sound clear on a phone speaker.
-COLOUR = ["highpass", "90", "treble", "+2", "3500"]
+# Warm and clear on a phone speaker: no rumble, a little body in the low
+# middle, presence where the consonants are, and the hiss above them softened.
+COLOUR = ["highpass", "90", "equalizer", "240", "1.0q", "+1.5", "equalizer", "2800", "1.2q", "+2.5",
+          "treble", "-1.5", "8000"]
+
+# Festival speaks the line and tells where each word starts and ends.
+_SYNTH = """{voice}
+(set! hts_engine_params (append hts_engine_params (list '("-r" {rate:.4f}))))
+(set! utt (SynthText "{text}"))
+(utt.save.wave utt "{wav}" 'riff)
+(mapcar (lambda (w) (format t "word %s %f %f\\n" (item.name w) (item.feat w "word_start")
+                            (item.feat w "word_end")))
+        (utt.relation.items utt 'Word))
+"""
 
 
-def synthesize(text: str, work: pathlib.Path, rate: float) -> pathlib.Path:
-    txt = work / "line.txt"
-    txt.write_text(text + "\n", encoding="utf-8")
+def synthesize(text: str, work: pathlib.Path, rate: float) -> tuple[pathlib.Path, list[tuple[str, float, float]]]:
+    """The line at `rate` as a WAV file, and its words with their start and end in seconds."""
     raw = work / f"raw-{rate:.4f}.wav"
-    speed = f"(set! hts_engine_params (append hts_engine_params (list '(\"-r\" {rate:.4f}))))"
-    subprocess.run(["text2wave", "-eval", VOICE, "-eval", speed, str(txt), "-o", str(raw)], check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return raw
+    script = work / "line.scm"
+    quoted = text.replace("\\", " ").replace('"', " ")
+    script.write_text(_SYNTH.format(voice=VOICE, rate=rate, text=quoted, wav=raw), encoding="utf-8")
+    out = subprocess.run(["festival", "--batch", str(script)], check=True, capture_output=True, text=True).stdout
+    spans = []
+    for row in out.splitlines():
+        parts = row.split()
+        if len(parts) == 4 and parts[0] == "word":
+            spans.append((parts[1].lower(), float(parts[2]), float(parts[3])))
+    return raw, spans
+
+
+def praise_span(spans: list[tuple[str, float, float]]) -> tuple[float, float] | None:
+    """Start and end of the line's last praise word; the whole line if it has none."""
+    marked = [(a, b) for w, a, b in spans if w.strip("'") in PRAISE_WORDS]
+    if marked:
+        return marked[-1]
+    return (spans[0][1], spans[-1][2]) if spans else None
+
+
+def emphasise(x: np.ndarray, sr: int, span: tuple[float, float]) -> np.ndarray:
+    """The word in `span` louder by EMPHASIS_DB, eased in and out."""
+    t = np.arange(len(x)) / sr
+    a, b = span
+    rise = np.clip((t - (a - EMPHASIS_RAMP)) / EMPHASIS_RAMP, 0.0, 1.0)
+    fall = np.clip(((b + EMPHASIS_RAMP) - t) / EMPHASIS_RAMP, 0.0, 1.0)
+    shape = 0.5 - 0.5 * np.cos(np.pi * np.minimum(rise, fall))
+    return x * (1.0 + (10 ** (EMPHASIS_DB / 20.0) - 1.0) * shape)
 
 
 def speak(name: str, work: pathlib.Path, rate: float) -> np.ndarray:
-    """The line spoken at `rate`, trimmed, praise lifted, coloured."""
+    """The line spoken at `rate`, its praise word lifted and stressed, trimmed, coloured."""
     text = SPOKEN.get(name, LINES[name])
-    trimmed = work / "trimmed.wav"
-    write_wav(read_float(synthesize(text, work, rate), SR, TRIM), SR, trimmed)
-    melody = lift(len(read_float(trimmed, SR)) / SR) if name in PRAISE else []
-    return read_float(trimmed, SR, melody + COLOUR)
+    raw, spans = synthesize(text, work, rate)
+    span = praise_span(spans) if name in PRAISE else None
+    if span is None:
+        return read_float(raw, SR, TRIM + COLOUR)
+    stressed = work / "stressed.wav"
+    x = emphasise(read_float(raw, SR), SR, span)
+    # Headroom for the stress: the line is levelled afterwards anyway.
+    write_wav(x / max(1.0, float(np.max(np.abs(x))) / 0.9), SR, stressed)
+    return read_float(stressed, SR, lift(span[0], span[1] - span[0]) + TRIM + COLOUR)
 
 
 def make_line(name: str, out: pathlib.Path) -> tuple[str, float]:

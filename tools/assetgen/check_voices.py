@@ -11,7 +11,14 @@ The pitch range of each line (semitones between the 10th and 90th percentile
 of its voiced frames' pitch) is measured: every praise line must move more
 than the median instruction, and praise as a whole more than any instruction.
 
+The open-vocabulary pass (--wer) plays each line to the recogniser with its
+general US English language model instead, free to hear any words, and
+prints the word error rate over all lines (substitutions, deletions and
+insertions against the line's own words): a measure of how clearly the lines
+speak, to compare renderings by; it fails nothing.
+
     check_voices.py RESOURCES_DIR
+    check_voices.py --wer RESOURCES_DIR
 """
 from __future__ import annotations
 
@@ -103,15 +110,56 @@ def range_faults(ranges: dict[str, float]) -> list[str]:
     return faults
 
 
-def recognise(res: pathlib.Path, tmp: pathlib.Path, gram: pathlib.Path, name: str) -> str:
+def recognise(res: pathlib.Path, tmp: pathlib.Path, gram: pathlib.Path | None, name: str) -> str:
     wav = tmp / (re.sub(r"\W", "_", name) + ".wav")
     # 16 kHz mono for the model; a little silence around the line, as a
-    # microphone would hear it, lets the recogniser settle.
-    subprocess.run(["sox", str(res / name), "-r", "16000", "-c", "1", "-b", "16", str(wav), "pad", "0.3", "0.3"],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    out = subprocess.run(["pocketsphinx_continuous", "-infile", str(wav), "-jsgf", str(gram)],
+    # microphone would hear it, lets the recogniser settle. No dither: the same
+    # file is heard the same way every time.
+    subprocess.run(["sox", "-R", "-D", str(res / name), "-r", "16000", "-c", "1", "-b", "16", str(wav),
+                    "pad", "0.3", "0.3"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    model = ["-jsgf", str(gram)] if gram else []  # none: the model's own language model
+    out = subprocess.run(["pocketsphinx_continuous", "-infile", str(wav)] + model,
                          capture_output=True, text=True).stdout
     return " / ".join(l.strip() for l in out.splitlines() if l.strip())
+
+
+# Spellings the recogniser's dictionary writes as one word, or otherwise, for
+# what the line says: the same words, so no error.
+SAME_WORDS = {"make up": "makeup", "hair cut": "haircut", "hair style": "hairstyle", "eye shadow": "eyeshadow",
+              "hee": "he"}
+
+
+def normal_words(text: str) -> list[str]:
+    text = words(text)
+    for a, b in SAME_WORDS.items():
+        text = re.sub(rf"(?<!\S){a}(?!\S)", b, text)
+    return text.split()
+
+
+def word_errors(said: list[str], heard: list[str]) -> int:
+    """Edit distance in words (substitutions, deletions, insertions)."""
+    row = list(range(len(heard) + 1))
+    for i, w in enumerate(said, 1):
+        prev, row[0] = row[0], i
+        for j, h in enumerate(heard, 1):
+            prev, row[j] = row[j], min(row[j] + 1, row[j - 1] + 1, prev + (w != h))
+    return row[-1]
+
+
+def wer_pass(res: pathlib.Path) -> int:
+    with tempfile.TemporaryDirectory(prefix="dzvoices-") as d:
+        tmp = pathlib.Path(d)
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+            heard = dict(zip(LINES, pool.map(lambda n: recognise(res, tmp, None, n), LINES)))
+    errors = total = 0
+    for name in sorted(LINES):
+        said, got = normal_words(LINES[name]), normal_words(heard[name].replace("/", " "))
+        e = word_errors(said, got)
+        errors += e
+        total += len(said)
+        print(f"{e}/{len(said)}  {' '.join(said)!r} heard {' '.join(got)!r}")
+    print(f"word error rate {100.0 * errors / total:.1f}% ({errors} of {total} words, {len(LINES)} lines)")
+    return 0
 
 
 def _selfcheck() -> None:
@@ -123,14 +171,22 @@ def _selfcheck() -> None:
     st = 12.0 * np.log2(pitch_track(glide) / 150.0)
     assert 8.0 < float(np.percentile(st, 90) - np.percentile(st, 10)) < 12.0
     assert decoys(["oh wow wonderful", "wonderful"]) == ["oh well wonderful"]
+    assert word_errors("a b c".split(), "a x c d".split()) == 2 and word_errors([], ["a"]) == 1
+    assert normal_words("Hee hee, the make up!") == ["he", "he", "the", "makeup"]
 
 
 def main() -> int:
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    wer = args[:1] == ["--wer"]
+    if wer:
+        args = args[1:]
+    if len(args) != 1:
         print(__doc__)
         return 2
     _selfcheck()
-    res = pathlib.Path(sys.argv[1])
+    res = pathlib.Path(args[0])
+    if wer:
+        return wer_pass(res)
     texts = sorted({words(t) for t in LINES.values()})
     with tempfile.TemporaryDirectory(prefix="dzvoices-") as d:
         tmp = pathlib.Path(d)

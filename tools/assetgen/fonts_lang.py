@@ -2,7 +2,7 @@
 
 - "MultiLanguage.plist": key "Dazzle Duo" -> 55 titles, in language index order.
 - "LanguageName.plist": arrays "Name" (each language in its own script) and
-  "LanguageCode" (its code), 55 entries each.
+  "LanguageCode" (the code its row shows, "DE", "US"), 55 entries each.
 - The fonts the game asks for, made from free fonts of Debian's packages and
   subset to the characters the game shows:
     "GROBOLD.ttf"     <- Cherry Bomb One (a heavy, round, bubbly display face)
@@ -25,7 +25,7 @@ from fontTools import subset
 from fontTools.ttLib import TTFont, scaleUpem
 from fontTools.ttLib.tables._g_l_y_f import Glyph, GlyphComponent
 
-from fonts_lang_tables import CODES, LANGUAGES, NAMES, TITLES
+from fonts_lang_tables import LANGUAGES, NAMES, SHOWN_CODES, TITLES
 
 NOTO = "/usr/share/fonts/truetype/noto/"
 CJK_REGULAR = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
@@ -102,7 +102,7 @@ def multi_language_plist() -> str:
 
 def language_name_plist() -> str:
     return _plist(["<dict>", "\t<key>Name</key>"] + _string_array(NAMES, "\t")
-                  + ["\t<key>LanguageCode</key>"] + _string_array(CODES, "\t") + ["</dict>"])
+                  + ["\t<key>LanguageCode</key>"] + _string_array(SHOWN_CODES, "\t") + ["</dict>"])
 
 
 def fallback_plist() -> str:
@@ -120,8 +120,8 @@ def fallback_plist() -> str:
 def shown_text() -> set[str]:
     """Every character the game writes with a font: names, codes and titles."""
     chars: set[str] = set()
-    for code, name, title in LANGUAGES:
-        for text in (code, name, title):
+    for (code, name, title), shown in zip(LANGUAGES, SHOWN_CODES):
+        for text in (code, shown, name, title):
             # Shapers split two-part vowel signs (Tamil, Bengali, Kannada...) into
             # their parts and may compose others: keep both spellings' glyphs.
             for form in ("NFC", "NFD"):

@@ -70,5 +70,10 @@ LANGUAGES: list[tuple[str, str, str]] = [
 ]
 
 CODES = [c for c, _, _ in LANGUAGES]
+# The code each row of the language list shows: two capitals a parent knows
+# (the language's own code; for the four English rows the country, so that
+# no two rows look alike and "UK" stays Ukrainian's).
+SHOWN_CODE_EXCEPTIONS = {"ad": "US", "em": "AU", "en": "GB", "px": "EN"}
+SHOWN_CODES = [SHOWN_CODE_EXCEPTIONS.get(c, c.upper()) for c in CODES]
 NAMES = [n for _, n, _ in LANGUAGES]
 TITLES = [t for _, _, t in LANGUAGES]

@@ -104,6 +104,47 @@ def tex_confetti() -> cairo.ImageSurface:
     return s
 
 
+def tex_sprinkle() -> cairo.ImageSurface:
+    """A loose handful of confetti: a paper strip, a round dot and a little
+    star apart from one another (light grey edges, white faces), so each
+    particle scatters three pieces."""
+    s, c = _surface()
+    c.set_line_join(cairo.LINE_JOIN_ROUND)
+    # the strip, on a slant in the upper left
+    c.save()
+    c.translate(TEX * 0.32, TEX * 0.3)
+    c.rotate(-0.5)
+    w, h, r = TEX * 0.42, TEX * 0.2, 4
+    x, y = -w / 2, -h / 2
+    c.new_sub_path()
+    c.arc(x + w - r, y + r, r, -math.pi / 2, 0)
+    c.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
+    c.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
+    c.arc(x + r, y + r, r, math.pi, 3 * math.pi / 2)
+    c.close_path()
+    c.set_source_rgba(0.88, 0.88, 0.88, 1)
+    c.fill()
+    c.rectangle(x + 3, y + 3, w - 6, h * 0.38)
+    c.set_source_rgba(1, 1, 1, 1)
+    c.fill()
+    c.restore()
+    # the dot, lower right
+    c.arc(TEX * 0.74, TEX * 0.7, TEX * 0.13, 0, 2 * math.pi)
+    c.set_source_rgba(0.88, 0.88, 0.88, 1)
+    c.fill()
+    c.arc(TEX * 0.72, TEX * 0.67, TEX * 0.08, 0, 2 * math.pi)
+    c.set_source_rgba(1, 1, 1, 1)
+    c.fill()
+    # the star, lower left
+    _star_path(c, TEX * 0.26, TEX * 0.74, TEX * 0.17, TEX * 0.08, 5)
+    c.set_source_rgba(0.88, 0.88, 0.88, 1)
+    c.set_line_width(3)
+    c.stroke_preserve()
+    c.set_source_rgba(1, 1, 1, 1)
+    c.fill()
+    return s
+
+
 def tex_drop() -> cairo.ImageSurface:
     """A water drop, point up, with a catch-light."""
     s, c = _surface()
@@ -149,7 +190,7 @@ def embed(surface: cairo.ImageSurface) -> str:
     return base64.b64encode(gzip.compress(png_bytes(surface), compresslevel=9, mtime=0)).decode("ascii")
 
 
-TEXTURES = {"dot": tex_dot, "star": tex_star, "twinkle": tex_twinkle, "confetti": tex_confetti,
+TEXTURES = {"dot": tex_dot, "star": tex_star, "twinkle": tex_twinkle, "confetti": tex_confetti, "sprinkle": tex_sprinkle,
             "drop": tex_drop, "puff": tex_puff}
 
 
@@ -220,13 +261,19 @@ SYSTEMS: dict[str, dict] = {
         speed=140, speed_var=60, gravity=(0, -40), size=38, size_var=12, end_size=4,
         spin=(0, 90, 180, 90), start=rgba(255, 236, 150), start_var=(0.0, 0.1, 0.3, 0),
         end=rgba(255, 255, 255, 0), additive=True, pos=(512, 384), pos_var=(18, 18)),
-    # A phase is complete: a confetti cannon that covers the screen and flutters down.
+    # A phase is complete: a confetti cannon that covers the screen and
+    # flutters down. It throws as many particles as it always has (the rate,
+    # maxParticles / life, and the duration are kept: every particle draws
+    # from the game's random source, so more would change what the game picks
+    # after a celebration); it is fuller for each particle scattering three
+    # pieces, larger, and staying longer. Red is always full, so they come out pink, coral, peach,
+    # butter yellow, lilac and white, never a muddy brown or grey.
     "PhaseCompleteParticle.plist": system(
-        "confetti", max_particles=420, duration=1.2, life=3.2, life_var=0.6, angle=90, angle_var=70,
-        speed=620, speed_var=200, gravity=(0, -420), size=30, size_var=10, end_size=24, end_size_var=8,
-        spin=(0, 180, 900, 400), start=rgba(240, 140, 200), start_var=(0.25, 0.45, 0.45, 0),
-        end=rgba(240, 160, 210, 0.85), end_var=(0.25, 0.45, 0.45, 0.1),
-        pos=(512, 300), pos_var=(380, 60)),
+        "sprinkle", max_particles=525, duration=1.2, life=4.0, life_var=0.6, angle=90, angle_var=75,
+        speed=680, speed_var=220, gravity=(0, -380), size=70, size_var=16, end_size=62, end_size_var=12,
+        spin=(0, 180, 900, 400), start=rgba(255, 150, 200), start_var=(0.0, 0.42, 0.3, 0),
+        end=rgba(255, 170, 210, 0.9), end_var=(0.0, 0.42, 0.3, 0.1),
+        pos=(512, 300), pos_var=(420, 80)),
     # Mask sparkles: a few slow twinkles on each mask piece, for as long as it shows.
     "Sine_Particle1.plist": system(
         "twinkle", max_particles=5, duration=-1, life=1.2, life_var=0.5, angle=90, angle_var=180,

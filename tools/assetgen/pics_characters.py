@@ -29,7 +29,9 @@ MOTHER_RIGS = {
     "salon": Rig((461.09, 440.83), (590.79, 425.83)),
     "spa": Rig((557, 550), (653, 539)),
     "dress": Rig((521, 572), (607, 562)),
-    "select": Rig((240, 629.9), (324, 620.2)),
+    # 0.92 of the first drawing, about her feet: her hair stays clear of the
+    # top edge and of the back arrow above her left shoulder.
+    "select": Rig((243.36, 589.99), (320.64, 581.06)),
 }
 BABY_RIGS = {
     "main": Rig((590, 269), (670, 278)),
@@ -262,6 +264,10 @@ def m_main_character():
     return seq(upright(rig, body), m_face("main"))
 
 
+# The width of the mother's back hair on the title screen, of its width elsewhere.
+MAIN_HAIR_WIDTH = 0.86
+
+
 def m_main_hair():
     rig = MOTHER_RIGS["main"]
     nx = nx_of(rig, M)
@@ -270,7 +276,12 @@ def m_main_hair():
         ctx.push_group()
         ctx.save()
         rig.head(ctx)
+        # The title screen stands her at its right edge: there her hair falls
+        # closer to her shoulders, so all of her stays well inside the screen.
+        ctx.save()
+        ctx.scale(MAIN_HAIR_WIDTH, 1.0)
         D.mother_hair_back(ctx, rig, 1)
+        ctx.restore()
         ctx.set_operator(cairo.OPERATOR_CLEAR)
         D.head_path(ctx, M)
         ctx.fill()

@@ -597,6 +597,76 @@ def _curl_blobs(ctx, rig, colour, centres):
         stroke(ctx, S.darker(colour, 0.15), lw(rig, 2))
 
 
+def _swirl(ctx, rig, x, y, r, turn, dark, light):
+    """One curl's mark inside a mass of curly hair: a spiral of shadow that
+    winds inwards, lit on its upper side."""
+    n = 18
+    for i in range(n + 1):
+        a = turn * (math.pi * 1.7 * i / n) + (math.pi * 0.1 if turn > 0 else math.pi * 0.9)
+        rr = r * (1.0 - 0.55 * i / n)
+        pt = (x + rr * math.cos(a), y + rr * math.sin(a))
+        ctx.line_to(*pt) if i else ctx.move_to(*pt)
+    stroke(ctx, dark, lw(rig, 4.5), 0.65)
+    ctx.arc(x - 0.15 * r, y + 0.2 * r, r * 0.75, math.pi * 0.35, math.pi * 0.8)
+    stroke(ctx, light, lw(rig, 4), 0.75)
+
+
+def _curly_mass(ctx, rig, colour, puffs, swirls):
+    _curly_mass_with(ctx, rig, colour, None, puffs, swirls)
+
+
+def _curly_mass_with(ctx, rig, colour, outline, puffs, swirls):
+    """As _curly_mass, with a closed outline (a cap of hair) among the puffs."""
+    line = S.darker(colour, 0.3)
+
+    def pieces():
+        if outline:
+            yield lambda: _closed(ctx, outline)
+        for (x, y, r) in puffs:
+            yield lambda x=x, y=y, r=r: S.ellipse_path(ctx, x, y, r, r)
+
+    # every piece's outline first: the fills cover the inner half of each, so
+    # only the mass's outer edge keeps a line
+    for piece in pieces():
+        ctx.new_path()
+        piece()
+        stroke(ctx, line, lw(rig, 6))
+    ctx.push_group()
+    for piece in pieces():
+        ctx.new_path()
+        piece()
+        S.set_color(ctx, colour)
+        ctx.fill()
+    # shading lands only on the hair itself
+    ctx.set_operator(cairo.OPERATOR_ATOP)
+    gr = cairo.LinearGradient(0, 3.5, 0, -5.5)
+    dark = S.darker(colour, 0.16)
+    gr.add_color_stop_rgba(0.0, *(v / 255 for v in dark), 0.0)
+    gr.add_color_stop_rgba(1.0, *(v / 255 for v in dark), 0.7)
+    ctx.set_source(gr)
+    ctx.paint()
+    for (x, y, r, turn) in swirls:
+        ctx.new_path()
+        _swirl(ctx, rig, x, y, r, turn, S.darker(colour, 0.24), S.lighter(colour, 0.3))
+    ctx.set_operator(cairo.OPERATOR_OVER)
+    ctx.pop_group_to_source()
+    ctx.paint()
+    ctx.new_path()
+
+
+def _curl_column(side, x0, y0, y1, r0, r1, wobble, seed):
+    """Puffs down one side of the head, alternating in and out a little and
+    shrinking towards the ends."""
+    out = []
+    n = max(2, int(round((y0 - y1) / (0.8 * (r0 + r1) / 2))))
+    for i in range(n + 1):
+        t = i / n
+        r = r0 + (r1 - r0) * t
+        dx = wobble * (1 if (i + seed) % 2 else -1)
+        out.append((side * (x0 + dx + 0.25 * t), y0 + (y1 - y0) * t, r))
+    return out
+
+
 def mother_hair_back(ctx, rig, style_no):
     col = V.MUMMY_HAIR[style_no]["color"]
     if style_no == 1:
@@ -605,13 +675,17 @@ def mother_hair_back(ctx, rig, style_no):
         _hair_fill(ctx, rig, S.darker(col, 0.08),
                    strands=[[(-2.4, 1.0), (-2.5, -2.0), (-2.3, -4.8)], [(2.4, 1.0), (2.5, -2.0), (2.3, -4.8)]])
     elif style_no == 4:
-        cs = []
+        # a full, round mass of curls behind the head, down over the shoulders
+        back = S.darker(col, 0.08)
+        puffs = [(-1.9, 2.6, 0.95), (-0.75, 3.25, 0.95), (0.55, 3.3, 0.95), (1.75, 2.75, 0.95), (0.0, 2.4, 1.2)]
         for side in (-1, 1):
-            for i, y in enumerate((1.8, 0.8, -0.3, -1.4, -2.5, -3.6, -4.6)):
-                cs.append((side * (2.55 + 0.18 * (i % 2)), y, 0.72))
-                cs.append((side * 1.7, y - 0.3, 0.7))
-        cs += [(-1.3, 2.9, 0.8), (0, 3.2, 0.85), (1.3, 2.9, 0.8)]
-        _curl_blobs(ctx, rig, S.darker(col, 0.08), cs)
+            puffs += _curl_column(side, 2.45, 1.6, -4.6, 0.9, 0.62, 0.14, 0 if side < 0 else 1)
+            puffs += _curl_column(side, 1.75, 0.6, -3.9, 0.8, 0.6, 0.1, 1 if side < 0 else 0)
+        swirls = []
+        for side in (-1, 1):
+            swirls += [(side * 2.55, 1.1, 0.42, side), (side * 2.35, -0.6, 0.4, -side), (side * 2.6, -2.3, 0.38, side),
+                       (side * 2.45, -3.9, 0.34, -side), (side * 1.6, 2.9, 0.4, side)]
+        _curly_mass(ctx, rig, back, puffs, swirls)
     elif style_no == 5:
         _closed(ctx, [(1.1, 3.0), (2.4, 3.35), (3.35, 2.2), (3.45, 0.0), (3.2, -2.2), (2.85, -3.7),
                       (2.55, -2.2), (2.45, 0.0), (2.2, 1.6), (1.5, 2.3)])
@@ -654,18 +728,19 @@ def mother_hair_front(ctx, rig, style_no):
         S.rounded_rect_path(ctx, -0.5, 2.85, 1.4, 0.32, 0.14)
         fo(ctx, rig, (255, 120, 170), 2.5)
     elif style_no == 4:
-        cs = []
+        # a cap of curls over the crown with a soft fringe of big swept curls
+        # that ends above the brows, and curls framing each side of the face
+        cap = [(-2.5, 0.3), (-2.35, 1.9), (-1.3, 2.95), (0.2, 3.2), (1.6, 2.85), (2.45, 1.8), (2.55, 0.3),
+               (2.05, 0.7), (1.6, 1.6), (0.5, 1.85), (-0.6, 1.85), (-1.65, 1.55), (-2.05, 0.6)]
+        puffs = [(-1.55, 2.45, 0.75), (-0.45, 2.85, 0.75), (0.75, 2.8, 0.75), (1.8, 2.3, 0.7)]
         for side in (-1, 1):
-            for i, y in enumerate((0.9, -0.2, -1.3, -2.4, -3.5, -4.4)):
-                cs.append((side * (2.3 + 0.12 * (i % 2)), y, 0.55))
-        _curl_blobs(ctx, rig, col, cs)
-        _closed(ctx, [(-2.5, 0.3), (-2.35, 1.9), (-1.3, 2.95), (0.2, 3.2), (1.6, 2.85), (2.45, 1.8), (2.55, 0.3),
-                      (2.05, 0.7), (1.6, 1.6), (0.5, 1.85), (-0.6, 1.85), (-1.65, 1.55), (-2.05, 0.6)])
-        _hair_fill(ctx, rig, col, strands=[[(-1.5, 1.9), (-1.0, 2.5), (-0.2, 2.4)], [(0.4, 2.1), (1.0, 2.7), (1.8, 2.1)]],
-                   shine=(-0.5, 2.7, 1.1, 0.3))
-        # a fringe of little curls that ends above the brows
-        _curl_blobs(ctx, rig, col, [(-1.85, 1.45, 0.32), (-1.25, 1.78, 0.34), (-0.55, 1.92, 0.34), (0.15, 1.95, 0.34),
-                                    (0.85, 1.9, 0.34), (1.5, 1.66, 0.32), (2.0, 1.2, 0.28)])
+            puffs += _curl_column(side, 2.3, 1.0, -4.0, 0.55, 0.42, 0.08, 0 if side < 0 else 1)
+        swirls = [(-1.5, 2.2, 0.42, 1), (-0.35, 2.55, 0.45, 1), (0.85, 2.5, 0.45, -1), (1.8, 2.0, 0.4, -1),
+                  (-0.95, 3.05, 0.35, -1), (0.3, 3.15, 0.35, 1)]
+        for side in (-1, 1):
+            swirls += [(side * 2.35, 0.3, 0.32, side), (side * 2.4, -1.5, 0.3, -side), (side * 2.5, -3.2, 0.28, side)]
+        # the cap's own edge is the fringe: one shape with the puffs
+        _curly_mass_with(ctx, rig, col, cap, puffs, swirls)
     elif style_no == 5:
         _closed(ctx, [(-2.3, -0.3), (-2.3, 1.4), (-1.6, 2.7), (0, 3.15), (1.6, 2.75), (2.3, 1.5), (2.35, -0.3),
                       (2.0, -0.5), (1.95, 0.9), (1.6, 1.6), (0.8, 1.75), (0.0, 1.62), (-0.8, 1.45), (-1.5, 1.32),

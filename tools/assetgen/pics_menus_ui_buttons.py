@@ -31,6 +31,7 @@ SIZES = {
     "Indication_Hand.png": (124, 112),
     "Indication2.png": (150, 150),
     "RoundBox.png": (580, 92),
+    "LanguageChosen.png": (56, 56),
     "scrollbar_vertical.png": (11, 11),
     "scrollbar_horizontal.png": (11, 11),
 }
@@ -119,6 +120,11 @@ def btn_share(path):
 
 
 def btn_done(path):
+    _button(path, D.GREEN, D.icon_check, 1.0, icon_scale=1.05)
+
+
+def language_chosen(path):
+    """The tick at the end of the language list's row for the language in use."""
     _button(path, D.GREEN, D.icon_check, 1.0, icon_scale=1.05)
 
 
@@ -260,6 +266,7 @@ PICTURES = {
     "Indication_Hand.png": indication_hand,
     "Indication2.png": indication_circle,
     "RoundBox.png": round_box,
+    "LanguageChosen.png": language_chosen,
     "scrollbar_vertical.png": scrollbar,
     "scrollbar_horizontal.png": scrollbar,
 }

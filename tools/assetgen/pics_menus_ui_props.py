@@ -108,9 +108,11 @@ def curtain_top(ctx, w, depth, colour):
     ctx.fill()
 
 
-def side_curtain(ctx, side, w, h, top, colour):
+def side_curtain(ctx, side, w, h, top, colour, reach=1.0):
+    """A drape tied back at one side of a stage; `reach` scales how far it
+    comes in from the edge."""
     x = 0 if side == 0 else w
-    d = 1 if side == 0 else -1
+    d = (1 if side == 0 else -1) * reach
     ctx.move_to(x, top)
     ctx.curve_to(x + d * 120, top + 40, x + d * 70, h * 0.45, x + d * 34, h * 0.55)
     ctx.curve_to(x + d * 60, h * 0.66, x + d * 60, h * 0.8, x + d * 40, h)
@@ -395,29 +397,43 @@ def lens_case(ctx, cx, cy, s, iris):
 # ---------------------------------------------------------------- salon and spa
 
 def scissors(ctx, cx, cy, s, colour=D.CORAL, tilt=-0.5):
+    """Open scissors: each half is one piece, a steel blade that runs through
+    the pivot into a plastic shank and its finger loop, so blade and loop meet."""
+    blade_turn, loop_turn = 0.22, 0.35
+    loop_at, loop_rx, loop_ry = s * 0.30, s * 0.12, s * 0.16
     ctx.save()
     ctx.translate(cx, cy)
     ctx.rotate(tilt)
+    # the shanks and loops first: the blades lie over them at the pivot
     for sx in (-1, 1):
         ctx.save()
-        ctx.rotate(sx * 0.22)
-        ctx.move_to(-s * 0.035, 0)
-        ctx.line_to(0, -s * 0.55)
-        ctx.line_to(s * 0.05, 0)
+        ctx.rotate(sx * loop_turn)
+        ctx.move_to(-s * 0.045, -s * 0.02)
+        ctx.line_to(s * 0.045, -s * 0.02)
+        ctx.line_to(s * 0.06, loop_at - loop_ry * 0.8)
+        ctx.line_to(-s * 0.06, loop_at - loop_ry * 0.8)
         ctx.close_path()
-        shape(ctx, (226, 230, 240))
-        ctx.restore()
-    for sx in (-1, 1):
-        ctx.save()
-        ctx.rotate(sx * 0.35)
-        D.ellipse(ctx, 0, s * 0.28, s * 0.12, s * 0.16)
+        shape(ctx, colour)
+        D.ellipse(ctx, 0, loop_at, loop_rx, loop_ry)
         ctx.new_sub_path()
-        ctx.arc_negative(0, s * 0.28, s * 0.07, 2 * math.pi, 0)
+        ctx.arc_negative(0, loop_at, s * 0.07, 2 * math.pi, 0)
         ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
         shape(ctx, colour)
         ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
         ctx.restore()
-    ctx.arc(0, 0, s * 0.04, 0, 2 * math.pi)
+    for sx in (-1, 1):
+        ctx.save()
+        ctx.rotate(sx * blade_turn)
+        ctx.move_to(0, -s * 0.55)
+        ctx.line_to(s * 0.055, -s * 0.02)
+        ctx.line_to(s * 0.04, s * 0.06)
+        ctx.line_to(-s * 0.04, s * 0.06)
+        ctx.line_to(-s * 0.04, -s * 0.02)
+        ctx.close_path()
+        shape(ctx, (226, 230, 240))
+        gloss(ctx, s * 0.012, -s * 0.28, s * 0.012, s * 0.16, 0.6)
+        ctx.restore()
+    ctx.arc(0, 0, s * 0.045, 0, 2 * math.pi)
     shape(ctx, (200, 200, 214), 2)
     ctx.restore()
 
@@ -864,7 +880,29 @@ def wig(ctx, cx, cy, s, hair, style, mannequin=(234, 232, 244), accent=None, bab
     hy = cy - s * 0.08
     dark = D.shade(hair, 0.92)
     # hair behind the head (the stand is drawn in front of it)
-    if style in ("long", "curly_long"):
+    if style == "curly_long":
+        # one puffy mass of curls down both sides, outlined round its edge
+        # only, with a few swirls: as the dress-up draws it on the mother
+        puffs = [(cx + sx * head_r * (1.0 + (0.1 if k % 2 else -0.05)), hy + head_r * 0.1 + k * s * 0.085,
+                  head_r * (0.46 - 0.035 * k)) for sx in (-1, 1) for k in range(5)]
+        for (x, y, r) in puffs:
+            ctx.new_sub_path()
+            ctx.arc(x, y, r, 0, 2 * math.pi)
+            ctx.set_line_width(6)
+            ctx.set_source_rgba(*D.rgb(D.shade(dark, 0.72)))
+            ctx.stroke()
+        for (x, y, r) in puffs:
+            ctx.new_sub_path()
+            ctx.arc(x, y, r, 0, 2 * math.pi)
+            ctx.set_source_rgba(*D.rgb(dark))
+            ctx.fill()
+        for (x, y, r) in puffs[1::2]:
+            ctx.new_sub_path()
+            ctx.arc(x, y, r * 0.5, math.pi * 0.9, math.pi * 2.2)
+            ctx.set_line_width(2)
+            ctx.set_source_rgba(*D.rgb(D.shade(hair, 0.75)))
+            ctx.stroke()
+    elif style == "long":
         length = 0.46
         ctx.move_to(cx - head_r * 1.1, hy)
         ctx.curve_to(cx - head_r * 1.2, hy + s * length * 0.6, cx - head_r * 1.1, hy + s * length,
@@ -875,20 +913,14 @@ def wig(ctx, cx, cy, s, hair, style, mannequin=(234, 232, 244), accent=None, bab
                      cx + head_r * 1.1, hy)
         ctx.close_path()
         shape(ctx, dark)
-        if style == "curly_long":
-            for k in range(4):
-                for sx in (-1, 1):
-                    ctx.arc(cx + sx * head_r * 1.0, hy + head_r * 0.35 + k * s * 0.1, head_r * 0.28, 0, 2 * math.pi)
-                    shape(ctx, hair)
-        else:
-            for sx in (-1, 1):
-                for k in range(2):
-                    x = cx + sx * head_r * (0.75 + 0.2 * k)
-                    ctx.move_to(x, hy + head_r * 0.6)
-                    ctx.line_to(x - sx * 2, hy + s * length * 0.92)
-            ctx.set_line_width(2)
-            ctx.set_source_rgba(*D.rgb(D.shade(hair, 0.75)))
-            ctx.stroke()
+        for sx in (-1, 1):
+            for k in range(2):
+                x = cx + sx * head_r * (0.75 + 0.2 * k)
+                ctx.move_to(x, hy + head_r * 0.6)
+                ctx.line_to(x - sx * 2, hy + s * length * 0.92)
+        ctx.set_line_width(2)
+        ctx.set_source_rgba(*D.rgb(D.shade(hair, 0.75)))
+        ctx.stroke()
     elif style == "pony":
         ctx.move_to(cx + head_r * 0.2, hy - head_r * 0.95)
         ctx.curve_to(cx + head_r * 1.8, hy - head_r * 1.3, cx + head_r * 1.7, hy + s * 0.26,

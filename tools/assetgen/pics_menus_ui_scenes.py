@@ -102,9 +102,10 @@ def main_screen_bg(path):
     ctx.stroke()
     # curtain valance along the top
     P.curtain_top(ctx, w, 70, D.HOT_PINK)
-    # side curtains
+    # side curtains, tied back narrow: the mother's hair at the right ends
+    # on the open stage, well inside the screen
     for side in (0, 1):
-        P.side_curtain(ctx, side, w, h, 70, D.mix(D.HOT_PINK, D.PINK, 0.45))
+        P.side_curtain(ctx, side, w, h, 70, D.mix(D.HOT_PINK, D.PINK, 0.45), reach=0.6)
     rng = random.Random(3)
     _twinkles(ctx, rng, 18, w, h * 0.7, 6, 14, 0.85, ybox=(90, h * 0.68))
     D.save(surf, path)

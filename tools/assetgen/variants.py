@@ -73,7 +73,8 @@ EYE_COLOURS = {
     2: {"name": "blue", "color": (52, 132, 232)},
     3: {"name": "green", "color": (52, 168, 84)},
     4: {"name": "violet", "color": (140, 70, 210)},
-    5: {"name": "honey", "color": (222, 158, 30)},
+    # Human eye colours only: a bright yellow iris reads as a cat's eye.
+    5: {"name": "grey", "color": (118, 138, 156)},
 }
 
 # ---------------------------------------------------------------- dress-up --

@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 res=$(dirname "$exe")/Resources
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-codes=$(/usr/bin/python3 -c "import plistlib,sys; print(' '.join(sorted(set(plistlib.load(open(sys.argv[1],'rb'))['LanguageCode']))))" "$res/LanguageName.plist")
+codes=$(/usr/bin/python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import fonts_lang_tables as t; print(' '.join(sorted(set(t.CODES))))" "$here/../assetgen")
 for lang in $codes; do
     for walk in "$here"/menus/*.script; do
         echo "$lang $walk"

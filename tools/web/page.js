@@ -153,6 +153,20 @@ window.dzPixelRatio = function () {
   return ratio;
 };
 
+// --- The drawing can be taken away: a phone's browser takes the canvas's
+// WebGL context when the tab goes to the background, and a GPU reset takes
+// it anywhere. Asking for it back (preventDefault) makes the browser restore
+// it; the game plays on meanwhile and, once it is back, makes its pictures
+// again and draws as before.
+
+canvas.addEventListener("webglcontextlost", function (e) {
+  e.preventDefault();
+  if (window.Module && Module._dz_graphics_lost) Module._dz_graphics_lost();
+}, false);
+canvas.addEventListener("webglcontextrestored", function () {
+  if (window.Module && Module._dz_graphics_restored) Module._dz_graphics_restored();
+}, false);
+
 // --- Sound: browsers start audio only inside a gesture they honour
 // (touchend, pointerup, click, keydown; not touchstart). Each such gesture
 // resumes the game's audio until it runs, then the page stops listening.

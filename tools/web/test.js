@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // The game in headless Chromium, against the desktop build.
-//   node tools/web/test.js --web build-web --desktop build/dazzle-duo [--out DIR] [--keep]
+//   node tools/web/test.js --web build-web --desktop build/dazzle-duo [--out DIR] [--keep] [--only TEXT]
+// (--only: just the checks whose name holds TEXT)
 //
 // 1. By hand: the page opens on 127.0.0.1, the main screen shows in the
 //    console trace, a tap on play reaches the activity selection, and the
@@ -21,6 +22,8 @@
 // 9. The menus play from their own package (the activities' held back).
 // 10. A second visit transfers no game files; offline, a reload plays on to
 //    the salon.
+// 11. The canvas loses its WebGL context in the salon after a stroke and
+//    gets it back: the picture comes back, and the next scene draws.
 // Prints "N passed, N failed".
 "use strict";
 const { execFileSync } = require("child_process");
@@ -31,13 +34,14 @@ const { Browser, sleep } = require("./chromium");
 const { startServer, STRICT_CSP } = require("./serve");
 
 const args = process.argv.slice(2);
-const opt = { web: "build-web", desktop: "build/dazzle-duo", out: null, keep: false };
+const opt = { web: "build-web", desktop: "build/dazzle-duo", out: null, keep: false, only: null };
 for (let i = 0; i < args.length; ++i) {
   const a = args[i];
   if (a === "--web") opt.web = args[++i];
   else if (a === "--desktop") opt.desktop = args[++i];
   else if (a === "--out") opt.out = args[++i];
   else if (a === "--keep") opt.keep = true;
+  else if (a === "--only") opt.only = args[++i];
   else { console.error(`unknown option ${a}`); process.exit(2); }
 }
 const here = __dirname;
@@ -57,6 +61,7 @@ const FIRST_LANGUAGE = at(512, 660);
 
 let passed = 0, failed = 0;
 async function check(name, fn) {
+  if (opt.only && !name.includes(opt.only)) return;
   const start = Date.now();
   try {
     await fn();
@@ -427,6 +432,44 @@ async function main() {
         p.close();
       } finally {
         await menus.close();
+      }
+    });
+
+    await check("the drawing lost in the salon and restored: the picture comes back, the next scene draws", async () => {
+      const p = await browser.page();
+      try {
+        await p.navigate(`${base}?script=lost&trace=console&lang=en&seed=7`);
+        await p.waitTrace((o) => o.ev === "screenshot" && o.file === "shots/lost-stroke.png", "the salon after the stroke", 90000);
+        await sleep(500);
+        const before = path.join(out, "lost_before.png");
+        fs.writeFileSync(before, await p.screenshot());
+        await p.evaluate(`window.dzLoseContext = canvas.getContext("webgl").getExtension("WEBGL_lose_context");
+          dzLoseContext.loseContext(); true`);
+        const lost = await p.waitTrace((o) => o.ev === "log" && /the GL context is gone/.test(o.text),
+          "the game hearing of the loss", 10000);
+        assert(await p.evaluate(`canvas.getContext("webgl").isContextLost()`), "the context is not lost");
+        await sleep(1500);
+        await p.evaluate(`dzLoseContext.restoreContext(); true`);
+        const back = await p.waitTrace((o) => o.ev === "log" && /a new GL context/.test(o.text),
+          "the game making its pictures again", 10000);
+        // The game played on while the drawing was away: its clock moved.
+        assert(back.t > lost.t, `the game's clock stood still while the drawing was away (${lost.t} s, ${back.t} s)`);
+        await sleep(1500);
+        const after = path.join(out, "lost_after.png");
+        fs.writeFileSync(after, await p.screenshot());
+        compare(before, after, path.join(out, "diff_lost.png"));
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "ph1_SpaView", "the spa after the next button", 90000);
+        await sleep(4000);
+        const spa = path.join(out, "lost_spa.png");
+        fs.writeFileSync(spa, await p.screenshot());
+        assert(!same(after, spa, path.join(out, "diff_lost_spa.png")), "the spa shows the salon's picture: nothing drew");
+        const bright = Number(execFileSync(PYTHON, ["-c",
+          "import sys; from PIL import Image, ImageStat; print(ImageStat.Stat(Image.open(sys.argv[1]).convert('L')).mean[0])",
+          spa], { encoding: "utf8" }).trim());
+        assert(bright > 30, `the spa after the restore is dark (mean ${bright})`);
+        assert(!(await p.evaluate("document.documentElement.dataset.failure || ''")), "a failure page showed");
+      } finally {
+        p.close();
       }
     });
 

@@ -333,6 +333,28 @@ class SceneGeometry(unittest.TestCase):
             self.assertGreater((n & body).sum(), 0.5 * n.sum(), "necklace %d is off the body" % v)
 
 
+class MenuFraming(unittest.TestCase):
+    # The menus show whole characters: nothing of them runs into an edge of
+    # the screen (the title screen's mother stands at its right, the
+    # character choice's mother reaches up towards its top); the title
+    # screen's mother ends at the bottom edge by design, a bust to the floor.
+    MARGIN = 40
+
+    def test_title_screen_mother_stays_inside_the_right_edge(self):
+        parts = [("MOM_charactr.png", (839, 267)), ("MOM_hair.png", (826, 357)), ("MOM_eye-back.png", (821, 378)),
+                 ("MOM_eye-brow.png", (825, 412)), ("MOM_eye-lash.png", (819, 388))]
+        mother = np.zeros((H, W), bool)
+        for name, pos in parts:
+            mother |= placed(name, pos) > 64
+        cols = np.flatnonzero(mother.any(axis=0))
+        self.assertLessEqual(int(cols[-1]), W - self.MARGIN, "the mother reaches x %d" % cols[-1])
+
+    def test_character_choice_mother_stays_below_the_top_edge(self):
+        mother = placed("ch_MOM.png", (282, 450)) > 64
+        rows = np.flatnonzero(mother.any(axis=1))
+        self.assertGreaterEqual(int(rows[0]), self.MARGIN, "the mother's hair is %d points from the top" % rows[0])
+
+
 class OverGarments(unittest.TestCase):
     def test_over_garments_leave_face_and_necklace_in_sight(self):
         face = face_area("dress mother") > 100
