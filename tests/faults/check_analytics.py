@@ -138,7 +138,8 @@ for tag, _, _ in CASES:
     # The rasteriser on the game's thread: with a thread of its own, waiting
     # for it would count as blocked.
     launches.append(fr.Launch(exe, tag, os.path.join(work, tag), script, data,
-                              args=["--analytics-endpoint", url], env={"LP_NUM_THREADS": "0"}))
+                              args=["--analytics-endpoint", url], env={"LP_NUM_THREADS": "0"},
+                              measure_blocked=True))
 runs = {l.tag: l.finish() for l in launches}
 
 problems = []

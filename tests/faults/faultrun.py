@@ -81,15 +81,15 @@ def chain(salon="mother", share=True):
 
 
 def main_thread_times(pid):
-    """(now, seconds on a processor, seconds runnable but waiting for one) of
-    the main thread of process `pid`, from the scheduler's statistics; None
-    where the kernel keeps none or the process is gone."""
+    """(seconds on a processor, seconds runnable but waiting for one) of the
+    main thread of process `pid`, from the scheduler's statistics; None where
+    the kernel keeps none or the process is gone."""
     try:
         with open(f"/proc/{pid}/task/{pid}/schedstat", encoding="ascii") as f:
             on_cpu, waiting = (int(v) for v in f.read().split()[:2])
     except (OSError, ValueError):
         return None
-    return time.monotonic(), on_cpu / 1e9, waiting / 1e9
+    return on_cpu / 1e9, waiting / 1e9
 
 
 class Run:
@@ -135,15 +135,27 @@ class Run:
 
 class Launch:
     """A run started in the background; finish() waits for it. A run still
-    going after `timeout` seconds is killed (and says so in its standard error)."""
+    going after `timeout` seconds is killed (and says so in its standard error).
 
-    def __init__(self, exe, tag, work, script, data_dir, args=(), preexec=None, cwd=None, timeout=600, env=None):
+    With `measure_blocked`, the run's Run.blocked tells how long the game's
+    main thread was blocked (neither running nor waiting for a processor: on
+    a file, a lock, the network...) from its start until its trace was
+    closed. A busy machine lengthens the other two states, not this one. The
+    trace then goes to a file, whose last write tells when it was closed
+    (the end of the run's last frame), whatever a loaded machine does to
+    this script's own threads."""
+
+    SAMPLE_EVERY = 0.05  # seconds between looks at the main thread
+
+    def __init__(self, exe, tag, work, script, data_dir, args=(), preexec=None, cwd=None, timeout=600, env=None,
+                 measure_blocked=False):
         os.makedirs(work, exist_ok=True)
         path = os.path.join(work, tag + ".script")
         with open(path, "w", encoding="utf-8") as f:
             f.write(script)
-        cmd = [os.path.abspath(exe), "--headless", "--window", WINDOW, "--seed", "5", "--script", path, "--trace", "-",
-               "--data-dir", data_dir]
+        self.trace_file = os.path.join(work, tag + ".program.trace.jsonl") if measure_blocked else None
+        cmd = [os.path.abspath(exe), "--headless", "--window", WINDOW, "--seed", "5", "--script", path,
+               "--trace", self.trace_file or "-", "--data-dir", data_dir]
         cmd += list(args)
         if "--analytics-endpoint" not in args:
             cmd += ["--analytics-endpoint", NO_SERVER]
@@ -156,6 +168,10 @@ class Launch:
         env.setdefault("LP_NUM_THREADS", "1")
         self.proc = subprocess.Popen(cmd, cwd=cwd or work, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      preexec_fn=preexec, env=env)
+        self.samples = []  # (wall clock, seconds on a processor, seconds waiting for one)
+        self.ended = threading.Event()
+        if measure_blocked:
+            threading.Thread(target=self._sample, daemon=True).start()
 
         self.result = None
         # Waited for on a thread of its own, so that its wall time ends when
@@ -163,44 +179,59 @@ class Launch:
         self.waiter = threading.Thread(target=self._wait, daemon=True)
         self.waiter.start()
 
-    def _read_trace(self, into):
-        # Read as it comes, so that the trace's end (the program closes its
-        # standard output once its last frame has run) is seen when it happens.
-        while chunk := self.proc.stdout.read1(1 << 16):
-            into.append(chunk)
-        self.main_thread_at_end = main_thread_times(self.proc.pid)
+    def _sample(self):
+        while not self.ended.is_set():
+            before = time.time()
+            times = main_thread_times(self.proc.pid)
+            after = time.time()
+            # A look that this script was held up in the middle of is no measure.
+            if times and after - before < 0.01:
+                self.samples.append((before, *times))
+            self.ended.wait(self.SAMPLE_EVERY)
+
+    def _blocked(self):
+        """Seconds the main thread was blocked between the first look and the
+        last one before the trace was closed (None where the kernel keeps no
+        scheduler statistics)."""
+        try:
+            closed = os.stat(self.trace_file).st_mtime
+        except OSError:
+            return None
+        looks = [s for s in self.samples if s[0] <= closed]
+        if len(looks) < 2:
+            return None
+        (t0, cpu0, wait0), (t1, cpu1, wait1) = looks[0], looks[-1]
+        return max((t1 - t0) - (cpu1 - cpu0) - (wait1 - wait0), 0.0)
 
     def _wait(self):
         out, err = [], []
-        self.main_thread_at_end = None
-        readers = [threading.Thread(target=self._read_trace, args=(out,), daemon=True),
-                   threading.Thread(target=lambda: err.append(self.proc.stderr.read()), daemon=True)]
+        readers = [threading.Thread(target=lambda s=s, into=into: into.append(s.read()), daemon=True)
+                   for s, into in ((self.proc.stdout, out), (self.proc.stderr, err))]
         for r in readers:
             r.start()
         killed = threading.Timer(self.timeout, self.proc.kill)
         killed.start()
-        # Ended but not yet reaped: what its main thread did is still readable.
-        os.waitid(os.P_PID, self.proc.pid, os.WEXITED | os.WNOWAIT)
-        readers[0].join()
-        times = self.main_thread_at_end or main_thread_times(self.proc.pid)
         # wait4, not Popen.wait: it also gives the run's peak memory.
         _, status, usage = os.wait4(self.proc.pid, 0)
+        self.ended.set()
         timed_out = not killed.is_alive() and status != 0
         killed.cancel()
         self.proc.returncode = os.waitstatus_to_exitcode(status)
         for r in readers:
             r.join()
         text = b"".join(out).decode("utf-8", "replace")
+        if self.trace_file:
+            try:
+                with open(self.trace_file, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+            except OSError:
+                text = ""
         errors = b"".join(err).decode("utf-8", "replace")
         if timed_out:
             errors += f"\n(killed after {self.timeout} s)"
         self.result = Run(self.tag, self.proc.returncode, self.started, text, errors, self.work, usage.ru_maxrss)
-        if times:
-            # Wall time of the main thread up to the trace's end that it spent
-            # neither running nor waiting for a processor: time it was blocked
-            # (on a file, a lock, the network...). A busy machine lengthens the
-            # other two, not this one.
-            self.result.blocked = max(times[0] - self.started - times[1] - times[2], 0.0)
+        if self.trace_file:
+            self.result.blocked = self._blocked()
 
     def finish(self):
         self.waiter.join()
