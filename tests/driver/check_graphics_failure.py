@@ -42,7 +42,7 @@ def run(env_extra, lang):
     p = subprocess.Popen([exe, "--until", "5", "--lang", lang, "--data-dir", data, "--trace", "-",
                           "--analytics-endpoint", "http://127.0.0.1:9"],
                          env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    out, err = p.communicate(timeout=120)
+    out, err = p.communicate(timeout=300)
     events = [json.loads(l) for l in out.splitlines() if l.startswith("{")]
     return p.returncode, err, [e for e in events if e.get("ev") == "message"]
 
@@ -104,11 +104,15 @@ if xvfb and shutil.which("xwininfo"):
                                       os.path.join(work, f"xvfb-data-{len(os.listdir(work))}"),
                                       "--analytics-endpoint", "http://127.0.0.1:9"],
                                      env=env, stdout=subprocess.DEVNULL, stderr=err)
-                # The box shows and the program waits on it: still running, not playing.
-                boxes, deadline = [], time.time() + 60
+                # The box shows and the program waits on it: still running, not
+                # playing. The reason is written before the box is shown: until
+                # then a window of the program's is the game's own, coming up.
+                boxes, deadline = [], time.time() + 300
                 while not boxes and p.poll() is None and time.time() < deadline:
                     time.sleep(0.2)
-                    boxes = box_windows(display)
+                    with open(errfile) as told:
+                        if "the graphics cannot run the game: " in told.read():
+                            boxes = box_windows(display)
                 time.sleep(1)
                 still = p.poll() is None
                 p.kill()

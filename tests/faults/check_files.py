@@ -32,8 +32,10 @@ shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 problems = []
 PNG = b"\x89PNG\r\n\x1a\n"
-# A run that blocks or reads forever is ended long before the default.
-HUNG = 150
+# A run that blocks or reads forever is ended before the test's own limit;
+# a healthy run takes well under a minute, and a sanitizer build on a loaded
+# two-core machine several times that, which this must not mistake for a hang.
+HUNG = 480
 
 
 def salon_shares(salon="mother", shares=2, first=19.5, every=1.0, save_settings=True):
