@@ -9,6 +9,7 @@ is installed) it is a real window, and the program waits on it."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -103,7 +104,7 @@ if xvfb and shutil.which("xwininfo"):
                 p = subprocess.Popen([exe, "--until", "5", "--lang", "fr", "--data-dir",
                                       os.path.join(work, f"xvfb-data-{len(os.listdir(work))}"),
                                       "--analytics-endpoint", "http://127.0.0.1:9"],
-                                     env=env, stdout=subprocess.DEVNULL, stderr=err)
+                                     env=env, stdout=subprocess.DEVNULL, stderr=err, start_new_session=True)
                 # The box shows and the program waits on it: still running, not
                 # playing. The reason is written before the box is shown: until
                 # then a window of the program's is the game's own, coming up.
@@ -115,11 +116,12 @@ if xvfb and shutil.which("xwininfo"):
                             boxes = box_windows(display)
                 time.sleep(1)
                 still = p.poll() is None
-                p.kill()
+                # SDL shows the box from a process of its own: end them both.
+                os.killpg(p.pid, signal.SIGKILL)
                 p.wait()
             text = open(errfile).read()
             if len(boxes) != 1:
-                failures.append(f"{name}, Xvfb: {len(boxes)} message box windows")
+                failures.append(f"{name}, Xvfb: {len(boxes)} message box windows: {boxes}")
             if not still:
                 failures.append(f"{name}, Xvfb: the program did not wait on its message box (status {p.returncode}): "
                                 f"{text.strip()[-400:]!r}")
