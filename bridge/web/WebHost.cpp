@@ -39,19 +39,22 @@ bool WebHost::offerPicture(const std::string& path) {
 
 namespace {
 
-// The language table's code for a language id ("de" for 10): the page's
-// <html lang> follows it, and the page keeps it for its own messages. The
-// table's English variants ("ad", "em", "px") are plain English.
+// The language table's code for a language id ("de" for 10, shown "DE"):
+// the page's <html lang> follows it, and the page keeps it for its own
+// messages. The table's English rows, shown by country ("US", "AU", "GB",
+// "EN"), are plain English.
 std::string languageCode(const std::string& id) {
     char* end = nullptr;
     const long n = std::strtol(id.c_str(), &end, 10);
     if (id.empty() || *end || n < 0) return "";
     static const eng::PlistValue table = eng::loadPlistFile(eng::resourcePath("LanguageName.plist"));
     std::string code = table["LanguageCode"][static_cast<size_t>(n)].asString();
-    if (code == "ad" || code == "em" || code == "px") code = "en";
     if (code.empty() || code.size() > 8) return "";
-    for (char c : code)
+    for (char& c : code) {
         if (!std::isalpha(static_cast<unsigned char>(c))) return "";
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (code == "us" || code == "au" || code == "gb" || code == "ad" || code == "em" || code == "px") code = "en";
     return code;
 }
 
