@@ -103,6 +103,10 @@ JNIEXPORT void JNICALL Java_org_eng_GameHost_nativeDrawFrame(JNIEnv*, jclass, jf
     eng::hosted::drawFrame(seconds);
 }
 
+JNIEXPORT jboolean JNICALL Java_org_eng_GameHost_nativeFrameChanged(JNIEnv*, jclass) {
+    return eng::hosted::frameChanged() ? JNI_TRUE : JNI_FALSE;
+}
+
 namespace {
 eng::TouchPhase phaseOf(jint phase) {
     switch (phase) {

@@ -94,12 +94,15 @@ void drawFrame(float seconds) {
     s.last = now;
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall is not a jump in time
     Director& d = Director::instance();
+    d.requestFullFrame();
     if (d.isAnimating())
         d.mainLoop(dt);
     else
         d.advanceStoppedClock(dt);
     Trace::instance().flushIfDue();
 }
+
+bool frameChanged() { return state().started && Director::instance().lastFrameChanged(); }
 
 void touch(TouchPhase phase, int pointerId, float x, float y) {
     if (!state().started) return;

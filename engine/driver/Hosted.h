@@ -36,7 +36,13 @@ bool isStarted();
 void surfaceChanged(int pixelW, int pixelH);
 // One frame: the clock moves by `seconds` (a negative value: the time since
 // the last frame, at most 0.1 s), then the game's update and its drawing.
+// The host's surface swaps after every call and does not keep its back
+// buffer, so every call draws in full.
 void drawFrame(float seconds = -1);
+// Whether the last frame showed something else than the one before: false
+// at rest (nothing moving, no touch), when a host that can keep its surface
+// may leave it as it is.
+bool frameChanged();
 // A touch in surface pixels from the top-left corner, by the host's pointer id.
 void touch(TouchPhase phase, int pointerId, float x, float y);
 // True when the game used the back key (a layer took it, or a scene change

@@ -267,6 +267,8 @@ void Session::enterBackground() {
 
 void Session::enterForeground() {
     if (app_) app_->enterForeground();
+    // What the window showed before may be gone.
+    Director::instance().requestFullFrame();
 }
 
 void Session::dispatch(const ScriptEvent& e) {
@@ -312,6 +314,8 @@ void Session::takeScreenshots() {
 void Session::frame(float dt) {
     Director& d = Director::instance();
     double frameTime = d.getTotalTime();
+    // A screenshot is of a frame drawn in full, never of what an earlier one left.
+    if (!pendingShots_.empty()) d.requestFullFrame();
     if (d.isAnimating()) {
         d.mainLoop(dt);
     } else {
@@ -433,7 +437,9 @@ bool Session::desktopFrame() {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             gl_->refreshSize();
                             d.setFramePixels(gl_->pixelWidth(), gl_->pixelHeight());
+                            d.requestFullFrame();
                             break;
+                        case SDL_WINDOWEVENT_EXPOSED: d.requestFullFrame(); break;
                         default: break;
                     }
                     break;
@@ -448,8 +454,19 @@ bool Session::desktopFrame() {
     Trace::instance().setTime(clock_);
     dispatchDue(static_cast<int64_t>(std::floor(clock_ * kFps + 1e-6)));
     if (quit_) return false;
+    const unsigned drawnBefore = d.getDrawnFrameCount();
     frame(dt);
-    gl_->swap();
+    if (d.getDrawnFrameCount() != drawnBefore) {
+        gl_->swap();
+    } else {
+#ifndef __EMSCRIPTEN__  // the browser calls again at its next animation frame
+        // Nothing changed on the screen: it stays as it is, and the loop
+        // sleeps until the next frame is due or input arrives.
+        const double due = d.getAnimationInterval() -
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+        if (due > 0.0005) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(due * 1000.0)));
+#endif
+    }
     clock_ += dt;
     return !quit_ && !d.isEnding() && !stopRequested();
 }
@@ -501,6 +518,10 @@ void Session::browserFrame(void* self) {
 // the tab, a GPU reset) and the page asked for it back; then it is back.
 // The game plays on meanwhile; the director draws again once it is restored.
 extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_lost() { Director::instance().graphicsLost(); }
+
+// Frames drawn so far: the page (and its benchmark) sees whether the last
+// animation frame needed drawing; one that did not leaves the canvas as it was.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned dz_frames_drawn() { return Director::instance().getDrawnFrameCount(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_restored() {
     if (!Director::instance().graphicsRestored())

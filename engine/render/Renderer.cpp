@@ -151,6 +151,8 @@ void Renderer::forgetGL() {
     runCount_ = 0;
     batchCount_ = 0;
     targets_.clear();
+    comparing_ = false;
+    shown_.clear();
     appliedBlend_ = BlendFunc{0xFFFF, 0xFFFF};
     projApplied_[0][0] = projApplied_[0][1] = projApplied_[1][0] = projApplied_[1][1] = 0;
 }
@@ -211,6 +213,10 @@ void Renderer::beginFrame() {
 
 void Renderer::beginFrame(int pixelW, int pixelH, const Size& design) {
     if (!ready_ && !init()) return;
+    comparing_ = false;
+    // Whatever this frame draws, the screen no longer holds what a
+    // comparison wrote down (acceptComparison says when it does).
+    shown_.clear();
     lastDrawCalls_ = drawCalls_;
     drawCalls_ = 0;
     quads_ = 0;
@@ -229,6 +235,42 @@ void Renderer::beginFrame(int pixelW, int pixelH, const Size& design) {
     applyTarget();
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool Renderer::beginComparison(int pixelW, int pixelH, const Size& design) {
+    if (!ready_ && !init()) return false;
+    for (size_t i = 0; i < runCount_; ++i) runs_[i].texture.reset();
+    batchCount_ = 0;
+    runCount_ = 0;
+    Target screen;
+    screen.w = std::max(1, pixelW);
+    screen.h = std::max(1, pixelH);
+    screen.sx = 2.0f / std::max(1.0f, design.width);
+    screen.sy = 2.0f / std::max(1.0f, design.height);
+    targets_.assign(1, screen);
+    comparing_ = true;
+    comparisonSpoilt_ = false;
+    sketch_.clear();
+    note(screen.w);
+    note(screen.h);
+    note(design.width);
+    note(design.height);
+    note(clearColor_);
+    note(targetDraws_);
+    return true;
+}
+
+bool Renderer::endComparison() {
+    if (!comparing_) return true;
+    flush();
+    comparing_ = false;
+    return comparisonSpoilt_ || shown_.empty() || sketch_ != shown_;
+}
+
+void Renderer::acceptComparison() {
+    if (comparisonSpoilt_) return;  // what it wrote down is not what the screen got
+    shown_.swap(sketch_);
+    sketch_.clear();
 }
 
 void Renderer::setupState() {
@@ -286,6 +328,7 @@ Quad* Renderer::allocQuads(Texture* tex, const BlendFunc& blend, size_t n) {
         run = &runs_[runCount_++];
         run->texture = RefPtr<Texture>(tex);
         run->texId = id;
+        run->serial = tex ? tex->serial() : 0;
         run->blend = blend;
         run->first = batchCount_;
         run->count = 0;
@@ -319,6 +362,25 @@ void Renderer::flush() {
     if (!ready_ || batchCount_ == 0) {
         runCount_ = 0;
         batchCount_ = 0;
+        return;
+    }
+    if (comparing_ && !isDrawingToTarget()) {
+        // Written down, not drawn: the runs' state, then their quads.
+        constexpr uint8_t kRuns = 'R';
+        note(kRuns);
+        note(runCount_);
+        for (size_t i = 0; i < runCount_; ++i) {
+            Run& run = runs_[i];
+            note(run.serial);
+            note(run.blend.src);
+            note(run.blend.dst);
+            note(run.count);
+            run.texture.reset();
+        }
+        const auto* q = reinterpret_cast<const uint8_t*>(batch_.data());
+        sketch_.insert(sketch_.end(), q, q + batchCount_ * sizeof(Quad));
+        batchCount_ = 0;
+        runCount_ = 0;
         return;
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCount_ * sizeof(Quad)), batch_.data(),
@@ -410,6 +472,12 @@ void Renderer::pushScissor(const Rect& designRect) {
         y1 = std::min(y1, o.y + o.h);
     }
     t.scissors.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    if (comparing_ && !isDrawingToTarget()) {
+        constexpr uint8_t kScissor = 'S';
+        note(kScissor);
+        note(t.scissors.back());
+        return;
+    }
     applyScissor();
 }
 
@@ -417,12 +485,21 @@ void Renderer::popScissor() {
     if (!ready_ || targets_.empty() || targets_.back().scissors.empty()) return;
     flush();
     targets_.back().scissors.pop_back();
+    if (comparing_ && !isDrawingToTarget()) {
+        constexpr uint8_t kUnscissor = 's';
+        note(kUnscissor);
+        return;
+    }
     applyScissor();
 }
 
 void Renderer::pushRenderTarget(uint32_t framebuffer, int w, int h, TargetLog* log) {
     if (!ready_) return;
     flush();
+    ++targetDraws_;
+    // Drawing into a texture from inside a draw: this pass did draw, so what
+    // it wrote down is no frame to compare with.
+    if (comparing_) comparisonSpoilt_ = true;
     if (!stateValid_) setupState();  // drawing into a texture before the first frame
     Target t;
     t.fbo = framebuffer;
@@ -451,6 +528,12 @@ Renderer::TargetChanges Renderer::popRenderTarget() {
 void Renderer::clear(float r, float g, float b, float a) {
     if (!ready_) return;
     flush();
+    if (comparing_ && !isDrawingToTarget()) {
+        constexpr uint8_t kClear = 'C';
+        note(kClear);
+        note(r), note(g), note(b), note(a);
+        return;
+    }
     glDisable(GL_SCISSOR_TEST);
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);

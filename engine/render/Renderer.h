@@ -126,6 +126,22 @@ public:
     void beginFrame(int pixelW, int pixelH, const Size& designSize);
     // Draws whatever is still batched.
     void endFrame();
+
+    // A pass over the scene that draws nothing: what the screen would get
+    // (its size, the clear, every run of quads with its pictures and blend,
+    // the scissors, and whether a render texture was drawn into since) is
+    // written down, so the frame can be compared with the last one drawn.
+    // False without a GL context (nothing can be drawn either).
+    bool beginComparison(int pixelW, int pixelH, const Size& designSize);
+    // Ends the pass: true when the screen would show something else than the
+    // last frame drawn after a comparison (or when nothing was drawn since).
+    bool endComparison();
+    bool isComparing() const { return comparing_; }
+    // The frame just drawn is the one the last comparison wrote down.
+    void acceptComparison();
+    // The next comparison finds a change whatever the scene holds (the
+    // window's pixels were lost, a screenshot wants a frame drawn in full).
+    void forgetShownFrame() { shown_.clear(); }
     void setClearColor(const Color4F& c) { clearColor_ = c; }
 
     // Room for n quads with this texture (null: untextured colour quads) and
@@ -210,6 +226,7 @@ private:
     struct Run {
         RefPtr<Texture> texture;  // kept alive until its quads are drawn
         uint32_t texId = 0;
+        uint64_t serial = 0;      // the texture's, when the run began
         BlendFunc blend;
         size_t first = 0, count = 0;
     };
@@ -225,6 +242,18 @@ private:
     size_t quads_ = 0;
     float projApplied_[2][2] = {{0, 0}, {0, 0}};
     std::vector<RecordedRun>* recorder_ = nullptr;
+
+    // The comparison pass: what this frame would draw, and what the last
+    // frame drawn after a comparison drew (empty: unknown, draw it).
+    template <class T>
+    void note(const T& value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        sketch_.insert(sketch_.end(), p, p + sizeof(T));
+    }
+    bool comparing_ = false;
+    bool comparisonSpoilt_ = false;  // a render target was drawn into during the pass
+    std::vector<uint8_t> sketch_, shown_;
+    uint64_t targetDraws_ = 0;  // render targets pushed, ever
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -254,7 +255,11 @@ std::unordered_set<Texture*>& registry() {
 }
 }  // namespace
 
-Texture::Texture() {
+namespace {
+std::atomic<uint64_t> gTextureSerials{0};
+}
+
+Texture::Texture() : serial_(++gTextureSerials) {
     std::lock_guard lock(registryMutex());
     registry().insert(this);
 }
@@ -358,6 +363,7 @@ bool Texture::upload() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pending_.empty() ? nullptr : pending_.data());
     id_ = id;
+    serial_ = ++gTextureSerials;
     needsUpload_ = false;
     // A picture without a file to read again from keeps its pixels for the
     // next context.

@@ -68,6 +68,10 @@ public:
     // is the whole texture until its owner (a render texture) says otherwise.
     const Rect& visibleRect() const { return visible_; }
     void setVisibleRect(const Rect& r) { visible_ = r; }
+    // A number no other texture of this run has had; a new one each time the
+    // pixels go to GL again. Two frames drawn with the same serials drew the
+    // same pictures (a GL name may be reused by a later texture).
+    uint64_t serial() const { return serial_; }
 
 private:
     friend class TextureCache;
@@ -76,6 +80,7 @@ private:
     void loadPixelsAgain();
 
     uint32_t id_ = 0;
+    uint64_t serial_ = 0;
     int width_ = 0, height_ = 0;
     std::string name_;
     Rect visible_;

@@ -126,6 +126,7 @@ void Director::reset() {
     im.touches.clear();
     totalTime_ = 0;
     frames_ = 0;
+    fullFrameWanted_ = true;
     ending_ = false;
     nextDeltaZero_ = true;
     Trace::instance().setTime(0);
@@ -143,7 +144,7 @@ void Director::mainLoop(float dt) {
     nextDeltaZero_ = false;
     im.scheduler.update(tick);
     im.actions.update(tick);
-    if (renderer_ && !graphicsLost_) drawScene();
+    if (renderer_ && !graphicsLost_) drawSceneIfChanged();
     ReleasePool::instance().drain();
     flushLog();
     totalTime_ += dt;
@@ -158,6 +159,7 @@ void Director::graphicsLost() {
     graphicsLost_ = true;
     log("Graphics: the GL context is gone, drawing waits for a new one");
     if (renderer_) renderer_->forgetGL();
+    fullFrameWanted_ = true;
     Texture::forgetAllGLNames();
     RenderTexture::forgetAllTargets();
 #endif
@@ -171,6 +173,7 @@ bool Director::graphicsRestored() {
         return false;
     }
     graphicsLost_ = false;
+    fullFrameWanted_ = true;
     ++graphicsGeneration_;
     RenderTexture::restoreAllTargets();
     log("Graphics: a new GL context, everything made again");
@@ -184,6 +187,24 @@ void Director::drawScene() {
     renderer_->beginFrame();
     if (impl_->running) impl_->running->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
+    ++drawnFrames_;
+#endif
+}
+
+bool Director::drawSceneIfChanged() {
+#ifdef DZ_HAVE_RENDERER
+    if (!renderer_ || graphicsLost_) return false;
+    if (!renderer_->beginComparison(frameW_, frameH_, designSize_)) return false;
+    if (impl_->running) impl_->running->visit(*renderer_, AffineTransform::identity());
+    const bool changed = renderer_->endComparison();
+    lastFrameChanged_ = changed;
+    if (!changed && !fullFrameWanted_) return false;
+    drawScene();
+    renderer_->acceptComparison();
+    fullFrameWanted_ = false;
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -70,8 +70,26 @@ public:
     // Frame k (counting from 0) runs at game time getTotalTime() = k · dt;
     // the time advances when the frame is over, so input fed between frames
     // is stamped with the coming frame's time.
+    //
+    // A frame whose picture would be the one already on the screen is not
+    // drawn (the scene is walked, its quads compared with those of the last
+    // frame drawn): the host then neither swaps nor presents, and waits.
+    // The clock, the timers, the actions and the trace run the same either way.
     void mainLoop(float dt);
+    // Draws the running scene in full, whatever was drawn before.
     void drawScene();
+    // Draws the running scene only when its picture differs from the one on
+    // the screen (or a full frame was asked for); true when it drew.
+    bool drawSceneIfChanged();
+    // Frames drawn to the screen since the start: a host that sees it
+    // unchanged after a frame leaves the screen as it is (no swap).
+    unsigned getDrawnFrameCount() const { return drawnFrames_; }
+    // The next frame is drawn in full even if nothing in the scene changed:
+    // the window's pixels were lost or uncovered, a screenshot is due.
+    void requestFullFrame() { fullFrameWanted_ = true; }
+    // The last frame's picture differed from the one drawn before it (a
+    // frame drawn in full on request may not have).
+    bool lastFrameChanged() const { return lastFrameChanged_; }
     double getTotalTime() const { return totalTime_; }
     unsigned getFrameCount() const { return frames_; }
 
@@ -130,6 +148,9 @@ private:
     int frameW_ = 1024, frameH_ = 768;
     double totalTime_ = 0;
     unsigned frames_ = 0;
+    unsigned drawnFrames_ = 0;
+    bool fullFrameWanted_ = true;
+    bool lastFrameChanged_ = true;
     bool ending_ = false;
     bool animating_ = true;
     bool nextDeltaZero_ = true;

@@ -33,6 +33,13 @@ public final class GameHost {
     /** One frame that moves the game's clock by this many seconds (at most 0.1). */
     public void drawFrame(float seconds) { nativeDrawFrame(Math.max(0f, seconds)); }
 
+    /**
+     * Whether the last frame showed something else than the one before
+     * (false while the game is at rest): a host that keeps its surface's
+     * pixels may then skip presenting it.
+     */
+    public boolean frameChanged() { return nativeFrameChanged(); }
+
     /** ACTION_DOWN, ACTION_POINTER_DOWN: the pointer that went down. */
     public void touchDown(int id, float x, float y) { nativeTouch(DOWN, id, x, y); }
 
@@ -61,6 +68,7 @@ public final class GameHost {
     private static native boolean nativeSurfaceCreated(int width, int height);
     private static native void nativeSurfaceChanged(int width, int height);
     private static native void nativeDrawFrame(float seconds);
+    private static native boolean nativeFrameChanged();
     private static native void nativeTouch(int phase, int id, float x, float y);
     private static native void nativeTouches(int phase, int[] ids, float[] xs, float[] ys);
     private static native boolean nativeBackKey();
