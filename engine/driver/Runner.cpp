@@ -111,6 +111,7 @@ private:
     bool headlessFrame(int64_t f);
     int runDesktop();
     bool desktopFrame();
+    void writeDrawStats();
 #ifdef __EMSCRIPTEN__
     int runBrowser();
     static void browserFrame(void* session);
@@ -137,6 +138,11 @@ private:
     double clock_ = 0;
     bool mouseDown_ = false;
     std::string shownScene_;  // the page was told of this one (browser only)
+    // DAZZLE_DRAW_STATS=FILE: once a second of real time a line "seconds
+    // frames drawn screens" (totals since the start: frames run, frames drawn,
+    // pixels filled in screens), for the benchmark of the program at rest.
+    std::FILE* drawStats_ = nullptr;
+    std::chrono::steady_clock::time_point statsStart_, statsNext_;
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
@@ -377,10 +383,29 @@ bool Session::headlessFrame(int64_t f) {
 // ---------------------------------------------------------------- [SECTION] desktop
 int Session::runDesktop() {
     last_ = std::chrono::steady_clock::now();
+    if (const char* file = std::getenv("DAZZLE_DRAW_STATS"); file && *file) {
+        drawStats_ = std::fopen(file, "w");
+        statsStart_ = statsNext_ = last_;
+    }
     while (desktopFrame()) {
         if (!Director::instance().isAnimating()) SDL_Delay(50);  // in the background: idle, don't spin
+        if (drawStats_) writeDrawStats();
     }
+    if (drawStats_) std::fclose(drawStats_);
+    drawStats_ = nullptr;
     return 0;
+}
+
+void Session::writeDrawStats() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < statsNext_) return;
+    statsNext_ += std::chrono::seconds(1);
+    const Director& d = Director::instance();
+    const double screen = static_cast<double>(d.getFramePixelsW()) * d.getFramePixelsH();
+    std::fprintf(drawStats_, "%.3f %u %u %.3f\n", std::chrono::duration<double>(now - statsStart_).count(),
+                 d.getFrameCount(), d.getDrawnFrameCount(),
+                 renderer_ && screen > 0 ? renderer_->pixelsFilled() / screen : 0.0);
+    std::fflush(drawStats_);
 }
 
 // One frame on the real clock with the window's input; false when the run is over.

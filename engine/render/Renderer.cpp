@@ -58,6 +58,13 @@ void main() {
 
 enum Attr : GLuint { kPos = 0, kUV = 1, kColor = 2 };
 
+// Every corner of these quads at full opacity.
+bool allOpaque(const Quad* q, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if ((q[i].bl.a & q[i].br.a & q[i].tl.a & q[i].tr.a) != 255) return false;
+    return true;
+}
+
 // DAZZLE_BREAK_SHADERS=1 in the environment: the fragment shaders get a line
 // no compiler accepts, so a test sees what a driver that rejects our shaders
 // does to the program (the driver itself reports the failure).
@@ -154,6 +161,7 @@ void Renderer::forgetGL() {
     comparing_ = false;
     shown_.clear();
     appliedBlend_ = BlendFunc{0xFFFF, 0xFFFF};
+    blendEnabled_ = -1;
     projApplied_[0][0] = projApplied_[0][1] = projApplied_[1][0] = projApplied_[1][1] = 0;
 }
 
@@ -229,6 +237,7 @@ void Renderer::beginFrame(int pixelW, int pixelH, const Size& design) {
     screen.h = std::max(1, pixelH);
     screen.sx = 2.0f / std::max(1.0f, design.width);
     screen.sy = 2.0f / std::max(1.0f, design.height);
+    screen.pixelsPerArea = screen.sx * screen.sy * static_cast<float>(screen.w) * static_cast<float>(screen.h) / 4;
     targets_.assign(1, screen);
 
     setupState();
@@ -279,6 +288,7 @@ void Renderer::setupState() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
+    blendEnabled_ = 1;
     appliedBlend_ = BlendFunc{0xFFFF, 0xFFFF};
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -397,9 +407,27 @@ void Renderer::flush() {
                 t.drawnY1 = std::max(t.drawnY1, v->y);
             }
     }
+    double area = 0;
+    for (size_t i = 0; i < batchCount_; ++i) {
+        const Quad& q = batch_[i];
+        area += std::fabs((q.br.x - q.bl.x) * (q.tl.y - q.bl.y) - (q.br.y - q.bl.y) * (q.tl.x - q.bl.x));
+    }
+    pixelsFilled_ += area * targets_.back().pixelsPerArea;
     for (size_t i = 0; i < runCount_; ++i) {
         Run& run = runs_[i];
-        if (!(appliedBlend_ == run.blend)) {
+        // An opaque picture at full opacity drawn "over" hides what is
+        // under it: the same pixels without blending, and the rasteriser
+        // need not read what it covers.
+        const int blend = run.texture && run.texture->isOpaque() && run.blend == kBlendPremultiplied &&
+                                  allOpaque(&batch_[run.first], run.count)
+                              ? 0
+                              : 1;
+        if (blend != blendEnabled_) {
+            if (blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            blendEnabled_ = blend;
+        }
+        if (blend && !(appliedBlend_ == run.blend)) {
             glBlendFunc(run.blend.src, run.blend.dst);
             appliedBlend_ = run.blend;
         }

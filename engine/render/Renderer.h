@@ -188,6 +188,10 @@ public:
     unsigned drawCalls() const { return drawCalls_; }
     size_t quadsDrawn() const { return quads_; }
     unsigned lastFrameDrawCalls() const { return lastDrawCalls_; }
+    // Pixels covered by every quad drawn so far (on the screen and into
+    // render textures, each in its own pixels; overlaps count each time):
+    // the fill the GPU does, whatever of it ends up visible.
+    double pixelsFilled() const { return pixelsFilled_; }
 
     // While set, every run drawn to the screen (not into render textures) is
     // appended to `out` as well; null stops it. The scissor is not recorded.
@@ -201,6 +205,7 @@ private:
         uint32_t fbo = 0;
         int w = 0, h = 0;      // viewport pixels
         float sx = 1, sy = 1;  // projection: clip = p · s − 1
+        float pixelsPerArea = 1;  // target pixels per square unit of its space
         std::vector<IRect> scissors;
         // Render targets: the corners of every quad drawn, and a transparent clear.
         float drawnX0 = INFINITY, drawnY0 = INFINITY, drawnX1 = -INFINITY, drawnY1 = -INFINITY;
@@ -235,11 +240,13 @@ private:
     std::vector<Run> runs_;
     size_t runCount_ = 0;
     BlendFunc appliedBlend_{0xFFFF, 0xFFFF};
+    int blendEnabled_ = -1;  // GL_BLEND as last set (-1: unknown)
 
     std::vector<Target> targets_;
     Color4F clearColor_{0, 0, 0, 1};
     unsigned drawCalls_ = 0, lastDrawCalls_ = 0;
     size_t quads_ = 0;
+    double pixelsFilled_ = 0;
     float projApplied_[2][2] = {{0, 0}, {0, 0}};
     std::vector<RecordedRun>* recorder_ = nullptr;
 

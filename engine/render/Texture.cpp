@@ -285,6 +285,12 @@ Texture* Texture::createWithImage(Image img, const std::string& name) {
     t->height_ = img.height;
     t->name_ = name;
     t->visible_ = visibleBounds(img);
+    t->opaque_ = true;
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != 255) {
+            t->opaque_ = false;
+            break;
+        }
     t->pending_ = std::move(img.rgba);
     t->madeFromPixels_ = true;
     t->needsUpload_ = true;

@@ -72,6 +72,9 @@ public:
     // pixels go to GL again. Two frames drawn with the same serials drew the
     // same pictures (a GL name may be reused by a later texture).
     uint64_t serial() const { return serial_; }
+    // Every pixel fully opaque (a picture's, found when it is made; never a
+    // render target's): drawn over whatever, it hides it whole.
+    bool isOpaque() const { return opaque_; }
 
 private:
     friend class TextureCache;
@@ -87,7 +90,8 @@ private:
     std::vector<uint8_t> pending_;  // premultiplied pixels waiting for GL
     std::vector<uint8_t> kept_;     // the same after the upload, for a texture with no source file
     std::string sourceFile_;
-    bool madeFromPixels_ = false;  // not a render target's
+    bool madeFromPixels_ = false;
+    bool opaque_ = false;  // not a render target's
     bool needsUpload_ = false;
 };
 
