@@ -260,6 +260,10 @@ bool Renderer::beginComparison(int pixelW, int pixelH, const Size& design) {
     comparing_ = true;
     comparisonSpoilt_ = false;
     sketch_.clear();
+    sketchTextures_.clear();
+    sketchW_ = screen.w;
+    sketchH_ = screen.h;
+    sketchDesign_ = design;
     note(screen.w);
     note(screen.h);
     note(design.width);
@@ -276,10 +280,59 @@ bool Renderer::endComparison() {
     return comparisonSpoilt_ || shown_.empty() || sketch_ != shown_;
 }
 
-void Renderer::acceptComparison() {
-    if (comparisonSpoilt_) return;  // what it wrote down is not what the screen got
+bool Renderer::drawComparison() {
+    if (comparisonSpoilt_ || comparing_) return false;
+    beginFrame(sketchW_, sketchH_, sketchDesign_);
+    if (!ready_) return false;
+    // The records as flush(), pushScissor(), popScissor() and clear() wrote them.
+    const uint8_t* p = sketch_.data();
+    const uint8_t* const end = p + sketch_.size();
+    auto take = [&p](auto& value) {
+        std::memcpy(&value, p, sizeof value);
+        p += sizeof value;
+    };
+    p += sizeof(int) * 2 + sizeof(float) * 2 + sizeof(Color4F) + sizeof(uint64_t);  // the header
+    size_t nextTexture = 0;
+    while (p < end) {
+        const uint8_t kind = *p++;
+        if (kind == 'R') {
+            size_t runs = 0;
+            take(runs);
+            const uint8_t* quads = p + runs * (sizeof(uint64_t) + 2 * sizeof(uint32_t) + sizeof(size_t));
+            for (size_t i = 0; i < runs; ++i) {
+                uint64_t serial = 0;
+                BlendFunc blend;
+                size_t count = 0;
+                take(serial);
+                take(blend.src);
+                take(blend.dst);
+                take(count);
+                Texture* tex = serial ? sketchTextures_.at(nextTexture++).get() : nullptr;
+                if (Quad* dst = allocQuads(tex, blend, count)) std::memcpy(dst, quads, count * sizeof(Quad));
+                quads += count * sizeof(Quad);
+            }
+            p = quads;
+        } else if (kind == 'S') {
+            IRect r;
+            take(r);
+            flush();
+            targets_.back().scissors.push_back(r);
+            applyScissor();
+        } else if (kind == 's') {
+            popScissor();
+        } else if (kind == 'C') {
+            float c[4];
+            take(c);
+            clear(c[0], c[1], c[2], c[3]);
+        } else {
+            break;  // never written
+        }
+    }
+    endFrame();
+    sketchTextures_.clear();
     shown_.swap(sketch_);
     sketch_.clear();
+    return true;
 }
 
 void Renderer::setupState() {
@@ -385,6 +438,7 @@ void Renderer::flush() {
             note(run.blend.src);
             note(run.blend.dst);
             note(run.count);
+            if (run.serial) sketchTextures_.push_back(std::move(run.texture));
             run.texture.reset();
         }
         const auto* q = reinterpret_cast<const uint8_t*>(batch_.data());

@@ -137,8 +137,14 @@ public:
     // last frame drawn after a comparison (or when nothing was drawn since).
     bool endComparison();
     bool isComparing() const { return comparing_; }
-    // The frame just drawn is the one the last comparison wrote down.
-    void acceptComparison();
+    // Draws the frame the last comparison wrote down, as the scene would
+    // have drawn it (the same quads in the same order), without walking the
+    // scene again; after it the screen holds what the comparison wrote down.
+    // False when it cannot (the pass drew into a render texture): then the
+    // scene is drawn again.
+    bool drawComparison();
+    // The frame written down is not drawn: the pictures it holds are let go.
+    void dropComparison() { sketchTextures_.clear(); }
     // The next comparison finds a change whatever the scene holds (the
     // window's pixels were lost, a screenshot wants a frame drawn in full).
     void forgetShownFrame() { shown_.clear(); }
@@ -260,6 +266,9 @@ private:
     bool comparing_ = false;
     bool comparisonSpoilt_ = false;  // a render target was drawn into during the pass
     std::vector<uint8_t> sketch_, shown_;
+    std::vector<RefPtr<Texture>> sketchTextures_;  // each run's picture, in order
+    int sketchW_ = 0, sketchH_ = 0;
+    Size sketchDesign_;
     uint64_t targetDraws_ = 0;  // render targets pushed, ever
 };
 

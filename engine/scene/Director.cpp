@@ -198,9 +198,14 @@ bool Director::drawSceneIfChanged() {
     if (impl_->running) impl_->running->visit(*renderer_, AffineTransform::identity());
     const bool changed = renderer_->endComparison();
     lastFrameChanged_ = changed;
-    if (!changed && !fullFrameWanted_) return false;
-    drawScene();
-    renderer_->acceptComparison();
+    if (!changed && !fullFrameWanted_) {
+        renderer_->dropComparison();
+        return false;
+    }
+    // The frame as the pass wrote it down; the scene is walked again only
+    // when the pass could not write it all down.
+    if (renderer_->drawComparison()) ++drawnFrames_;
+    else drawScene();
     fullFrameWanted_ = false;
     return true;
 #else

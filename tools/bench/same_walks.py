@@ -11,6 +11,7 @@ left out). With --monkey N each walk is also played again
 followed by N random gestures. Exit status 1 when anything differs.
 """
 import argparse
+import concurrent.futures
 import hashlib
 import os
 import pathlib
@@ -59,24 +60,31 @@ def main():
     ap.add_argument("new")
     ap.add_argument("--resources")
     ap.add_argument("--monkey", type=int, default=0)
+    ap.add_argument("--jobs", type=int, default=3, help="runs at a time")
     a = ap.parse_args()
     differing = 0
     with tempfile.TemporaryDirectory(prefix="same-walks-") as tmp:
         runs = [(s, 0) for s in walks()] + ([(s, a.monkey) for s in walks()] if a.monkey else [])
-        for n, (script, monkey) in enumerate(runs):
-            name = str(script.relative_to(ROOT)) + (f" + monkey {monkey}" if monkey else "")
+        def both(n, script, monkey):
             old = play(pathlib.Path(a.old).resolve(), script, pathlib.Path(tmp) / f"{n}-old", a.resources, monkey)
             new = play(pathlib.Path(a.new).resolve(), script, pathlib.Path(tmp) / f"{n}-new", a.resources, monkey)
-            same = old == new
-            pictures = sum(1 for k in new[1] if k.endswith(".png"))
-            print(f"{'same' if same else 'DIFFERENT'}  {name}: status {new[0]}, trace + {pictures} pictures")
-            if not same:
-                differing += 1
-                for k in sorted(set(old[1]) | set(new[1])):
-                    if old[1].get(k) != new[1].get(k):
-                        print(f"    {k}: {old[1].get(k, 'missing')[:12]} -> {new[1].get(k, 'missing')[:12]}")
-                if old[0] != new[0]:
-                    print(f"    status {old[0]} -> {new[0]}")
+            return old, new
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
+            results = [pool.submit(both, n, s, m) for n, (s, m) in enumerate(runs)]
+            for (script, monkey), result in zip(runs, results):
+                old, new = result.result()
+                name = str(script.relative_to(ROOT)) + (f" + monkey {monkey}" if monkey else "")
+                same = old == new
+                pictures = sum(1 for k in new[1] if k.endswith(".png"))
+                print(f"{'same' if same else 'DIFFERENT'}  {name}: status {new[0]}, trace + {pictures} pictures", flush=True)
+                if not same:
+                    differing += 1
+                    for k in sorted(set(old[1]) | set(new[1])):
+                        if old[1].get(k) != new[1].get(k):
+                            print(f"    {k}: {old[1].get(k, 'missing')[:12]} -> {new[1].get(k, 'missing')[:12]}")
+                    if old[0] != new[0]:
+                        print(f"    status {old[0]} -> {new[0]}")
     print(f"{len(runs) - differing} of {len(runs)} walks the same")
     return 1 if differing else 0
 
