@@ -295,6 +295,44 @@ TEST_F(AndroidHostTest, PlaysPausesLosesItsSurfaceAndComesBack) {
     EXPECT_GT(lit(picture()), before.size() / 4 / 5);
 }
 
+// The host's surface swaps after every frame, so every frame is drawn in
+// full; the host still learns which frames showed nothing new.
+TEST_F(AndroidHostTest, TheHostLearnsWhichFramesChangedNothing) {
+    ASSERT_TRUE(surfaceCreated());
+    frames(4.0);
+    tap(280, 280);  // play
+    frames(3.0);
+    ASSERT_EQ(scene(), "level_screen");
+    jmethodID draw = method("drawFrame", "(F)V"), changed = method("frameChanged", "()Z");
+    std::vector<uint8_t> last = picture();
+    unsigned same = 0, differing = 0;
+    auto frame = [&] {
+        g_env->CallVoidMethod(host_, draw, 1.0f / 60.0f);
+        check();
+        const bool c = g_env->CallBooleanMethod(host_, changed);
+        check();
+        std::vector<uint8_t> now = picture();
+        if (!c) {
+            EXPECT_EQ(now, last) << "said unchanged, drawn otherwise";
+            ++same;
+        } else {
+            differing += now != last;
+        }
+        last = std::move(now);
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_GT(same, 0u) << "the selection never came to rest";
+    // A drag along the strip of activities scrolls it.
+    down(0, 800, 384);
+    for (int i = 1; i <= 20; ++i) {
+        many("touchMove", {0}, {{800.0f - 25.0f * static_cast<float>(i), 384}});
+        frame();
+    }
+    up(0, 300, 384);
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_GT(differing, 0u) << "a drag changed nothing";
+}
+
 TEST_F(AndroidHostTest, TwoPointersDownAtOnce) {
     playToTheSalon();
     frames(1.0);
