@@ -39,7 +39,7 @@ from PIL import Image
 MIN_PSNR = 48.0
 MAX_LOCAL = 12.0
 HERE = os.path.dirname(os.path.abspath(__file__))
-PAGE_FILES = ["page.js", "page.css", "manifest.webmanifest", "turn-device.svg", "sorry.svg"]
+PAGE_FILES = ["page.js", "page.css", "manifest.webmanifest", "turn-device.svg", "sorry.svg", "retry.svg"]
 
 
 def premultiplied(path):
