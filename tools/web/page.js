@@ -128,7 +128,13 @@ function showFailure(kind, detail, hint) {
   document.getElementById("sorry").hidden = false;
   document.documentElement.dataset.failure = kind;
 }
-document.getElementById("sorry-retry").addEventListener("click", function () { location.reload(); });
+// A press of a page button: a click, or a touch's end (on a touch screen
+// that may be all there is).
+function onPress(el, fn) {
+  el.addEventListener("click", fn);
+  el.addEventListener("touchend", function (e) { e.preventDefault(); fn(e); });
+}
+onPress(document.getElementById("sorry-retry"), function () { location.reload(); });
 window.dzShowFailure = showFailure;
 
 // --- The canvas: the 4:3 game at the largest size the window allows, its
@@ -342,7 +348,7 @@ function updateHold() {
   hold.hidden = failed || activitiesLoaded || MENUS.indexOf(shownScene) >= 0;
   holdRetry.hidden = !downloads.trouble;
 }
-holdRetry.addEventListener("click", function (e) {
+onPress(holdRetry, function (e) {
   e.stopPropagation();
   downloads.trouble = false;
   updateHold();
@@ -576,9 +582,12 @@ if (location.protocol === "file:") {
   // rasteriser that takes half a second): the game's request for it later gets
   // this one. The attributes are the ones the game asks for: opaque, no
   // depth, stencil or multisampling.
-  setTimeout(function () {
-    try {
-      canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
-    } catch (e) { /* the game finds out itself */ }
-  }, 0);
+  // Only after the first paint: the loading screen shows first.
+  requestAnimationFrame(function () {
+    setTimeout(function () {
+      try {
+        canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
+      } catch (e) { /* the game finds out itself */ }
+    }, 0);
+  });
 }
