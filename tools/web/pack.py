@@ -179,6 +179,12 @@ def main():
 
     for name in PAGE_FILES:
         shutil.copyfile(os.path.join(HERE, name), os.path.join(out, name))
+    # The page checks the activities' download against its size (a gzipped
+    # answer cut short may end as if it were whole).
+    page = open(os.path.join(out, "page.js"), encoding="utf-8").read()
+    size = os.path.getsize(os.path.join(out, "dazzle-duo-activities.data"))
+    with open(os.path.join(out, "page.js"), "w", encoding="utf-8") as f:
+        f.write(page.replace("@ACTIVITIES_SIZE@", str(size)))
     icons(args.resources, out)
     shutil.copyfile(os.path.join(out, "dazzle-duo.html"), os.path.join(out, "index.html"))
 

@@ -225,8 +225,9 @@ window.addEventListener("online", wakeRetries);
 
 // Resolves with the whole file's bytes (an ArrayBuffer) once they are all here.
 // `progress(have, total)`: total 0 while unknown.
-function softDownload(url, progress) {
-  var parts = [], have = 0, total = 0, tag = null, failures = 0;
+// `size`: the file's size where known (0: as the answers say).
+function softDownload(url, size, progress) {
+  var parts = [], have = 0, total = size, tag = null, failures = 0;
   return new Promise(function (resolve) {
     function again() {
       var wait = BACK_OFF_S[Math.min(failures, BACK_OFF_S.length) - 1] * 1000;
@@ -261,12 +262,12 @@ function softDownload(url, progress) {
             parts = []; have = 0; tag = null;
             throw new Error("the server sent another part than asked for");
           }
-          total = Number(m[3]);
+          total = size || Number(m[3]);
           ++downloads.resumed;
         } else if (res.status === 200) {
           parts = []; have = 0;
           tag = res.headers.get("ETag");
-          total = res.headers.get("Content-Encoding") ? 0 : Number(res.headers.get("Content-Length")) || 0;
+          total = size || (res.headers.get("Content-Encoding") ? 0 : Number(res.headers.get("Content-Length")) || 0);
         } else {
           throw new Error("HTTP " + res.status);
         }
@@ -285,7 +286,11 @@ function softDownload(url, progress) {
         return pump();
       }).then(function () {
         clearTimeout(watchdog);
-        if (total && have !== total) throw new Error("ended after " + have + " of " + total + " bytes");
+        if (total && have !== total) {
+          var got = have;
+          if (have > total) { parts = []; have = 0; tag = null; }  // not this file: from the start
+          throw new Error("ended after " + got + " of " + total + " bytes");
+        }
         var whole = new Uint8Array(have), at = 0;
         parts.forEach(function (p) { whole.set(p, at); at += p.length; });
         parts = [];
@@ -339,6 +344,7 @@ function softScript(src, done) {
 // with a button to try again while the network is failing.
 
 var ACTIVITIES = "dazzle-duo-activities.data";
+var ACTIVITIES_SIZE = Number("@ACTIVITIES_SIZE@") || 0;  // the build writes it in
 var activitiesLoaded = false, activitiesAsked = false, shownScene = "";
 var activitiesBytes = null, activitiesUnpacking = false;
 var MENUS = ["", "SplashScreen", "MainScreen", "level_screen", "charcater_selection"];
@@ -361,7 +367,7 @@ window.dzSceneShown = function (name) {
 function fetchActivities() {
   if (activitiesAsked) return;
   activitiesAsked = true;
-  softDownload(ACTIVITIES, function (have, total) {
+  softDownload(ACTIVITIES, ACTIVITIES_SIZE, function (have, total) {
     if (total) holdRing.style.setProperty("--done", (100 * have / total).toFixed(1) + "%");
   }).then(function (bytes) {
     activitiesBytes = bytes;
