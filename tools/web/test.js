@@ -31,6 +31,9 @@
 // 13. No IndexedDB: the game plays with its data in memory and keeps its
 //    settings in localStorage; with no room the offline copy says why it is
 //    not installed.
+// 14. The canvas's size comes from the style sheet at the first layout (no
+//    shift); an upright tablet shows the game letterboxed, a phone upright
+//    the turn picture.
 // Prints "N passed, N failed".
 "use strict";
 const { execFileSync } = require("child_process");
@@ -628,6 +631,34 @@ async function main() {
         q.close();
       } finally {
         await b2.close();
+      }
+    });
+
+    await check("the canvas takes its size from the style sheet; an upright tablet plays letterboxed, a phone asks to turn", async () => {
+      const b = await Browser.launch();
+      try {
+        // [width, height, the turn picture shows]
+        for (const [w, h, turn] of [[844, 390, false], [390, 844, true], [768, 1024, false], [1024, 768, false]]) {
+          const p = await b.page({ width: w, height: h, scale: 2, touch: true, mobile: true });
+          await p.navigate(`${base}?lang=en`);
+          await pollUntil(p, `typeof shownScene != "undefined" && shownScene == "MainScreen"`, `the main screen at ${w}x${h}`);
+          // The page's own fit, then the style sheet's alone (the first layout's): the same box.
+          const sizes = await p.evaluate(`(() => {
+            const fit = canvas.getBoundingClientRect();
+            const keep = [canvas.style.width, canvas.style.height];
+            canvas.style.width = canvas.style.height = "";
+            const css = canvas.getBoundingClientRect();
+            [canvas.style.width, canvas.style.height] = keep;
+            return [fit.width, fit.height, css.width, css.height,
+              getComputedStyle(document.getElementById("turn")).display !== "none"]; })()`);
+          assert(Math.abs(sizes[0] - sizes[2]) <= 1 && Math.abs(sizes[1] - sizes[3]) <= 1,
+            `at ${w}x${h} the style sheet lays the canvas out at ${sizes[2]}x${sizes[3]}, the page fits it to ${sizes[0]}x${sizes[1]}`);
+          assert(Math.abs(sizes[0] * 3 - sizes[1] * 4) <= 4, `at ${w}x${h} the canvas is ${sizes[0]}x${sizes[1]}, not 4:3`);
+          assert(sizes[4] === turn, `at ${w}x${h} the turn picture ${sizes[4] ? "shows" : "is hidden"}`);
+          p.close();
+        }
+      } finally {
+        await b.close();
       }
     });
 
