@@ -322,6 +322,12 @@ void Session::frame(float dt) {
     double frameTime = d.getTotalTime();
     // A screenshot is of a frame drawn in full, never of what an earlier one left.
     if (!pendingShots_.empty()) d.requestFullFrame();
+    // Headless, only a screenshot looks at the screen: the frames between
+    // are built and submitted as ever, but the rasteriser skips them. A
+    // page's canvas is always in view, whatever clock drives it.
+#ifndef __EMSCRIPTEN__
+    if (renderer_ && opt_.headless) renderer_->setScreenUnseen(!opt_.drawEveryFrame && pendingShots_.empty());
+#endif
     if (d.isAnimating()) {
         d.mainLoop(dt);
     } else {

@@ -243,7 +243,7 @@ void Renderer::beginFrame(int pixelW, int pixelH, const Size& design) {
     setupState();
     applyTarget();
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!screenUnseen_) glClear(GL_COLOR_BUFFER_BIT);
 }
 
 bool Renderer::beginComparison(int pixelW, int pixelH, const Size& design) {
@@ -447,8 +447,11 @@ void Renderer::flush() {
         runCount_ = 0;
         return;
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCount_ * sizeof(Quad)), batch_.data(),
-                 GL_STREAM_DRAW);
+    // An unseen screen costs the rasteriser nothing; the rest goes on as ever.
+    const bool fill = isDrawingToTarget() || !screenUnseen_;
+    if (fill)
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCount_ * sizeof(Quad)), batch_.data(),
+                     GL_STREAM_DRAW);
     if (isDrawingToTarget()) {
         // A render texture knows where it holds something (its display
         // sprite draws only that).
@@ -466,33 +469,35 @@ void Renderer::flush() {
         const Quad& q = batch_[i];
         area += std::fabs((q.br.x - q.bl.x) * (q.tl.y - q.bl.y) - (q.br.y - q.bl.y) * (q.tl.x - q.bl.x));
     }
-    pixelsFilled_ += area * targets_.back().pixelsPerArea;
+    if (fill) pixelsFilled_ += area * targets_.back().pixelsPerArea;
     for (size_t i = 0; i < runCount_; ++i) {
         Run& run = runs_[i];
-        // An opaque picture at full opacity drawn "over" hides what is
-        // under it: the same pixels without blending, and the rasteriser
-        // need not read what it covers.
-        const int blend = run.texture && run.texture->isOpaque() && run.blend == kBlendPremultiplied &&
-                                  allOpaque(&batch_[run.first], run.count)
-                              ? 0
-                              : 1;
-        if (blend != blendEnabled_) {
-            if (blend) glEnable(GL_BLEND);
-            else glDisable(GL_BLEND);
-            blendEnabled_ = blend;
+        if (fill) {
+            // An opaque picture at full opacity drawn "over" hides what is
+            // under it: the same pixels without blending, and the rasteriser
+            // need not read what it covers.
+            const int blend = run.texture && run.texture->isOpaque() && run.blend == kBlendPremultiplied &&
+                                      allOpaque(&batch_[run.first], run.count)
+                                  ? 0
+                                  : 1;
+            if (blend != blendEnabled_) {
+                if (blend) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+                blendEnabled_ = blend;
+            }
+            if (blend && !(appliedBlend_ == run.blend)) {
+                glBlendFunc(run.blend.src, run.blend.dst);
+                appliedBlend_ = run.blend;
+            }
+            if (run.texId) {
+                useProgram(0);
+                glBindTexture(GL_TEXTURE_2D, run.texId);
+            } else {
+                useProgram(1);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(run.first * 6 * sizeof(GLushort)));
         }
-        if (blend && !(appliedBlend_ == run.blend)) {
-            glBlendFunc(run.blend.src, run.blend.dst);
-            appliedBlend_ = run.blend;
-        }
-        if (run.texId) {
-            useProgram(0);
-            glBindTexture(GL_TEXTURE_2D, run.texId);
-        } else {
-            useProgram(1);
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(run.first * 6 * sizeof(GLushort)));
         ++drawCalls_;
         if (TargetLog* tl = targets_.back().log) {
             TargetLog::Draw d;
@@ -618,7 +623,7 @@ void Renderer::clear(float r, float g, float b, float a) {
     }
     glDisable(GL_SCISSOR_TEST);
     glClearColor(r, g, b, a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (isDrawingToTarget() || !screenUnseen_) glClear(GL_COLOR_BUFFER_BIT);
     if (isDrawingToTarget()) {
         Target& t = targets_.back();
         t.cleared = true;

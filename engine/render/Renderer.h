@@ -149,6 +149,12 @@ public:
     // window's pixels were lost, a screenshot wants a frame drawn in full).
     void forgetShownFrame() { shown_.clear(); }
     void setClearColor(const Color4F& c) { clearColor_ = c; }
+    // Frames of the screen that nobody will see (a headless run between its
+    // screenshots): everything is batched, counted, logged and recorded as
+    // ever, and render textures are drawn, but the screen itself is neither
+    // cleared nor filled. The next frame drawn with it off is whole again.
+    void setScreenUnseen(bool unseen) { screenUnseen_ = unseen; }
+    bool screenUnseen() const { return screenUnseen_; }
 
     // Room for n quads with this texture (null: untextured colour quads) and
     // blend function, to be filled by the caller before the next call on the
@@ -270,6 +276,7 @@ private:
     int sketchW_ = 0, sketchH_ = 0;
     Size sketchDesign_;
     uint64_t targetDraws_ = 0;  // render targets pushed, ever
+    bool screenUnseen_ = false;
 };
 
 }  // namespace eng
