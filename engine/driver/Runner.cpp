@@ -321,7 +321,7 @@ void Session::frame(float dt) {
     Director& d = Director::instance();
     double frameTime = d.getTotalTime();
     // A screenshot is of a frame drawn in full, never of what an earlier one left.
-    if (!pendingShots_.empty()) d.requestFullFrame();
+    if (!pendingShots_.empty() || (opt_.headless && opt_.drawEveryFrame)) d.requestFullFrame();
     // Headless, only a screenshot looks at the screen: the frames between
     // are built and submitted as ever, but the rasteriser skips them. A
     // page's canvas is always in view, whatever clock drives it.
