@@ -207,6 +207,11 @@ MASS = {
                                  top=542.0, brow=494.0, temple=474.0, ear=412.0, inner=98.0, outer=128.0),
     "Hair_Mass_Baby.png": dict(centre=(540.0, 474.0), head=((541.0, 420.0), (143.0, 143.0)), grow=12.0,
                                top=486.0, brow=452.0, temple=436.0, ear=396.0, inner=100.0, outer=134.0),
+    # Her first lock sweeps over the whole forehead down to the brows: the
+    # fringe (drawn under the brows, over the head) comes down that far, level
+    # across, so a lock blown aside leaves fringe there, not skin.
+    "Hair_Mass_Baby_Fringe.png": dict(centre=(540.0, 474.0), head=((541.0, 420.0), (143.0, 143.0)), grow=12.0,
+                                      top=429.0, brow=429.0, temple=429.0, ear=396.0, inner=100.0, outer=134.0),
 }
 
 
