@@ -192,13 +192,19 @@ def all_states(who, n_random, seed0):
 
 # ---- playing and measuring --------------------------------------------------
 SCALE = 1.0  # screen pixels a design point (--scale): the window is 1024 x 768 times it
+# The picture is taken this long after the last stroke, once what the tools
+# set moving has settled (cut clippings fall and fade out in half a second):
+# the hair as a parent looks at it, not a lock in mid-fall.
+SETTLE = 1.0
 
 
 def play(exe, res, d: pathlib.Path, walk: looks.Walk, scale: float | None = None) -> np.ndarray:
     scale = scale or SCALE
     d.mkdir(parents=True, exist_ok=True)
     shot = d / "shot.png"
-    (d / "walk.script").write_text(walk.script(str(shot)), encoding="utf-8")
+    # (the walk's time is already a quarter second past its last stroke)
+    script = "".join(walk.lines) + f"{walk.t + SETTLE - 0.25:.2f} screenshot {shot}\n"
+    (d / "walk.script").write_text(script, encoding="utf-8")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     p = subprocess.run([exe, "--headless", "--seed", "7", "--script", str(d / "walk.script"), "--resources", str(res),
                         "--data-dir", str(d / "data"), "--analytics-endpoint", "none",
