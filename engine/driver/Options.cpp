@@ -28,7 +28,7 @@ bool parseInt(const std::string& s, T& out) {
 const char* driverUsage() {
     return "usage: dazzle-duo [--headless] [--until S] [--script FILE] [--trace FILE|-] [--data-dir DIR]\n"
            "                  [--resources DIR] [--lang CODE] [--seed N] [--window WxH]\n"
-           "                  [--analytics-endpoint URL] [--monkey N]\n";
+           "                  [--analytics-endpoint URL] [--monkey N] [--draw-every-frame]\n";
 }
 
 std::optional<DriverOptions> parseDriverOptions(int argc, const char* const* argv, std::string& error) {
@@ -58,6 +58,8 @@ std::optional<DriverOptions> parseDriverOptions(int argc, const char* const* arg
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--draw-every-frame") {
+            o.drawEveryFrame = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--until") {

@@ -17,6 +17,7 @@ struct DriverOptions {
     int windowW = 1024, windowH = 768;
     std::string analyticsEndpoint;
     int monkey = 0;
+    bool drawEveryFrame = false;  // headless: fill the screen on every frame, not only for screenshots
     bool help = false;
 };
 

@@ -312,6 +312,9 @@ void Session::takeScreenshots() {
 void Session::frame(float dt) {
     Director& d = Director::instance();
     double frameTime = d.getTotalTime();
+    // Headless, only a screenshot looks at the screen: the frames between
+    // are built and submitted as ever, but the rasteriser skips them.
+    if (renderer_ && opt_.headless) renderer_->setScreenUnseen(!opt_.drawEveryFrame && pendingShots_.empty());
     if (d.isAnimating()) {
         d.mainLoop(dt);
     } else {

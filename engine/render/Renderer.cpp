@@ -228,7 +228,7 @@ void Renderer::beginFrame(int pixelW, int pixelH, const Size& design) {
     setupState();
     applyTarget();
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!screenUnseen_) glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::setupState() {
@@ -321,8 +321,11 @@ void Renderer::flush() {
         batchCount_ = 0;
         return;
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCount_ * sizeof(Quad)), batch_.data(),
-                 GL_STREAM_DRAW);
+    // An unseen screen costs the rasteriser nothing; the rest goes on as ever.
+    const bool fill = isDrawingToTarget() || !screenUnseen_;
+    if (fill)
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCount_ * sizeof(Quad)), batch_.data(),
+                     GL_STREAM_DRAW);
     if (isDrawingToTarget()) {
         // A render texture knows where it holds something (its display
         // sprite draws only that).
@@ -337,18 +340,20 @@ void Renderer::flush() {
     }
     for (size_t i = 0; i < runCount_; ++i) {
         Run& run = runs_[i];
-        if (!(appliedBlend_ == run.blend)) {
-            glBlendFunc(run.blend.src, run.blend.dst);
-            appliedBlend_ = run.blend;
+        if (fill) {
+            if (!(appliedBlend_ == run.blend)) {
+                glBlendFunc(run.blend.src, run.blend.dst);
+                appliedBlend_ = run.blend;
+            }
+            if (run.texId) {
+                useProgram(0);
+                glBindTexture(GL_TEXTURE_2D, run.texId);
+            } else {
+                useProgram(1);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(run.first * 6 * sizeof(GLushort)));
         }
-        if (run.texId) {
-            useProgram(0);
-            glBindTexture(GL_TEXTURE_2D, run.texId);
-        } else {
-            useProgram(1);
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(run.first * 6 * sizeof(GLushort)));
         ++drawCalls_;
         if (TargetLog* tl = targets_.back().log) {
             TargetLog::Draw d;
@@ -453,7 +458,7 @@ void Renderer::clear(float r, float g, float b, float a) {
     flush();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(r, g, b, a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (isDrawingToTarget() || !screenUnseen_) glClear(GL_COLOR_BUFFER_BIT);
     if (isDrawingToTarget()) {
         Target& t = targets_.back();
         t.cleared = true;

@@ -127,6 +127,12 @@ public:
     // Draws whatever is still batched.
     void endFrame();
     void setClearColor(const Color4F& c) { clearColor_ = c; }
+    // Frames of the screen that nobody will see (a headless run between its
+    // screenshots): everything is batched, counted, logged and recorded as
+    // ever, and render textures are drawn, but the screen itself is neither
+    // cleared nor filled. The next frame drawn with it off is whole again.
+    void setScreenUnseen(bool unseen) { screenUnseen_ = unseen; }
+    bool screenUnseen() const { return screenUnseen_; }
 
     // Room for n quads with this texture (null: untextured colour quads) and
     // blend function, to be filled by the caller before the next call on the
@@ -225,6 +231,7 @@ private:
     size_t quads_ = 0;
     float projApplied_[2][2] = {{0, 0}, {0, 0}};
     std::vector<RecordedRun>* recorder_ = nullptr;
+    bool screenUnseen_ = false;
 };
 
 }  // namespace eng

@@ -175,3 +175,38 @@ TEST_F(RenderTextureDraw, KnowsWhereItHoldsSomething) {
     EXPECT_TRUE(near(f.at(268 + 50, 268 + 10), RGBA{255, 255, 255, 255}));
     EXPECT_TRUE(near(f.at(268 + 20, 268 + 30), RGBA{0, 0, 0, 255}));
 }
+
+// A screen that nobody sees (a headless run between screenshots) is neither
+// cleared nor filled, while a render texture drawn in that frame gets its
+// picture; the next seen frame is whole again.
+TEST_F(RenderTextureDraw, AnUnseenScreenIsLeftAloneButRenderTexturesStillDraw) {
+    Sprite* red = Sprite::create("red.png");
+    red->setPosition(512, 384);
+    red->setScale(8);
+    red->retain();
+    renderer.setClearColor({0, 0, 1, 1});
+    EXPECT_TRUE(near(drawFrame(nullptr).at(512, 384), {0, 0, 255, 255}));
+
+    renderer.setScreenUnseen(true);
+    RenderTexture* rt = RenderTexture::create(64, 64);
+    Sprite* stamp = Sprite::create("red.png");
+    stamp->setPosition(32, 32);
+    renderer.beginFrame();
+    red->visit(renderer, AffineTransform::identity());
+    rt->begin();
+    rt->visit(stamp);
+    rt->end();
+    renderer.flush();
+    EXPECT_EQ(renderer.drawCalls(), 2u) << "the unseen screen's runs are still counted";
+    renderer.endFrame();
+    EXPECT_TRUE(near(gfxtest::Frame{gfxtest::context()->readPixels(0, 0, gfxtest::kPixelsW, gfxtest::kPixelsH)}
+                         .at(512, 384),
+                     {0, 0, 255, 255}))
+        << "the unseen frame filled the screen";
+    EXPECT_TRUE(near(pixelAt(rt->readPixels(), 64, 64, 32, 32), {255, 0, 0, 255}));
+
+    renderer.setScreenUnseen(false);
+    EXPECT_TRUE(near(drawFrame(red).at(512, 384), {255, 0, 0, 255}));
+    renderer.setClearColor({0, 0, 0, 1});
+    red->release();
+}

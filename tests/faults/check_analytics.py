@@ -136,9 +136,12 @@ for tag, _, _ in CASES:
     fr.seed_language(data)
     url = servers[tag].url if tag in servers else closed_port()
     # The rasteriser on the game's thread: with a thread of its own, waiting
-    # for it would count as blocked.
+    # for it would count as blocked. Every frame is drawn, as on a screen, so
+    # the clock keeps a real game's pace: the quit comes seconds after the
+    # last hit, not a blink (a headless run that skips unseen frames runs
+    # many times faster than real time).
     launches.append(fr.Launch(exe, tag, os.path.join(work, tag), script, data,
-                              args=["--analytics-endpoint", url], env={"LP_NUM_THREADS": "0"},
+                              args=["--analytics-endpoint", url, "--draw-every-frame"], env={"LP_NUM_THREADS": "0"},
                               measure_blocked=True))
 runs = {l.tag: l.finish() for l in launches}
 

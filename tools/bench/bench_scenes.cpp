@@ -811,7 +811,7 @@ void coldStart(const char* game, const char* resources, int runs) {
         std::filesystem::remove(dir + "/Settings.plist");  // a first start every time
         const std::string trace = dir + "/trace.jsonl";
         double ms = 0;
-        const std::string out = runChild({"taskset", "-c", "0,1", game, "--headless", "--until", "0.55", "--trace", trace,
+        const std::string out = runChild({"taskset", "-c", "0,1", game, "--headless", "--draw-every-frame", "--until", "0.55", "--trace", trace,
                                           "--data-dir", dir, "--resources", resources, "--analytics-endpoint",
                                           "http://127.0.0.1:9"},
                                          &ms);

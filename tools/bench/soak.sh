@@ -8,7 +8,7 @@ dir=${1:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 peak() {  # seconds -> peak KB
-    /usr/bin/time -f "%M" -o "$work/kb" "$dir/dazzle-duo" --headless --until "$1" --monkey 400 --seed 9 \
+    /usr/bin/time -f "%M" -o "$work/kb" "$dir/dazzle-duo" --headless --draw-every-frame --until "$1" --monkey 400 --seed 9 \
         --data-dir "$work/data" --analytics-endpoint http://127.0.0.1:9 > /dev/null 2>&1
     cat "$work/kb"
 }

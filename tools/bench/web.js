@@ -198,7 +198,7 @@ function desktopFrameMs(script, a, b) {
   const run = (until) => {
     const data = fs.mkdtempSync(path.join(os.tmpdir(), "dazzle-bench-data-"));
     const start = process.hrtime.bigint();
-    execFileSync(opt.desktop, ["--headless", "--script", path.join(scriptsDir, script + ".script"), "--until",
+    execFileSync(opt.desktop, ["--headless", "--draw-every-frame", "--script", path.join(scriptsDir, script + ".script"), "--until",
       String(until), "--data-dir", data, "--lang", "en", "--seed", "7", "--analytics-endpoint", "http://127.0.0.1:9"],
     { cwd: out, stdio: "ignore" });
     fs.rmSync(data, { recursive: true, force: true });
