@@ -26,6 +26,10 @@ constexpr int kSlicesAcross = 1;
 // How far (as a share of the lock's opacity) a faded piece's blend may stray
 // from the fade itself.
 constexpr float kFadeTolerance = 0.06f;
+// A lock whose fade has come down below kGhostShow, by kGhostDrop or more
+// from where it showed most, fades out over its next piece.
+constexpr float kGhostShow = 0.5f;
+constexpr float kGhostDrop = 0.4f;
 // Points along a lock tested against the keep-outs (its root and tip included).
 constexpr int kCrossingSamples = 8;
 
@@ -157,13 +161,21 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
         float show;
     };
     std::array<std::array<Corner, kSlicesAcross + 1>, kSlicesAlong + 1> grid;
+    std::array<float, kSlicesAcross + 1> peak{};  // the most shown so far along each edge of the lock
     for (int j = 0; j <= kSlicesAlong; ++j)
         for (int i = 0; i <= kSlicesAcross; ++i) {
             const float fx = static_cast<float>(i) / kSlicesAcross, fy = static_cast<float>(j) / kSlicesAlong;
             Corner& k = grid[j][i];
             k.p = m.apply({fx * size.width, fy * size.height});
             k.show = keepOutShow(look_.eyes, k.p);
-            if (j > 0) k.show = std::min(k.show, grid[j - 1][i].show);
+            if (j > 0) {
+                const float before = grid[j - 1][i].show;
+                k.show = std::min(k.show, before);
+                // A lock faded well down by an eye ends there: left half
+                // faded it would go on down the cheek as a ghost of itself.
+                peak[i] = std::max(peak[i], before);
+                if (before < kGhostShow && peak[i] - before >= kGhostDrop) k.show = 0;
+            }
         }
     auto rowShows = [&](int j, bool all) {
         for (const Corner& k : grid[j])
