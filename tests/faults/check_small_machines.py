@@ -9,7 +9,8 @@
   sanitizers, whose shadow memory needs terabytes of address space.)
 - bomb: a 1 MB PNG that declares 16384 x 16384 pixels (1 GiB decoded) in
   place of the shampoo: refused unread, named once with its size, the salon
-  plays on, and the run's peak memory stays under 600 MB.
+  plays on, and the run's peak memory stays under 600 MB (856 MB under the
+  sanitizers, whose quarantine holds back 256 MB of freed memory).
 - folders: no --data-dir, started in an empty folder, with HOME or
   XDG_DATA_HOME naming a file, XDG_DATA_HOME relative, HOME unset, and (a
   window on the offscreen driver, which saves shares in the user's pictures
@@ -270,8 +271,12 @@ if len(named) != 1:
                     f"{[e['text'] for e in run.logs(BOMBED)][:3]}")
 if run.scene_at(18.5) != "hair_saloon_mummy_new":
     problems.append(f"bomb: the salon did not play on ({run.scene_at(18.5)} at 18.5 s)")
-if run.max_rss_kb > 600 * 1024:
-    problems.append(f"bomb: peak memory {run.max_rss_kb // 1024} MB, more than 600 MB")
+# Under the sanitizers freed memory is held back in ASan's quarantine (256 MB
+# by default) before it is reused: that much more, still far from the 1 GiB
+# that the decoded picture alone would take.
+PEAK_MB = 600 + (256 if sanitized else 0)
+if run.max_rss_kb > PEAK_MB * 1024:
+    problems.append(f"bomb: peak memory {run.max_rss_kb // 1024} MB, more than {PEAK_MB} MB")
 
 # ---------------------------------------------------------------- folders
 for tag, (env, unset, text, settings_in, gave_up) in FOLDER_CASES.items():
