@@ -5,7 +5,7 @@
 #                         (warnings as errors, then again with ASan + UBSan
 #                         and random play under them,
 #                         and the HTTP client's and host-thread tests under ThreadSanitizer,
-#                         and the web build in headless Chromium)
+#                         and the web build in headless Chromium, Firefox ESR and WebKitGTK)
 #   tools/setup.sh web    install what is missing, build the game for the browser
 #                         into build-web/ and serve it on 127.0.0.1 (PORT, default 8080)
 #   tools/setup.sh deps   only install the Debian packages
@@ -113,6 +113,8 @@ test)
     build_web
     stage "the web build in headless Chromium"
     node tools/web/test.js --web build-web --desktop build/dazzle-duo
+    stage "the web build in Firefox ESR and WebKitGTK (under Xvfb)"
+    node tools/web/engines.js --web build-web
     stage ""
     ;;
 web)

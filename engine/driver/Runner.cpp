@@ -313,8 +313,11 @@ void Session::frame(float dt) {
     Director& d = Director::instance();
     double frameTime = d.getTotalTime();
     // Headless, only a screenshot looks at the screen: the frames between
-    // are built and submitted as ever, but the rasteriser skips them.
+    // are built and submitted as ever, but the rasteriser skips them. A
+    // page's canvas is always in view, whatever clock drives it.
+#ifndef __EMSCRIPTEN__
     if (renderer_ && opt_.headless) renderer_->setScreenUnseen(!opt_.drawEveryFrame && pendingShots_.empty());
+#endif
     if (d.isAnimating()) {
         d.mainLoop(dt);
     } else {

@@ -75,7 +75,10 @@ TEST_F(DriverTourTest, EveryScreenPostsItsHitAndTheBackKeyWalksHome) {
         "21.0 back\n"         // activity selection -> main screen
         "26.0 back\n";        // main screen: the host's back key (the desktop program ends)
     const std::string trace = work_.file("tour.jsonl");
-    ASSERT_EQ(runProgram(script, "en", work_.file("data"), server.baseUrl(), trace), 0);
+    // Every frame drawn, as on a screen: the clock keeps a real game's pace,
+    // so the last answer has seconds to come before the program ends (a run
+    // that skips its unseen frames plays those 5 s in a blink).
+    ASSERT_EQ(runProgram(script, "en", work_.file("data"), server.baseUrl(), trace, "--draw-every-frame"), 0);
     const auto lines = readLines(trace);
 
     std::vector<std::string> scenes;

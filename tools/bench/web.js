@@ -4,8 +4,8 @@
 //   node tools/bench/web.js --only-visits [--web DIR]   (the slow-line visits alone)
 //
 // - code (.wasm + .js) and the two packages (.data), gzipped at level 9;
-// - a first visit on a slow line (10 Mbit/s, 40 ms a request, as DevTools
-//   throttles it) with a fresh profile: seconds and bytes on the wire to the
+// - a first visit on a slow line (10 Mbit/s, 40 ms a request, and slow 4G,
+//   1.6 Mbit/s, 150 ms, as DevTools throttles them) with a fresh profile: seconds and bytes on the wire to the
 //   main screen, then all it fetched; and a second visit's bytes;
 // - opening the page to the main screen in headless Chromium, served locally
 //   (a fresh profile each time, so nothing is cached);
@@ -248,12 +248,14 @@ async function slowVisits(base, mbit, latencyMs) {
 // --only-visits: just the slow-line visits (to compare two builds quickly).
 async function visitsOnly() {
   const { server, port } = await startServer(opt.web);
-  const v = await slowVisits(`http://127.0.0.1:${port}/dazzle-duo.html`, 10, 40);
-  printVisits(v);
+  for (const [mbit, ms] of LINES) printVisits(await slowVisits(`http://127.0.0.1:${port}/dazzle-duo.html`, mbit, ms), mbit, ms);
   server.close();
 }
-function printVisits(v) {
-  console.log(`first visit at 10 Mbit/s, 40 ms: main screen after ${v.seconds.toFixed(2)} s, ${mb(v.atMain)} ` +
+// The lines a visit is measured on: 10 Mbit/s with 40 ms a request, and a
+// phone's slow 4G (1.6 Mbit/s, 150 ms).
+const LINES = [[10, 40], [1.6, 150]];
+function printVisits(v, mbit, ms) {
+  console.log(`first visit at ${mbit} Mbit/s, ${ms} ms: main screen after ${v.seconds.toFixed(2)} s, ${mb(v.atMain)} ` +
     `on the wire by then, ${mb(v.settled)} once everything arrived`);
   console.log(`second visit: main screen after ${v.second.seconds.toFixed(2)} s, ${(v.second.all / 1024).toFixed(1)} kB ` +
     `on the wire, of which game code and packages ${(v.second.game / 1024).toFixed(1)} kB`);
@@ -268,7 +270,7 @@ async function main() {
     `(${mb(gz("dazzle-duo-activities.data"))} gzipped)`);
   const { server, port } = await startServer(opt.web);
   const base = `http://127.0.0.1:${port}/dazzle-duo.html`;
-  printVisits(await slowVisits(base, 10, 40));
+  for (const [mbit, ms] of LINES) printVisits(await slowVisits(base, mbit, ms), mbit, ms);
 
   const firsts = [];
   for (let i = 0; i < 3; ++i) {

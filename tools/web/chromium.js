@@ -315,4 +315,4 @@ function getJson(url) {
 
 function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
 
-module.exports = { Browser, findChromium, sleep };
+module.exports = { Browser, WebSocketClient, findChromium, sleep };

@@ -20,7 +20,8 @@ service worker and its list.
   kbit/s, where another encoding adds audible artefacts. recompression.txt
   lists every picture's figures and choice.
 - index.html (the page again, for hosts that serve a folder's index),
-  favicon.ico and icon-192/512.png (the desktop icon's tile), the web app
+  favicon.ico and icon-192/512.png (the desktop icon's tile, and a maskable
+  one with room round it for a launcher's shape), the web app
   manifest, the page's script, style and pictures, and sw.js with the
   content hash of every file it keeps (a changed build replaces the copy).
 """
@@ -39,7 +40,7 @@ from PIL import Image
 MIN_PSNR = 48.0
 MAX_LOCAL = 12.0
 HERE = os.path.dirname(os.path.abspath(__file__))
-PAGE_FILES = ["page.js", "page.css", "manifest.webmanifest", "turn-device.svg", "sorry.svg"]
+PAGE_FILES = ["page.js", "page.css", "manifest.webmanifest", "turn-device.svg", "sorry.svg", "retry.svg"]
 
 
 def premultiplied(path):
@@ -125,6 +126,13 @@ def icons(resources, out):
     for size in (192, 512):
         tile.resize((size, size), Image.LANCZOS).save(os.path.join(out, f"icon-{size}.png"))
     tile.save(os.path.join(out, "favicon.ico"), sizes=[(16, 16), (32, 32), (48, 48)])
+    # The maskable icon: a launcher cuts it to its own shape (a circle, a
+    # squircle), keeping only the middle 80 %; the tile sits inside that on
+    # the page's colour.
+    mask = Image.new("RGBA", (512, 512), (0xb2, 0x3a, 0x8e, 255))
+    inner = tile.resize((368, 368), Image.LANCZOS)
+    mask.alpha_composite(inner, (72, 72))
+    mask.save(os.path.join(out, "icon-maskable-512.png"))
     os.remove(tmp)
 
 
@@ -171,12 +179,18 @@ def main():
 
     for name in PAGE_FILES:
         shutil.copyfile(os.path.join(HERE, name), os.path.join(out, name))
+    # The page checks the activities' download against its size (a gzipped
+    # answer cut short may end as if it were whole).
+    page = open(os.path.join(out, "page.js"), encoding="utf-8").read()
+    size = os.path.getsize(os.path.join(out, "dazzle-duo-activities.data"))
+    with open(os.path.join(out, "page.js"), "w", encoding="utf-8") as f:
+        f.write(page.replace("@ACTIVITIES_SIZE@", str(size)))
     icons(args.resources, out)
     shutil.copyfile(os.path.join(out, "dazzle-duo.html"), os.path.join(out, "index.html"))
 
     # The offline copy: every file the game needs, and a version from their contents.
     kept = ["index.html", "dazzle-duo.html", "dazzle-duo.js", "dazzle-duo.wasm", "dazzle-duo-menus.js", "dazzle-duo-menus.data",
-            "dazzle-duo-activities.js", "dazzle-duo-activities.data", "icon-192.png", "icon-512.png",
+            "dazzle-duo-activities.js", "dazzle-duo-activities.data", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
             "favicon.ico"] + PAGE_FILES
     h = hashlib.sha256()
     for name in kept:

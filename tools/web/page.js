@@ -20,63 +20,63 @@ if (navigator.maxTouchPoints > 0) document.documentElement.classList.add("touch"
 // dzGameLanguage), else the address's lang=, else the browser's.
 
 var WORDS = {
-  en: { loading: "Loading…", gl: "This browser cannot draw the game (it has no WebGL). Try another browser, or turn on graphics acceleration.",
+  en: { retry: "Try again", loading: "Loading…", gl: "This browser cannot draw the game (it has no WebGL). Try another browser, or turn on graphics acceleration.",
         file: "Part of the game could not be loaded. Check the connection, then reload the page.",
         local: "The game must be served from a web server: opened as a file it cannot load its parts.",
         stopped: "Sorry, the game stopped. Reload the page to play again." },
-  de: { loading: "Wird geladen…", gl: "Dieser Browser kann das Spiel nicht zeichnen (kein WebGL). Versuche einen anderen Browser oder schalte die Grafikbeschleunigung ein.",
+  de: { retry: "Nochmal versuchen", loading: "Wird geladen…", gl: "Dieser Browser kann das Spiel nicht zeichnen (kein WebGL). Versuche einen anderen Browser oder schalte die Grafikbeschleunigung ein.",
         file: "Ein Teil des Spiels konnte nicht geladen werden. Prüfe die Verbindung und lade die Seite neu.",
         local: "Das Spiel muss von einem Webserver kommen: als Datei geöffnet kann es seine Teile nicht laden.",
         stopped: "Das Spiel wurde beendet. Lade die Seite neu, um weiterzuspielen." },
-  fr: { loading: "Chargement…", gl: "Ce navigateur ne peut pas dessiner le jeu (pas de WebGL). Essaie un autre navigateur ou active l'accélération graphique.",
+  fr: { retry: "Réessayer", loading: "Chargement…", gl: "Ce navigateur ne peut pas dessiner le jeu (pas de WebGL). Essaie un autre navigateur ou active l'accélération graphique.",
         file: "Une partie du jeu n'a pas pu être chargée. Vérifie la connexion, puis recharge la page.",
         local: "Le jeu doit être servi par un serveur web : ouvert comme fichier, il ne peut pas charger ses parties.",
         stopped: "Le jeu s'est arrêté. Recharge la page pour rejouer." },
-  es: { loading: "Cargando…", gl: "Este navegador no puede dibujar el juego (no tiene WebGL). Prueba otro navegador o activa la aceleración gráfica.",
+  es: { retry: "Reintentar", loading: "Cargando…", gl: "Este navegador no puede dibujar el juego (no tiene WebGL). Prueba otro navegador o activa la aceleración gráfica.",
         file: "No se pudo cargar una parte del juego. Comprueba la conexión y recarga la página.",
         local: "El juego debe servirse desde un servidor web: abierto como archivo no puede cargar sus partes.",
         stopped: "El juego se detuvo. Recarga la página para volver a jugar." },
-  it: { loading: "Caricamento…", gl: "Questo browser non può disegnare il gioco (manca WebGL). Prova un altro browser o attiva l'accelerazione grafica.",
+  it: { retry: "Riprova", loading: "Caricamento…", gl: "Questo browser non può disegnare il gioco (manca WebGL). Prova un altro browser o attiva l'accelerazione grafica.",
         file: "Non è stato possibile caricare una parte del gioco. Controlla la connessione e ricarica la pagina.",
         local: "Il gioco deve essere servito da un server web: aperto come file non può caricare le sue parti.",
         stopped: "Il gioco si è fermato. Ricarica la pagina per giocare ancora." },
-  pt: { loading: "Carregando…", gl: "Este navegador não consegue desenhar o jogo (não tem WebGL). Tente outro navegador ou ative a aceleração gráfica.",
+  pt: { retry: "Tentar de novo", loading: "Carregando…", gl: "Este navegador não consegue desenhar o jogo (não tem WebGL). Tente outro navegador ou ative a aceleração gráfica.",
         file: "Não foi possível carregar uma parte do jogo. Verifique a conexão e recarregue a página.",
         local: "O jogo precisa ser servido por um servidor web: aberto como arquivo, não consegue carregar suas partes.",
         stopped: "O jogo parou. Recarregue a página para jogar de novo." },
-  nl: { loading: "Laden…", gl: "Deze browser kan het spel niet tekenen (geen WebGL). Probeer een andere browser of zet grafische versnelling aan.",
+  nl: { retry: "Opnieuw proberen", loading: "Laden…", gl: "Deze browser kan het spel niet tekenen (geen WebGL). Probeer een andere browser of zet grafische versnelling aan.",
         file: "Een deel van het spel kon niet worden geladen. Controleer de verbinding en laad de pagina opnieuw.",
         local: "Het spel moet van een webserver komen: als bestand geopend kan het zijn onderdelen niet laden.",
         stopped: "Het spel is gestopt. Laad de pagina opnieuw om verder te spelen." },
-  ru: { loading: "Загрузка…", gl: "Этот браузер не может показать игру (нет WebGL). Попробуйте другой браузер или включите аппаратное ускорение.",
+  ru: { retry: "Повторить", loading: "Загрузка…", gl: "Этот браузер не может показать игру (нет WebGL). Попробуйте другой браузер или включите аппаратное ускорение.",
         file: "Не удалось загрузить часть игры. Проверьте соединение и перезагрузите страницу.",
         local: "Игру нужно открывать с веб-сервера: как файл она не может загрузить свои части.",
         stopped: "Игра остановилась. Перезагрузите страницу, чтобы играть снова." },
-  tr: { loading: "Yükleniyor…", gl: "Bu tarayıcı oyunu çizemiyor (WebGL yok). Başka bir tarayıcı deneyin veya grafik hızlandırmayı açın.",
+  tr: { retry: "Tekrar dene", loading: "Yükleniyor…", gl: "Bu tarayıcı oyunu çizemiyor (WebGL yok). Başka bir tarayıcı deneyin veya grafik hızlandırmayı açın.",
         file: "Oyunun bir parçası yüklenemedi. Bağlantıyı kontrol edip sayfayı yenileyin.",
         local: "Oyun bir web sunucusundan açılmalı: dosya olarak açıldığında parçalarını yükleyemez.",
         stopped: "Oyun durdu. Tekrar oynamak için sayfayı yenileyin." },
-  pl: { loading: "Ładowanie…", gl: "Ta przeglądarka nie może narysować gry (brak WebGL). Spróbuj innej przeglądarki lub włącz akcelerację grafiki.",
+  pl: { retry: "Spróbuj ponownie", loading: "Ładowanie…", gl: "Ta przeglądarka nie może narysować gry (brak WebGL). Spróbuj innej przeglądarki lub włącz akcelerację grafiki.",
         file: "Nie udało się wczytać części gry. Sprawdź połączenie i odśwież stronę.",
         local: "Grę trzeba otworzyć z serwera WWW: otwarta jako plik nie wczyta swoich części.",
         stopped: "Gra się zatrzymała. Odśwież stronę, aby zagrać ponownie." },
-  ar: { loading: "جارٍ التحميل…", gl: "لا يستطيع هذا المتصفح رسم اللعبة (لا يوجد WebGL). جرّب متصفحًا آخر أو فعّل تسريع الرسوميات.",
+  ar: { retry: "أعد المحاولة", loading: "جارٍ التحميل…", gl: "لا يستطيع هذا المتصفح رسم اللعبة (لا يوجد WebGL). جرّب متصفحًا آخر أو فعّل تسريع الرسوميات.",
         file: "تعذّر تحميل جزء من اللعبة. تحقّق من الاتصال ثم أعد تحميل الصفحة.",
         local: "يجب تشغيل اللعبة من خادم ويب: عند فتحها كملف لا يمكنها تحميل أجزائها.",
         stopped: "توقفت اللعبة. أعد تحميل الصفحة للعب مرة أخرى." },
-  ja: { loading: "読み込み中…", gl: "このブラウザーではゲームを表示できません（WebGL がありません）。別のブラウザーを使うか、グラフィックアクセラレーションをオンにしてください。",
+  ja: { retry: "もう一度", loading: "読み込み中…", gl: "このブラウザーではゲームを表示できません（WebGL がありません）。別のブラウザーを使うか、グラフィックアクセラレーションをオンにしてください。",
         file: "ゲームの一部を読み込めませんでした。接続を確かめて、ページを再読み込みしてください。",
         local: "ゲームはウェブサーバーから開く必要があります。ファイルとして開くと部品を読み込めません。",
         stopped: "ゲームが止まりました。ページを再読み込みしてもう一度遊んでください。" },
-  ko: { loading: "불러오는 중…", gl: "이 브라우저에서는 게임을 그릴 수 없습니다(WebGL 없음). 다른 브라우저를 쓰거나 그래픽 가속을 켜 주세요.",
+  ko: { retry: "다시 시도", loading: "불러오는 중…", gl: "이 브라우저에서는 게임을 그릴 수 없습니다(WebGL 없음). 다른 브라우저를 쓰거나 그래픽 가속을 켜 주세요.",
         file: "게임의 일부를 불러오지 못했습니다. 연결을 확인한 뒤 페이지를 새로 고쳐 주세요.",
         local: "게임은 웹 서버에서 열어야 합니다. 파일로 열면 구성 요소를 불러올 수 없습니다.",
         stopped: "게임이 멈췄습니다. 다시 하려면 페이지를 새로 고쳐 주세요." },
-  zh: { loading: "加载中…", gl: "此浏览器无法绘制游戏（没有 WebGL）。请换一个浏览器，或打开图形加速。",
+  zh: { retry: "重试", loading: "加载中…", gl: "此浏览器无法绘制游戏（没有 WebGL）。请换一个浏览器，或打开图形加速。",
         file: "游戏的一部分无法加载。请检查网络连接，然后重新加载页面。",
         local: "游戏必须由网页服务器提供：作为文件打开时无法加载它的各个部分。",
         stopped: "游戏已停止。重新加载页面即可再玩。" },
-  hi: { loading: "लोड हो रहा है…", gl: "यह ब्राउज़र गेम नहीं दिखा सकता (WebGL नहीं है)। कोई दूसरा ब्राउज़र आज़माएँ या ग्राफ़िक्स एक्सेलेरेशन चालू करें।",
+  hi: { retry: "फिर से कोशिश करें", loading: "लोड हो रहा है…", gl: "यह ब्राउज़र गेम नहीं दिखा सकता (WebGL नहीं है)। कोई दूसरा ब्राउज़र आज़माएँ या ग्राफ़िक्स एक्सेलेरेशन चालू करें।",
         file: "गेम का एक हिस्सा लोड नहीं हो सका। कनेक्शन जाँचें, फिर पेज दोबारा लोड करें।",
         local: "गेम को वेब सर्वर से खोलना होगा: फ़ाइल के रूप में खोलने पर यह अपने हिस्से लोड नहीं कर सकता।",
         stopped: "गेम रुक गया। फिर से खेलने के लिए पेज दोबारा लोड करें।" },
@@ -96,27 +96,45 @@ function pageLanguage() {
 var language = pageLanguage();
 function words(key) { return (WORDS[language] || WORDS.en)[key] || WORDS.en[key]; }
 document.documentElement.lang = language;
+function nameButtons() {
+  document.querySelectorAll(".retry").forEach(function (b) { b.setAttribute("aria-label", words("retry")); });
+}
 statusLine.textContent = words("loading");
+nameButtons();
 
 // The game chose its language (the device's, or the child's in the popup).
 window.dzGameLanguage = function (code) {
   document.documentElement.lang = code;
   try { localStorage.setItem("dazzle-duo-language", code); } catch (e) { /* storage off */ }
   if (WORDS[code]) language = code;
+  nameButtons();
 };
 
-// --- Failure pages: a picture, short words, and they stay.
+// --- Failure pages: a picture, short words, and they stay. What went wrong
+// in technical terms goes to the console; the page shows only a big button
+// that tries again (an installed app has no reload button of its own).
+// `hint` is shown only for the one who serves the game (a page opened as a
+// file).
 
-function showFailure(kind, hint) {
+function showFailure(kind, detail, hint) {
   if (failed) return;
   failed = true;
   loading.hidden = true;
   hold.hidden = true;
+  if (detail) console.warn("The game cannot start (" + kind + "): " + detail);
   document.getElementById("sorry-text").textContent = words(kind);
   document.getElementById("sorry-hint").textContent = hint || "";
+  document.getElementById("sorry-retry").hidden = kind === "local";
   document.getElementById("sorry").hidden = false;
   document.documentElement.dataset.failure = kind;
 }
+// A press of a page button: a click, or a touch's end (on a touch screen
+// that may be all there is).
+function onPress(el, fn) {
+  el.addEventListener("click", fn);
+  el.addEventListener("touchend", function (e) { e.preventDefault(); fn(e); });
+}
+onPress(document.getElementById("sorry-retry"), function () { location.reload(); });
 window.dzShowFailure = showFailure;
 
 // --- The canvas: the 4:3 game at the largest size the window allows, its
@@ -186,14 +204,162 @@ function resumeAudio() {
 }
 GESTURES.forEach(function (g) { document.addEventListener(g, resumeAudio, true); });
 
-// --- The activities' files arrive while the child is in the menus; should a
-// child get past the menus first, touches wait under a turning wheel.
+// --- Downloads that fail soft. A phone's network may stop sending in the
+// middle of a file (a proxy that hangs, a train in a tunnel): a download
+// that has had no bytes for STALL_MS is given up and asked again, after a
+// wait that grows with each failure, from where it stopped where the server
+// answers a range request (else from the start). It never gives up: the
+// child can tap the retry button (or the network comes back) to try at once.
 
+var STALL_MS = 15000;
+var BACK_OFF_S = [1, 2, 4, 8, 15, 30];
+var downloads = { attempts: 0, resumed: 0, failures: 0, trouble: false };
+window.dzDownloads = downloads;
+var retryNow = [];  // what a tap on a retry button (or the network's return) wakes
+function wakeRetries() {
+  var now = retryNow;
+  retryNow = [];
+  now.forEach(function (f) { f(); });
+}
+window.addEventListener("online", wakeRetries);
+
+// Resolves with the whole file's bytes (an ArrayBuffer) once they are all here.
+// `progress(have, total)`: total 0 while unknown.
+// `size`: the file's size where known (0: as the answers say).
+function softDownload(url, size, progress) {
+  var parts = [], have = 0, total = size, tag = null, failures = 0;
+  return new Promise(function (resolve) {
+    function again() {
+      var wait = BACK_OFF_S[Math.min(failures, BACK_OFF_S.length) - 1] * 1000;
+      var timer = setTimeout(go, wait);
+      function go() {
+        clearTimeout(timer);
+        var i = retryNow.indexOf(go);
+        if (i >= 0) retryNow.splice(i, 1);
+        attempt();
+      }
+      retryNow.push(go);
+    }
+    function attempt() {
+      ++downloads.attempts;
+      var control = typeof AbortController === "function" ? new AbortController() : null;
+      var stalled = false, watchdog = 0;
+      var arm = function () {
+        clearTimeout(watchdog);
+        watchdog = setTimeout(function () { stalled = true; if (control) control.abort(); }, STALL_MS);
+      };
+      arm();
+      var init = { signal: control ? control.signal : undefined };
+      if (have > 0 && tag) {
+        // The rest of the same file (If-Range: a changed file comes whole).
+        init.headers = { Range: "bytes=" + have + "-", "If-Range": tag };
+        init.cache = "no-store";
+      }
+      fetch(url, init).then(function (res) {
+        if (res.status === 206 && have > 0) {
+          var m = /^bytes (\d+)-(\d+)\/(\d+)$/.exec(res.headers.get("Content-Range") || "");
+          if (!m || Number(m[1]) !== have || res.headers.get("Content-Encoding")) {
+            parts = []; have = 0; tag = null;
+            throw new Error("the server sent another part than asked for");
+          }
+          total = size || Number(m[3]);
+          ++downloads.resumed;
+        } else if (res.status === 200) {
+          parts = []; have = 0;
+          tag = res.headers.get("ETag");
+          total = size || (res.headers.get("Content-Encoding") ? 0 : Number(res.headers.get("Content-Length")) || 0);
+        } else {
+          throw new Error("HTTP " + res.status);
+        }
+        var reader = res.body.getReader();
+        var pump = function () {
+          return reader.read().then(function (r) {
+            if (r.done) return;
+            arm();
+            parts.push(r.value);
+            have += r.value.length;
+            failures = 0;
+            progress(have, total);
+            return pump();
+          });
+        };
+        return pump();
+      }).then(function () {
+        clearTimeout(watchdog);
+        if (total && have !== total) {
+          var got = have;
+          if (have > total) { parts = []; have = 0; tag = null; }  // not this file: from the start
+          throw new Error("ended after " + got + " of " + total + " bytes");
+        }
+        var whole = new Uint8Array(have), at = 0;
+        parts.forEach(function (p) { whole.set(p, at); at += p.length; });
+        parts = [];
+        downloads.trouble = false;
+        resolve(whole.buffer);
+      }).catch(function (e) {
+        clearTimeout(watchdog);
+        ++failures;
+        ++downloads.failures;
+        downloads.trouble = true;
+        console.warn("Download of " + url + ": " + (stalled ? "no bytes for " + STALL_MS / 1000 + " s" :
+          String((e && e.message) || e)) + " (" + have + " bytes kept); trying again");
+        updateHold();
+        again();
+      });
+    }
+    attempt();
+  });
+}
+
+// A script, asked again (with the same back-off) until it loads.
+function softScript(src, done) {
+  var failures = 0;
+  (function attempt() {
+    var s = document.createElement("script");
+    s.src = src;
+    s.onload = done;
+    s.onerror = function () {
+      s.remove();
+      ++failures;
+      downloads.trouble = true;
+      console.warn("Download of " + src + " failed; trying again");
+      updateHold();
+      var go = function () {
+        clearTimeout(timer);
+        var i = retryNow.indexOf(go);
+        if (i >= 0) retryNow.splice(i, 1);
+        attempt();
+      };
+      var timer = setTimeout(go, BACK_OFF_S[Math.min(failures, BACK_OFF_S.length) - 1] * 1000);
+      retryNow.push(go);
+    };
+    document.body.appendChild(s);
+  })();
+}
+
+// --- The activities' files arrive while the child is in the menus (the
+// splash, the main screen, the activity selection and the character
+// selection: they all play from the menus' package). Should a child reach an
+// activity first, touches wait under a wheel that shows how much has come,
+// with a button to try again while the network is failing.
+
+var ACTIVITIES = "dazzle-duo-activities.data";
+var ACTIVITIES_SIZE = Number("@ACTIVITIES_SIZE@") || 0;  // the build writes it in
 var activitiesLoaded = false, activitiesAsked = false, shownScene = "";
-var MENUS = ["", "SplashScreen", "MainScreen"];
+var activitiesBytes = null, activitiesUnpacking = false;
+var MENUS = ["", "SplashScreen", "MainScreen", "level_screen", "charcater_selection"];
+var holdRing = document.getElementById("hold-ring");
+var holdRetry = document.getElementById("hold-retry");
 function updateHold() {
   hold.hidden = failed || activitiesLoaded || MENUS.indexOf(shownScene) >= 0;
+  holdRetry.hidden = !downloads.trouble;
 }
+onPress(holdRetry, function (e) {
+  e.stopPropagation();
+  downloads.trouble = false;
+  updateHold();
+  wakeRetries();
+});
 window.dzSceneShown = function (name) {
   shownScene = name;
   updateHold();
@@ -201,18 +367,50 @@ window.dzSceneShown = function (name) {
 function fetchActivities() {
   if (activitiesAsked) return;
   activitiesAsked = true;
-  var s = document.createElement("script");
-  s.src = "dazzle-duo-activities.js";
-  s.onerror = function () { showFailure("file", "dazzle-duo-activities.js"); };
-  document.body.appendChild(s);
+  softDownload(ACTIVITIES, ACTIVITIES_SIZE, function (have, total) {
+    if (total) holdRing.style.setProperty("--done", (100 * have / total).toFixed(1) + "%");
+  }).then(function (bytes) {
+    activitiesBytes = bytes;
+    holdRing.style.setProperty("--done", "100%");
+    // The package's loader takes the bytes from here (they are this build's
+    // when the size is the one it was made with) instead of asking again.
+    Module.getPreloadedPackage = function (name, size) {
+      activitiesUnpacking = true;
+      if (!activitiesBytes || !/(^|\/)dazzle-duo-activities\.data$/.test(name) || activitiesBytes.byteLength !== size)
+        return null;
+      var b = activitiesBytes;
+      activitiesBytes = null;
+      return b;
+    };
+    softScript("dazzle-duo-activities.js", function () { updateHold(); });
+  });
 }
 
 // --- The offline copy, once everything is here (it then costs only checks).
 
 function keepOffline() {
-  if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
-  navigator.serviceWorker.register("sw.js").catch(function (e) {
-    console.info("offline copy: " + e);
+  if (location.protocol === "file:") return;
+  if (!("serviceWorker" in navigator)) {
+    console.info("Offline copy: not installed: this browser has no service workers here");
+    return;
+  }
+  // The worker says why its install failed (no room, most often).
+  navigator.serviceWorker.addEventListener("message", function (e) {
+    if (e.data && e.data.type === "offline-copy-failed")
+      console.info("Offline copy: not installed: " + e.data.reason);
+  });
+  navigator.serviceWorker.register("sw.js").then(function (reg) {
+    var w = reg.installing;
+    if (!w) return;
+    w.addEventListener("statechange", function () {
+      if (w.state !== "redundant") return;
+      if (!navigator.storage || !navigator.storage.estimate) return;
+      navigator.storage.estimate().then(function (q) {
+        console.info("Offline copy: storage used " + q.usage + " of " + q.quota + " bytes");
+      });
+    });
+  }).catch(function (e) {
+    console.info("Offline copy: not installed: " + e);
   });
 }
 
@@ -241,6 +439,58 @@ window.dzOfferPicture = function (bytes) {
   setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
 };
 
+// --- The data folder where IndexedDB is missing (some private modes and
+// embedded views) or refuses: in memory, its settings (the small files) also
+// kept in localStorage where that works. A file system of emscripten's own
+// kind, MEMFS with a sync of its own, so the game's saves (FS.syncfs) need
+// nothing else.
+
+var LOCAL_KEY = "dazzle-duo-data";
+var LOCAL_MAX = 64 * 1024;  // a saved picture stays in memory only
+var localStore = {
+  usable: function () {
+    try {
+      localStorage.setItem(LOCAL_KEY + "-probe", "1");
+      localStorage.removeItem(LOCAL_KEY + "-probe");
+      return true;
+    } catch (e) {
+      return false;
+    }
+  },
+  mount: function (m) { return MEMFS.mount(m); },
+  syncfs: function (mount, populate, done) {
+    var dir = mount.mountpoint;
+    try {
+      if (populate) {
+        var kept = JSON.parse(localStorage.getItem(LOCAL_KEY) || "{}");
+        Object.keys(kept).forEach(function (name) {
+          // Plain file names only: nothing read back can reach another folder.
+          if (!/^[^/\\]+$/.test(name) || name === "." || name === "..") return;
+          var text = atob(String(kept[name]));
+          var bytes = new Uint8Array(text.length);
+          for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+          FS.writeFile(dir + "/" + name, bytes);
+        });
+      } else {
+        var out = {};
+        FS.readdir(dir).forEach(function (name) {
+          var path = dir + "/" + name, st = FS.stat(path);
+          if (!FS.isFile(st.mode) || st.size > LOCAL_MAX) return;
+          var b = FS.readFile(path), text = "";
+          for (var i = 0; i < b.length; i += 8192) text += String.fromCharCode.apply(null, b.subarray(i, i + 8192));
+          out[name] = btoa(text);
+        });
+        localStorage.setItem(LOCAL_KEY, JSON.stringify(out));
+      }
+    } catch (e) {
+      // No localStorage either (or no room in it): memory only, said once.
+      if (!localStore.warned) console.info("Storage: settings kept in memory only: " + e);
+      localStore.warned = true;
+    }
+    done(null);
+  }
+};
+
 // --- The game. The game's own lines go to the console's debug level (or as
 // they are with trace=console, where the trace is the point).
 
@@ -255,11 +505,26 @@ var Module = {
   // before the game starts (the game saves them itself).
   preRun: [function () {
     FS.mkdir("/data");
-    FS.mount(IDBFS, {}, "/data");
     addRunDependency("storage");
+    var inMemory = function (why) {
+      console.info("Storage: " + why + "; the game keeps its data in memory" +
+        (localStore.usable() ? ", its settings in localStorage" : " only"));
+      FS.mount(localStore, {}, "/data");
+      FS.syncfs(true, function () { removeRunDependency("storage"); });
+    };
+    if (typeof indexedDB === "undefined" || !indexedDB) {
+      inMemory("no IndexedDB");
+      return;
+    }
+    FS.mount(IDBFS, {}, "/data");
     FS.syncfs(true, function (err) {
-      if (err) console.info("Storage: cannot read the settings: " + err);
-      removeRunDependency("storage");
+      if (!err) {
+        removeRunDependency("storage");
+        return;
+      }
+      // IndexedDB that will not open (a private mode, no room): as without it.
+      FS.unmount("/data");
+      inMemory("IndexedDB cannot be used (" + ((err && (err.message || err.name)) || err) + ")");
     });
   }],
   postRun: [function () {
@@ -268,7 +533,7 @@ var Module = {
   }],
   // After the game runs, the activities' package is the only dependency left.
   monitorRunDependencies: function (left) {
-    if (activitiesAsked && left === 0 && !activitiesLoaded) {
+    if (activitiesUnpacking && left === 0 && !activitiesLoaded) {
       activitiesLoaded = true;
       updateHold();
       keepOffline();
@@ -287,7 +552,7 @@ var Module = {
   },
   onAbort: function (what) {
     console.error("aborted: " + what);
-    showFailure(started ? "stopped" : "file", started ? "" : String(what || "").slice(0, 200));
+    showFailure(started ? "stopped" : "file", String(what || ""));
   },
   onGameEnd: function () { console.log("game ended"); }
 };
@@ -295,18 +560,18 @@ var Module = {
 window.addEventListener("error", function (e) {
   var text = String((e && e.message) || "");
   // A package that did not arrive ("NetworkError for: ...", "Not Found : ...").
-  showFailure(started && !/NetworkError|Not Found|\.data|\.js/.test(text) ? "stopped" : "file", text.slice(0, 200));
+  showFailure(started && !/NetworkError|Not Found|\.data|\.js/.test(text) ? "stopped" : "file", text);
 });
 
 // The code's download failing rejects a promise nobody waits for.
 window.addEventListener("unhandledrejection", function (e) {
   var text = String((e && e.reason && (e.reason.message || e.reason)) || "");
-  if (!started || /fetch|network/i.test(text)) showFailure("file", text.slice(0, 200));
+  if (!started || /fetch|network/i.test(text)) showFailure("file", text);
 });
 
 if (location.protocol === "file:") {
   var folder = decodeURIComponent(location.pathname.replace(/[^/]*$/, ""));
-  showFailure("local", "cd \"" + folder + "\" && python3 -m http.server 8000  →  http://localhost:8000/");
+  showFailure("local", "", "cd \"" + folder + "\" && python3 -m http.server 8000  →  http://localhost:8000/");
 } else {
   // No WebGL shows when the game asks for its context (Runner calls
   // dzShowFailure("gl")).
@@ -316,16 +581,19 @@ if (location.protocol === "file:") {
     var s = document.createElement("script");
     s.src = game[i].getAttribute("src");
     s.async = false;
-    s.onerror = function (e) { showFailure("file", e.target.getAttribute("src")); };
+    s.onerror = function (e) { showFailure("file", "cannot load " + e.target.getAttribute("src")); };
     document.body.appendChild(s);
   }
   // The canvas's WebGL context, made while the files arrive (on a software
   // rasteriser that takes half a second): the game's request for it later gets
   // this one. The attributes are the ones the game asks for: opaque, no
   // depth, stencil or multisampling.
-  setTimeout(function () {
-    try {
-      canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
-    } catch (e) { /* the game finds out itself */ }
-  }, 0);
+  // Only after the first paint: the loading screen shows first.
+  requestAnimationFrame(function () {
+    setTimeout(function () {
+      try {
+        canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
+      } catch (e) { /* the game finds out itself */ }
+    }, 0);
+  });
 }

@@ -7,7 +7,14 @@
 // asks again and gets "304 Not Modified" without the body. Text, code and the
 // packages go gzipped to a browser that takes it, where that saves anything.
 // The page comes with a strict content security policy (no eval; WebAssembly
-// allowed), which the game keeps to.
+// allowed), which the game keeps to. A range request ("Range: bytes=N-", with
+// or without If-Range) gets the rest of the file as it is (not gzipped), so a
+// download cut short can go on from where it stopped.
+// For the tests, `faults` makes the network fail as a phone's does: each
+// entry { match: RegExp of the path, after: bytes, kind: "stall" | "cut",
+// times: n } sends the first `after` bytes of the next n matching answers,
+// then stops sending and holds the connection open ("stall") or drops it
+// ("cut").
 "use strict";
 const crypto = require("crypto");
 const http = require("http");
@@ -45,9 +52,26 @@ function body(file, st) {
 
 // Resolves once listening; `hits` collects the analytics queries.
 // `csp`: the page's content security policy (default the strict one; "" none).
-function startServer(dir, port = 0, { quiet = true, csp = STRICT_CSP } = {}) {
+function startServer(dir, port = 0, { quiet = true, csp = STRICT_CSP, faults = [] } = {}) {
   const root = path.resolve(dir);
   const hits = [];
+  const held = new Set();  // stalled answers (end them before closing the server)
+  // Sends `data`, or only its start when a fault is due for `rel`.
+  const send = (rel, res, data) => {
+    const f = faults.find((x) => x.times > 0 && x.match.test(rel));
+    if (!f || !data || data.length <= f.after) {
+      res.end(data);
+      return;
+    }
+    --f.times;
+    res.write(data.subarray(0, f.after));
+    if (f.kind === "cut") {
+      setTimeout(() => res.socket && res.socket.destroy(), 100);
+    } else {
+      held.add(res);
+      res.on("close", () => held.delete(res));
+    }
+  };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
     if (url.pathname === "/collect") {
@@ -97,17 +121,32 @@ function startServer(dir, port = 0, { quiet = true, csp = STRICT_CSP } = {}) {
         res.writeHead(304, headers).end();
         return;
       }
+      const range = /^bytes=(\d+)-$/.exec(req.headers.range || "");
+      const ifRange = req.headers["if-range"];
+      if (range && (!ifRange || ifRange === b.tag)) {
+        const from = Number(range[1]);
+        if (from >= b.raw.length) {
+          res.writeHead(416, { "Content-Range": `bytes */${b.raw.length}` }).end();
+          return;
+        }
+        headers["Content-Range"] = `bytes ${from}-${b.raw.length - 1}/${b.raw.length}`;
+        headers["Content-Length"] = b.raw.length - from;
+        res.writeHead(206, headers);
+        send(rel, res, req.method === "HEAD" ? undefined : b.raw.subarray(from));
+        return;
+      }
       const gzip = b.gz && /\bgzip\b/.test(req.headers["accept-encoding"] || "");
       const data = gzip ? b.gz : b.raw;
       if (gzip) headers["Content-Encoding"] = "gzip";
+      else headers["Accept-Ranges"] = "bytes";
       headers["Content-Length"] = data.length;
       res.writeHead(200, headers);
-      res.end(req.method === "HEAD" ? undefined : data);
+      send(rel, res, req.method === "HEAD" ? undefined : data);
     });
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(port, "127.0.0.1", () => resolve({ server, port: server.address().port, hits }));
+    server.listen(port, "127.0.0.1", () => resolve({ server, port: server.address().port, hits, held }));
   });
 }
 

@@ -9,8 +9,17 @@ const FILES = @FILES@;
 const CACHE = "dazzle-duo-" + VERSION;
 const scope = new URL(self.registration.scope);
 
+// A failed install (no room for the copy, a file missing) is told to the
+// pages, which say it on their console: the game plays on from the network.
 self.addEventListener("install", (e) => {
-  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(["./", ...FILES])));
+  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(["./", ...FILES])).catch((err) =>
+    caches.delete(CACHE)
+      .then(() => self.clients.matchAll({ includeUncontrolled: true }))
+      .then((pages) => {
+        const reason = `${(err && err.name) || "Error"}: ${(err && err.message) || err}`;
+        pages.forEach((p) => p.postMessage({ type: "offline-copy-failed", reason }));
+        throw err;
+      })));
 });
 
 self.addEventListener("activate", (e) => {

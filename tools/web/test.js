@@ -24,6 +24,16 @@
 //    the salon.
 // 11. The canvas loses its WebGL context in the salon after a stroke and
 //    gets it back: the picture comes back, and the next scene draws.
+// 12. A bad network: the activities' download stalls, then is cut, then is
+//    blocked outright; the child plays on in the menus, the retry button
+//    shows, and once the network is back the child reaches the salon without
+//    a reload.
+// 13. No IndexedDB: the game plays with its data in memory and keeps its
+//    settings in localStorage; with no room the offline copy says why it is
+//    not installed.
+// 14. The canvas's size comes from the style sheet at the first layout (no
+//    shift); an upright tablet shows the game letterboxed, a phone upright
+//    the turn picture.
 // Prints "N passed, N failed".
 "use strict";
 const { execFileSync } = require("child_process");
@@ -345,8 +355,17 @@ async function main() {
         await sleep(3000);  // the package's progress must not replace the message
         assert((await failure(p)) === "file" && !(await p.evaluate(`document.getElementById("sorry").hidden`)) &&
           (await p.evaluate(`document.getElementById("loading").hidden`)), "the message did not stay");
+        // No technical line on the page (the console has it), and a button to try again.
+        const shown = await p.evaluate(`document.getElementById("sorry-hint").textContent`);
+        assert(shown === "", `the page shows a technical line: ${shown}`);
+        assert(p.console.some((l) => /dazzle-duo\.wasm|cannot start/.test(l)), "the console does not say what failed");
         fs.writeFileSync(path.join(out, "failure_missing_file.png"), await p.screenshot());
         await p.send("Network.setBlockedURLs", { urls: [] });
+        const retry = await p.evaluate(`(() => { const r = document.getElementById("sorry-retry").getBoundingClientRect();
+          return [r.left + r.width / 2, r.top + r.height / 2, r.width]; })()`);
+        assert(retry[2] >= 96, `the retry button is ${retry[2]} px wide`);
+        await p.tap(retry[0], retry[1]);
+        await pollUntil(p, `shownScene == "MainScreen"`, "the main screen after the retry button");
 
         await p.navigate(`file://${path.resolve(opt.web, "index.html")}`);
         await waitFailure(p, "local");
@@ -407,9 +426,8 @@ async function main() {
         await p.send("Network.setBlockedURLs", { urls: ["*dazzle-duo-activities*"] });
         await p.navigate(`${base}?trace=console&lang=de&seed=7`);
         await p.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen");
-        // The held-back package's failure page (it says so) would take the taps.
-        await pollUntil(p, `document.documentElement.dataset.failure == "file"`, "the held-back package's failure");
-        await p.evaluate(`document.getElementById("sorry").hidden = true`);
+        // The held-back package is asked again and again; the menus play on.
+        await pollUntil(p, "dzDownloads.failures >= 1", "the held-back package's first failure");
         await sleep(3000);
         const button = (id) => (o) => o.ev === "control" && o.kind === "button" && o.id === id;
         await tapUntil(p, LANGUAGE, (o) => o.ev === "sfx" && o.file === "Other button.mp3", "the language popup");
@@ -426,6 +444,8 @@ async function main() {
         await sleep(2500);
         const names = scenes(p.trace);
         assert(names.includes("level_screen") && names.includes("charcater_selection"), `the walk saw ${names}`);
+        assert(await p.evaluate(`document.getElementById("hold").hidden && !document.documentElement.dataset.failure`),
+          "the selections are held or a failure page shows while the activities are missing");
         const missing = p.trace.filter((o) => o.ev === "log" && /cannot (load|open)|missing/i.test(o.text));
         assert(missing.length === 0, `files missing from the menus' package (tools/web/menus-files.sh remakes its list):\n` +
           missing.map((o) => o.text).join("\n"));
@@ -470,6 +490,175 @@ async function main() {
         assert(!(await p.evaluate("document.documentElement.dataset.failure || ''")), "a failure page showed");
       } finally {
         p.close();
+      }
+    });
+
+    await check("a bad network: stalled, cut and blocked downloads; the child reaches the salon once it is back", async () => {
+      // The server stops sending the activities' package after 400 kB and
+      // holds the connection; asked again (from there, by range) it drops it
+      // after another 300 kB; the third answer is whole.
+      const faults = [{ match: /activities\.data$/, after: 400000, kind: "stall", times: 1 },
+        { match: /activities\.data$/, after: 300000, kind: "cut", times: 1 }];
+      const bad = await startServer(opt.web, 0, { faults });
+      const badBase = `http://127.0.0.1:${bad.port}/dazzle-duo.html`;
+      const b = await Browser.launch();
+      try {
+        const p = await b.page();
+        const button = (id) => (o) => o.ev === "control" && o.kind === "button" && o.id === id;
+        await p.navigate(`${badBase}?trace=console&lang=en&seed=7`);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen");
+        await sleep(3000);
+        // The child walks on while the package hangs: the selections are the menus'.
+        const walk = [[PLAY, "level_screen"], [at(512, 384), "charcater_selection"]];
+        for (const [point, scene] of walk) {
+          await tapUntil(p, point, (o) => o.ev === "scene" && o.name === scene, scene);
+          await sleep(2500);
+          assert(await p.evaluate(`document.getElementById("hold").hidden`), `the wheel holds ${scene}`);
+        }
+        await pollUntil(p, "activitiesLoaded", "the activities after a stall and a cut", 90000);
+        const d = await p.evaluate("dzDownloads");
+        assert(d.failures === 2 && d.resumed === 2, `downloads: ${JSON.stringify(d)} (two failures, two resumed)`);
+        assert(faults.every((f) => f.times === 0), "the faults were not all met");
+        assert(p.console.some((l) => /no bytes for 15 s/.test(l)), "the stall is not on the console");
+        await tapUntil(p, at(761, 250), (o) => o.ev === "scene" && o.name === "HairSalon", "the salon");
+        assert(!(await p.evaluate("document.documentElement.dataset.failure || ''")), "a failure page showed");
+        p.close();
+      } finally {
+        await b.close();
+      }
+      // A browser of its own: the first one keeps an offline copy by now.
+      const b2 = await Browser.launch();
+      try {
+        const p = await b2.page();
+        const brightness = (file) => Number(execFileSync(PYTHON, ["-c",
+          "import sys; from PIL import Image, ImageStat; print(ImageStat.Stat(Image.open(sys.argv[1]).convert('L')).mean[0])",
+          file], { encoding: "utf8" }).trim());
+        // Blocked outright while the child is in the selections: asked again
+        // and again; once the network is back the activities come by
+        // themselves and the salon draws.
+        await p.send("Network.enable");
+        await p.send("Network.setBlockedURLs", { urls: ["*dazzle-duo-activities*"] });
+        await p.navigate(`${badBase}?trace=console&lang=en&seed=7`);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen, offline");
+        await sleep(3000);
+        await tapUntil(p, PLAY, (o) => o.ev === "scene" && o.name === "level_screen", "the selection, offline");
+        await sleep(2500);
+        await tapUntil(p, at(512, 384), (o) => o.ev === "scene" && o.name === "charcater_selection", "the characters, offline");
+        await pollUntil(p, "dzDownloads.failures >= 2", "two failed tries");
+        await p.send("Network.setBlockedURLs", { urls: [] });
+        await pollUntil(p, "activitiesLoaded", "the activities once the network is back", 45000);
+        await tapUntil(p, at(761, 250), (o) => o.ev === "scene" && o.name === "HairSalon", "the salon, back online");
+        await sleep(3500);
+        const online = path.join(out, "salon_back_online.png");
+        fs.writeFileSync(online, await p.screenshot());
+        assert(brightness(online) > 60, `the salon after the network came back is dark (mean ${brightness(online)})`);
+
+        // Blocked outright while the child is already in an activity: the
+        // wheel holds it with a retry button; back on the network, the button
+        // brings the activities.
+        await p.send("Network.enable");
+        await p.send("Network.setBlockedURLs", { urls: ["*dazzle-duo-activities*"] });
+        await p.navigate(`${badBase}?trace=console&lang=en&seed=7`);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen, blocked");
+        await sleep(3000);
+        await tapUntil(p, PLAY, (o) => o.ev === "scene" && o.name === "level_screen", "the selection, blocked");
+        await sleep(2500);
+        await tapUntil(p, at(512, 384), (o) => o.ev === "scene" && o.name === "charcater_selection", "the characters, blocked");
+        await sleep(2500);
+        await tapUntil(p, at(761, 250), (o) => o.ev === "scene" && o.name === "HairSalon", "the salon, blocked");
+        await pollUntil(p, `!document.getElementById("hold").hidden && !document.getElementById("hold-retry").hidden`,
+          "the wheel with its retry button", 20000);
+        fs.writeFileSync(path.join(out, "hold_retry.png"), await p.screenshot());
+        const tries = await p.evaluate("dzDownloads.attempts");
+        await p.send("Network.setBlockedURLs", { urls: [] });
+        const r = await p.evaluate(`(() => { const r = document.getElementById("hold-retry").getBoundingClientRect();
+          return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+        await p.tap(r[0], r[1]);
+        await pollUntil(p, "activitiesLoaded && document.getElementById('hold').hidden", "the activities after the retry", 30000);
+        assert((await p.evaluate("dzDownloads.attempts")) > tries, "the retry button asked for nothing");
+        assert(!(await p.evaluate("document.documentElement.dataset.failure || ''")), "a failure page showed");
+        p.close();
+      } finally {
+        await b2.close();
+        bad.held.forEach((r) => r.destroy());
+        bad.server.close();
+      }
+    });
+
+    await check("no IndexedDB: data in memory, settings in localStorage; no room: the offline copy says why", async () => {
+      const b = await Browser.launch();
+      try {
+        const p = await b.page();
+        await p.send("Page.addScriptToEvaluateOnNewDocument", {
+          source: "Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });" });
+        await p.navigate(`${base}?trace=console&lang=de&seed=7`);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen without IndexedDB");
+        assert(p.console.some((l) => /no IndexedDB/.test(l)), "the console does not say the data is in memory");
+        await sleep(3000);
+        await tapUntil(p, LANGUAGE, (o) => o.ev === "sfx" && o.file === "Other button.mp3", "the language popup");
+        await sleep(1500);
+        await tapUntil(p, FIRST_LANGUAGE, (o) => o.ev === "store" && o.key === "MyMultiLanguageID", "the stored choice");
+        await pollUntil(p, "!!localStorage.getItem('dazzle-duo-data')", "the settings in localStorage", 10000);
+        await p.reload();
+        await p.waitTrace((o) => o.ev === "host" && o.call === "call_multilang", "the language call after reload");
+        const calls = p.trace.filter((o) => o.ev === "host" && o.call === "call_multilang").map((o) => o.arg);
+        assert(calls.includes("0") && !calls.includes("10"), `after the reload the language calls were ${calls}`);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen after reload");
+        await pollUntil(p, "activitiesLoaded", "the activities without IndexedDB");
+        await sleep(3000);
+        await tapUntil(p, PLAY, (o) => o.ev === "scene" && o.name === "level_screen", "the selection");
+        await sleep(2500);
+        await tapUntil(p, at(512, 384), (o) => o.ev === "scene" && o.name === "charcater_selection", "the characters");
+        await sleep(2500);
+        await tapUntil(p, at(761, 250), (o) => o.ev === "scene" && o.name === "HairSalon", "the salon");
+        p.close();
+      } finally {
+        await b.close();
+      }
+      // A storage quota of 1000 bytes: no room for the offline copy.
+      const b2 = await Browser.launch();
+      try {
+        const q = await b2.page();
+        await q.send("Storage.overrideQuotaForOrigin", { origin: `http://127.0.0.1:${port}`, quotaSize: 1000 });
+        await q.navigate(`${base}?trace=console&lang=en&seed=7`);
+        await q.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen with no room");
+        await pollUntil(q, "activitiesLoaded", "the activities with no room");
+        const start = Date.now();
+        while (!q.console.some((l) => /Offline copy: not installed: .*Quota/i.test(l))) {
+          assert(Date.now() - start < 30000, `no reason for the missing offline copy:\n${q.console.slice(-10).join("\n")}`);
+          await sleep(200);
+        }
+        q.close();
+      } finally {
+        await b2.close();
+      }
+    });
+
+    await check("the canvas takes its size from the style sheet; an upright tablet plays letterboxed, a phone asks to turn", async () => {
+      const b = await Browser.launch();
+      try {
+        // [width, height, the turn picture shows]
+        for (const [w, h, turn] of [[844, 390, false], [390, 844, true], [768, 1024, false], [1024, 768, false]]) {
+          const p = await b.page({ width: w, height: h, scale: 2, touch: true, mobile: true });
+          await p.navigate(`${base}?lang=en`);
+          await pollUntil(p, `typeof shownScene != "undefined" && shownScene == "MainScreen"`, `the main screen at ${w}x${h}`);
+          // The page's own fit, then the style sheet's alone (the first layout's): the same box.
+          const sizes = await p.evaluate(`(() => {
+            const fit = canvas.getBoundingClientRect();
+            const keep = [canvas.style.width, canvas.style.height];
+            canvas.style.width = canvas.style.height = "";
+            const css = canvas.getBoundingClientRect();
+            [canvas.style.width, canvas.style.height] = keep;
+            return [fit.width, fit.height, css.width, css.height,
+              getComputedStyle(document.getElementById("turn")).display !== "none"]; })()`);
+          assert(Math.abs(sizes[0] - sizes[2]) <= 1 && Math.abs(sizes[1] - sizes[3]) <= 1,
+            `at ${w}x${h} the style sheet lays the canvas out at ${sizes[2]}x${sizes[3]}, the page fits it to ${sizes[0]}x${sizes[1]}`);
+          assert(Math.abs(sizes[0] * 3 - sizes[1] * 4) <= 4, `at ${w}x${h} the canvas is ${sizes[0]}x${sizes[1]}, not 4:3`);
+          assert(sizes[4] === turn, `at ${w}x${h} the turn picture ${sizes[4] ? "shows" : "is hidden"}`);
+          p.close();
+        }
+      } finally {
+        await b.close();
       }
     });
 
