@@ -23,6 +23,13 @@ constexpr float kKeepOutFade = 0.45f;
 // A strand crossing a keep-out is drawn in this many pieces along and across.
 constexpr int kSlicesAlong = 12;
 constexpr int kSlicesAcross = 1;
+// How far (as a share of the lock's opacity) a faded piece's blend may stray
+// from the fade itself.
+constexpr float kFadeTolerance = 0.06f;
+// A lock whose fade has come down below kGhostShow, by kGhostDrop or more
+// from where it showed most, fades out over its next piece.
+constexpr float kGhostShow = 0.5f;
+constexpr float kGhostDrop = 0.4f;
 // Points along a lock tested against the keep-outs (its root and tip included).
 constexpr int kCrossingSamples = 8;
 
@@ -66,7 +73,8 @@ float keepOutShow(const std::array<HairKeepOut, 2>& eyes, eng::Vec2 p) {
     return show;
 }
 
-void HairPainter::prepare(HairModel& hair, const HairLook& look, const std::vector<eng::Sprite*>& bottles) {
+void HairPainter::prepare(HairModel& hair, const HairLook& look, const std::vector<eng::Sprite*>& bottles,
+                          const eng::Node* head) {
     hair_ = &hair;
     look_ = look;
     parts_.clear();
@@ -76,12 +84,15 @@ void HairPainter::prepare(HairModel& hair, const HairLook& look, const std::vect
             parts_[set->hair[i]] = {set->front ? Part::FrontStrand : Part::BackStrand, set->front};
     for (eng::Sprite* b : bottles)
         if (b) parts_[b] = {Part::Bottle, false};
+    if (head && look.fringe) parts_[head] = {Part::Head, false};
     eng::TextureCache& cache = eng::TextureCache::instance();
     for (int state : {kStraightHair, kCurlHair, kSoftCurlHair})
         for (const char* file : {strandPicture(state), flutterPicture(state)})
             edges_.push_back({file, cache.addImage(edgeName(file))});
     mass_ = look.mass ? cache.addImage(look.mass) : nullptr;
     massEdge_ = look.mass ? cache.addImage(edgeName(look.mass)) : nullptr;
+    fringe_ = look.fringe ? cache.addImage(look.fringe) : nullptr;
+    fringeEdge_ = look.fringe ? cache.addImage(edgeName(look.fringe)) : nullptr;
 }
 
 HairPainter::Part HairPainter::partOf(const eng::Node* child) const {
@@ -150,13 +161,21 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
         float show;
     };
     std::array<std::array<Corner, kSlicesAcross + 1>, kSlicesAlong + 1> grid;
+    std::array<float, kSlicesAcross + 1> peak{};  // the most shown so far along each edge of the lock
     for (int j = 0; j <= kSlicesAlong; ++j)
         for (int i = 0; i <= kSlicesAcross; ++i) {
             const float fx = static_cast<float>(i) / kSlicesAcross, fy = static_cast<float>(j) / kSlicesAlong;
             Corner& k = grid[j][i];
             k.p = m.apply({fx * size.width, fy * size.height});
             k.show = keepOutShow(look_.eyes, k.p);
-            if (j > 0) k.show = std::min(k.show, grid[j - 1][i].show);
+            if (j > 0) {
+                const float before = grid[j - 1][i].show;
+                k.show = std::min(k.show, before);
+                // A lock faded well down by an eye ends there: left half
+                // faded it would go on down the cheek as a ghost of itself.
+                peak[i] = std::max(peak[i], before);
+                if (before < kGhostShow && peak[i] - before >= kGhostDrop) k.show = 0;
+            }
         }
     auto rowShows = [&](int j, bool all) {
         for (const Corner& k : grid[j])
@@ -167,7 +186,32 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
     while (clear < kSlicesAlong && rowShows(clear + 1, true)) ++clear;
     int end = clear;  // rows drawn at all
     while (end < kSlicesAlong && rowShows(end, false)) ++end;
-    const int pieces = (clear > 0 ? 1 : 0) + (end - clear) * kSlicesAcross;
+    // The faded part in as few pieces as keep its fade: the colours are
+    // blended linearly across a piece, so rows whose fade lies (nearly) on the
+    // line between two rows need no piece boundary of their own. A lock that
+    // runs alongside a keep-out, half faded all the way, is one piece then.
+    auto fitsLine = [&](int a, int b) {
+        for (int k = a + 1; k < b; ++k)
+            for (int i = 0; i <= kSlicesAcross; ++i) {
+                const float f = static_cast<float>(k - a) / static_cast<float>(b - a);
+                const float line = grid[a][i].show + (grid[b][i].show - grid[a][i].show) * f;
+                if (std::fabs(grid[k][i].show - line) > kFadeTolerance) return false;
+            }
+        return true;
+    };
+    std::array<int, kSlicesAlong + 1> cuts{};
+    int nCuts = 0;
+    if (end > clear) {
+        cuts[nCuts++] = clear;
+        for (int a = clear; a < end;) {
+            int b = a + 1;
+            while (b < end && fitsLine(a, b + 1)) ++b;
+            cuts[nCuts++] = b;
+            a = b;
+        }
+    }
+    const int faded = std::max(0, nCuts - 1);
+    const int pieces = (clear > 0 ? 1 : 0) + faded * kSlicesAcross;
     if (pieces == 0) return;
     eng::Quad* q = r.allocQuads(tex, s->getBlendFunc(), static_cast<size_t>(pieces));
     if (!q) return;
@@ -188,12 +232,12 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
         eng::fillQuad(*q++, m, 0, 0, size.width, size.height * top, u0, vBottom + (vTop - vBottom) * top, u1, vBottom,
                       c);
     }
-    for (int j = clear; j < end; ++j)
+    for (int n = 0; n < faded; ++n)
         for (int i = 0; i < kSlicesAcross; ++i, ++q) {
-            vertex(q->bl, i, j);
-            vertex(q->br, i + 1, j);
-            vertex(q->tl, i, j + 1);
-            vertex(q->tr, i + 1, j + 1);
+            vertex(q->bl, i, cuts[n]);
+            vertex(q->br, i + 1, cuts[n]);
+            vertex(q->tl, i, cuts[n + 1]);
+            vertex(q->tr, i + 1, cuts[n + 1]);
         }
 }
 
@@ -213,21 +257,30 @@ void HairPainter::drawEdges(eng::Renderer& r, const eng::AffineTransform& world,
         }
 }
 
+void HairPainter::drawWhole(eng::Renderer& r, const eng::AffineTransform& world, eng::Texture* tex,
+                            eng::Color3B colour) const {
+    if (!tex) return;
+    const float w = static_cast<float>(tex->pixelsWide()), h = static_cast<float>(tex->pixelsHigh());
+    const eng::AffineTransform m =
+        world * eng::AffineTransform::translation(look_.massPosition.x - w / 2, look_.massPosition.y - h / 2);
+    uint8_t c[4];
+    eng::premultipliedColor(colour, 255, c);
+    if (eng::Quad* q = r.allocQuad(tex, eng::kBlendPremultiplied)) eng::fillQuad(*q, m, 0, 0, w, h, 0, 0, 1, 1, c);
+}
+
 void HairPainter::drawMassAndFrontEdges(eng::Renderer& r, const eng::AffineTransform& world) const {
     if (!hair_) return;
     const eng::Color3B mass = massColour();
-    auto drawMass = [&](eng::Texture* tex, eng::Color3B colour) {
-        if (!tex) return;
-        const float w = static_cast<float>(tex->pixelsWide()), h = static_cast<float>(tex->pixelsHigh());
-        const eng::AffineTransform m =
-            world * eng::AffineTransform::translation(look_.massPosition.x - w / 2, look_.massPosition.y - h / 2);
-        uint8_t c[4];
-        eng::premultipliedColor(colour, 255, c);
-        if (eng::Quad* q = r.allocQuad(tex, eng::kBlendPremultiplied)) eng::fillQuad(*q, m, 0, 0, w, h, 0, 0, 1, 1, c);
-    };
-    drawMass(massEdge_.get(), hairEdgeColour(mass));
+    drawWhole(r, world, massEdge_.get(), hairEdgeColour(mass));
     drawEdges(r, world, hair_->FrontHair);
-    drawMass(mass_.get(), mass);
+    drawWhole(r, world, mass_.get(), mass);
+}
+
+void HairPainter::drawFringe(eng::Renderer& r, const eng::AffineTransform& world) const {
+    if (!hair_) return;
+    const eng::Color3B mass = massColour();
+    drawWhole(r, world, fringeEdge_.get(), hairEdgeColour(mass));
+    drawWhole(r, world, fringe_.get(), mass);
 }
 
 void HairPainter::drawStrand(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* s) const {

@@ -44,6 +44,10 @@ struct HairKeepOut {
 struct HairLook {
     const char* mass = nullptr;      // the mass picture (its edge picture: the name with "_edge" before ".png")
     eng::Vec2 massPosition;          // where its centre goes
+    // A fringe drawn over the head but under the face's features (brows,
+    // eyes, lids), centred where the mass is: it can come down the forehead
+    // to the brows without hiding them. Null: none.
+    const char* fringe = nullptr;
     std::array<HairKeepOut, 2> eyes;  // one per eye
 };
 
@@ -60,17 +64,21 @@ float keepOutShow(const std::array<HairKeepOut, 2>& eyes, eng::Vec2 p);
 
 class HairPainter {
 public:
-    // Looks up the pictures; call once the strands are built.
-    void prepare(HairModel& hair, const HairLook& look, const std::vector<eng::Sprite*>& bottles);
+    // Looks up the pictures; call once the strands are built. `head` is the
+    // picture the fringe goes right over.
+    void prepare(HairModel& hair, const HairLook& look, const std::vector<eng::Sprite*>& bottles,
+                 const eng::Node* head);
 
     // What a child of the salon layer is to the painter.
-    enum class Part { Other, BackStrand, FrontStrand, Bottle };
+    enum class Part { Other, BackStrand, FrontStrand, Bottle, Head };
     Part partOf(const eng::Node* child) const;
 
     // The back set's outline (before the first back strand is drawn).
     void drawBackEdges(eng::Renderer& r, const eng::AffineTransform& world) const;
     // The mass's and the front set's outlines, then the mass (before the first front strand).
     void drawMassAndFrontEdges(eng::Renderer& r, const eng::AffineTransform& world) const;
+    // The fringe's outline, then the fringe (right after the head).
+    void drawFringe(eng::Renderer& r, const eng::AffineTransform& world) const;
     // One strand in its colour (front strands fade through the keep-outs).
     void drawStrand(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* strand) const;
     void drawBottle(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* bottle) const;
@@ -87,6 +95,7 @@ private:
     void drawEdges(eng::Renderer& r, const eng::AffineTransform& world, const HairSet& set) const;
     eng::Color3B strandColour(const eng::Sprite* s) const;
     eng::Color3B massColour() const;
+    void drawWhole(eng::Renderer& r, const eng::AffineTransform& world, eng::Texture* tex, eng::Color3B colour) const;
 
     HairModel* hair_ = nullptr;
     HairLook look_;
@@ -99,5 +108,5 @@ private:
         eng::RefPtr<eng::Texture> edge;
     };
     std::vector<Edge> edges_;
-    eng::RefPtr<eng::Texture> mass_, massEdge_;
+    eng::RefPtr<eng::Texture> mass_, massEdge_, fringe_, fringeEdge_;
 };

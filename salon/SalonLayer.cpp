@@ -120,7 +120,7 @@ bool SalonLayer::initSalon(const SalonCharacter& who) {
     buildShelf();
     buildFollowers();
     hair_.build(this, strandTable(who.hair));
-    painter_.prepare(hair_, who.hairLook, std::vector<eng::Sprite*>(bottles_.begin() + 1, bottles_.end()));
+    painter_.prepare(hair_, who.hairLook, std::vector<eng::Sprite*>(bottles_.begin() + 1, bottles_.end()), head_);
 
     // The start sequence.
     schedule(&SalonLayer::Random_Animation, 3.0f);
@@ -150,8 +150,8 @@ void SalonLayer::buildCharacter() {
     place(who_->eyeWhite);
     eyeballs_[0] = place(who_->eyeballs[0]);
     eyeballs_[1] = place(who_->eyeballs[1]);
-    place(who_->body);
-    place(who_->face);
+    head_ = place(who_->body);
+    if (eng::Sprite* face = place(who_->face)) head_ = face;
     eyebrows_ = place(who_->eyebrows);
     mouth_ = place(who_->mouth);
     for (int i = 0; i < who_->eyelidCount; ++i) eyelids_[i] = place(who_->eyelids[i]);
@@ -278,6 +278,10 @@ void SalonLayer::visit(eng::Renderer& r, const eng::AffineTransform& parentToWor
                 painter_.drawStrand(r, world, static_cast<eng::Sprite*>(child));
                 break;
             case HairPainter::Part::Bottle: painter_.drawBottle(r, world, static_cast<eng::Sprite*>(child)); break;
+            case HairPainter::Part::Head:
+                child->visit(r, world);
+                painter_.drawFringe(r, world);
+                break;
             case HairPainter::Part::Other: child->visit(r, world); break;
         }
     }

@@ -222,6 +222,7 @@ private:
     std::array<eng::Sprite*, 2> eyeballs_{};
     std::array<eng::Sprite*, 2> eyelids_{};
     eng::Sprite* eyebrows_ = nullptr;
+    eng::Sprite* head_ = nullptr;  // the head's picture (the fringe goes over it)
     eng::Sprite* mouth_ = nullptr;
 
     // What hideForCapture hid, so restoreAfterCapture shows exactly that.

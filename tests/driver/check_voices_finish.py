@@ -100,7 +100,9 @@ def spa_script(walk: str) -> list[str]:
 
 
 def run(exe: str, resources: str, work: str, name: str, script: list[str], seed: int) -> list[dict]:
-    path = os.path.join(work, f"{name}.script")
+    # A file of each run's own: the seeds run side by side, and one run
+    # rewriting a shared script could be read half written by another.
+    path = os.path.join(work, f"{name}-{seed}.script")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(l for l in script if "screenshot" not in l) + "\n")
     trace = os.path.join(work, f"{name}-{seed}.json")

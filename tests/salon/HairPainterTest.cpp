@@ -156,4 +156,31 @@ TEST_F(HairDrawingTest, AStrandAimedAtAnEyeLeavesItClearAndTheCrownStaysCovered)
     }
 }
 
+// The baby's first lock sweeps over her whole forehead: with every strand
+// blown away or hidden, her fringe still covers it, level just over the
+// eyes, and her brows are drawn over it.
+TEST_F(HairDrawingTest, TheBabysFringeCoversHerForeheadUnderHerBrows) {
+    start(HairSalon::scene());
+    SalonLayer* s = running<SalonLayer>();
+    ASSERT_NE(s, nullptr);
+    for (HairSet* set : s->hair().sets())
+        for (size_t i = 0; i < set->count(); ++i) set->hair[i]->setVisible(false);
+    const gfxtest::Frame bare = draw();
+    const eng::Vec2 brows = s->eyebrowsSprite()->getPosition();
+    // between the brows, and above each eye just over them, as the first lock covered it
+    for (eng::Vec2 p : {eng::Vec2(brows.x, 440), eng::Vec2(s->character().eyeballs[0].position.x, 470),
+                        eng::Vec2(s->character().eyeballs[1].position.x, 472)}) {
+        const gfxtest::RGBA c = bare.at(p.x, p.y);
+        EXPECT_LE(distance(c, {kHairTint.r, kHairTint.g, kHairTint.b, 255}), 45)
+            << "skin at " << p.x << "," << p.y << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+    // the brows show over the fringe: hiding them changes their pixels
+    s->eyebrowsSprite()->setVisible(false);
+    const gfxtest::Frame noBrows = draw();
+    int changed = 0;
+    for (float x = brows.x - 70; x <= brows.x + 70; x += 2)
+        for (float y = brows.y; y <= brows.y + 30; y += 2) changed += distance(bare.at(x, y), noBrows.at(x, y)) > 30;
+    EXPECT_GT(changed, 40);
+}
+
 }  // namespace

@@ -61,6 +61,10 @@ SIZES: dict[str, tuple[int, int]] = {
     "Hair_Mass_Mother_edge.png": (360, 280),
     "Hair_Mass_Baby.png": (370, 260),
     "Hair_Mass_Baby_edge.png": (370, 260),
+    # the baby's fringe: the same mass down to just over her eyes, drawn under
+    # her brows (so it fills the forehead her first lock covers)
+    "Hair_Mass_Baby_Fringe.png": (370, 260),
+    "Hair_Mass_Baby_Fringe_edge.png": (370, 260),
     # --- salon: followers, probe, bubbles, drops -----------------------------
     "ShampooHand.png": (132, 132),
     "Towel_On_Face.png": (168, 128),
@@ -106,7 +110,8 @@ TINTED = ("Straight_Hair_1.png", "Straight_Hair_2.png", "Curl_Hair_1.png", "Curl
           "Soft_Curl_Hair_1.png", "Soft_Curl_Hair_2.png", "Hairsaloon_color_bottle.png",
           "HairParticleImage.png", "Straight_Hair_1_edge.png", "Straight_Hair_2_edge.png", "Curl_Hair_1_edge.png",
           "Curl_Hair_2_edge.png", "Soft_Curl_Hair_1_edge.png", "Soft_Curl_Hair_2_edge.png", "Hair_Mass_Mother.png",
-          "Hair_Mass_Mother_edge.png", "Hair_Mass_Baby.png", "Hair_Mass_Baby_edge.png")
+          "Hair_Mass_Mother_edge.png", "Hair_Mass_Baby.png", "Hair_Mass_Baby_edge.png",
+          "Hair_Mass_Baby_Fringe.png", "Hair_Mass_Baby_Fringe_edge.png")
 
 # Where a strand's root lies, as a fraction of the picture height from the bottom
 # (front strands 0.05, back strands 0.04: the lock starts just below both).

@@ -207,6 +207,12 @@ MASS = {
                                  top=542.0, brow=494.0, temple=474.0, ear=412.0, inner=98.0, outer=128.0),
     "Hair_Mass_Baby.png": dict(centre=(540.0, 474.0), head=((541.0, 420.0), (143.0, 143.0)), grow=12.0,
                                top=486.0, brow=452.0, temple=436.0, ear=396.0, inner=100.0, outer=134.0),
+    # Her first lock sweeps over the whole forehead down to the brows: the
+    # fringe (drawn under the brows, over the head) comes down that far, level
+    # across, so a lock blown aside leaves fringe there, not skin.
+    "Hair_Mass_Baby_Fringe.png": dict(centre=(540.0, 474.0), head=((541.0, 420.0), (143.0, 143.0)), grow=12.0,
+                                      top=429.0, brow=429.0, temple=429.0, ear=396.0, inner=100.0, outer=134.0,
+                                      tips=(24.0, 5.0)),
 }
 
 
@@ -237,6 +243,11 @@ def _mass(name: str) -> np.ndarray:
     line = line - (m["temple"] - m["ear"]) * smooth((adx - m["outer"] + 4.0) / 12.0)
     # the ends by the ears are rounded off
     line = line + 16.0 * smooth((adx - m["outer"] - 10.0) / 16.0) ** 0.5
+    # a fringe ends in a row of rounded lock tips, not a straight cut
+    if m.get("tips"):
+        width, depth = m["tips"]
+        phase = np.abs(np.sin(np.pi * (X - hx) / width))
+        line = line + depth * phase ** 2 * (1.0 - smooth((adx - m["inner"]) / 10.0))
     cover = outer & (Y >= line)
     # two tones: the shaded tone along the hairline and the outer rim, the lit one over the crown
     rim = qx * qx + qy * qy > 0.9 ** 2

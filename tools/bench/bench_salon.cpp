@@ -182,6 +182,11 @@ int main(int argc, char** argv) {
     Row rest{"frame, no bubbles or drops", {}}, busy{"frame, 2,000 bubbles + 500 drops", {}};
     std::vector<double> restRaster, busyRaster;
     measureFrames(60, rest, restRaster);
+    // what such a frame hands the driver
+    d.mainLoop(kDt);
+    stage.renderer.flush();
+    const size_t restQuads = stage.renderer.quadsDrawn();
+    const unsigned restCalls = stage.renderer.drawCalls();
     // Drops: the shower wets a strand that does not hang straight down and
     // drips on it a third of the time; the strands are turned back between moves.
     salon->pickTool(kShower);
@@ -202,7 +207,7 @@ int main(int argc, char** argv) {
     std::printf("  bubbles %zu, drops %zu\n", salon->bubbleLayer()->getChildrenCount(),
                 salon->dropLayer()->getChildrenCount());
     print(rest, 0);
-    std::printf("      rasteriser %.3f ms\n", median(restRaster));
+    std::printf("      rasteriser %.3f ms; %zu quads in %u draw calls\n", median(restRaster), restQuads, restCalls);
     print(busy, median(rest.own));
     std::printf("      rasteriser %.3f ms\n", median(busyRaster));
     const double share = 100 * median(busy.own) / kFrameMs;

@@ -10,6 +10,7 @@ pictures (a copy of RESOURCES where a few pictures are replaced):
   - the eyeballs in one pure marker colour and the eyelids transparent, so
     the iris pixels still showing on the screenshot are counted directly;
   - the head's skin (and the scalp painted on it) in a second marker colour;
+  - the shampoo's foam transparent (it is not hair, and rinses off);
 and once per character with the hair pictures transparent as well (the
 reference: every iris pixel and all the skin a head has).
 
@@ -60,6 +61,10 @@ EYEBALLS = ("ph4_eyeball.png", "ph4_baby_eyeball.png")
 EYELIDS = tuple(f"mummy_eyeani_{i}.png" for i in range(1, 5)) + tuple(
     f"baby_eyeani_{s}_{i}.png" for s in "LR" for i in range(1, 5))
 HEADS = ("mummy_face.png", "mummy_char_body.png", "body.png")
+# What the tools leave on the head for a moment and is not hair: the shampoo's
+# foam (rinsed off by the shower) is left out of the marked pictures, so an
+# iris is measured against the hair alone.
+FOAM = ("ShampooBubble.png",)
 # mother, baby, and the short hair painted on the scalp under the roots (it
 # shows as a bald patch as much as skin does)
 SKIN_TONES = ((246, 204, 170), (255, 224, 198), (204, 160, 122), (180, 136, 100), (225, 185, 150))
@@ -103,7 +108,7 @@ def marked_resources(res: pathlib.Path, out: pathlib.Path, no_hair: bool) -> pat
 
     for n in EYEBALLS:
         replace(n, iris)
-    for n in EYELIDS:
+    for n in EYELIDS + FOAM:
         replace(n, clear)
     for n in HEADS:
         replace(n, skin)
@@ -187,13 +192,19 @@ def all_states(who, n_random, seed0):
 
 # ---- playing and measuring --------------------------------------------------
 SCALE = 1.0  # screen pixels a design point (--scale): the window is 1024 x 768 times it
+# The picture is taken this long after the last stroke, once what the tools
+# set moving has settled (cut clippings fall and fade out in half a second):
+# the hair as a parent looks at it, not a lock in mid-fall.
+SETTLE = 1.0
 
 
 def play(exe, res, d: pathlib.Path, walk: looks.Walk, scale: float | None = None) -> np.ndarray:
     scale = scale or SCALE
     d.mkdir(parents=True, exist_ok=True)
     shot = d / "shot.png"
-    (d / "walk.script").write_text(walk.script(str(shot)), encoding="utf-8")
+    # (the walk's time is already a quarter second past its last stroke)
+    script = "".join(walk.lines) + f"{walk.t + SETTLE - 0.25:.2f} screenshot {shot}\n"
+    (d / "walk.script").write_text(script, encoding="utf-8")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     p = subprocess.run([exe, "--headless", "--seed", "7", "--script", str(d / "walk.script"), "--resources", str(res),
                         "--data-dir", str(d / "data"), "--analytics-endpoint", "none",
