@@ -57,6 +57,10 @@ for (let i = 0; i < args.length; ++i) {
 const here = __dirname;
 // Debian's python3 has PIL and numpy; one earlier on PATH may not.
 const PYTHON = fs.existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+// A page's script plays on its clock at the page's frame rate: on a busy
+// two-core machine under the software WebGL a scripted moment can come
+// minutes after it would on a phone. These waits only guard against a hang.
+const SCRIPT_WAIT_MS = 300000;
 opt.desktop = path.resolve(opt.desktop);
 const out = opt.out || fs.mkdtempSync(path.join(os.tmpdir(), "dazzle-web-test-"));
 fs.mkdirSync(out, { recursive: true });
@@ -205,7 +209,7 @@ async function main() {
 
     await check("the driver's script and trace in the page match the desktop driver", async () => {
       await page.navigate(`${base}?script=play&trace=console&lang=en&seed=7&analytics=here`);
-      await page.waitTrace((o) => o.ev === "screenshot", "the script's screenshot", 90000);
+      await page.waitTrace((o) => o.ev === "screenshot", "the script's screenshot", SCRIPT_WAIT_MS);
       const shot = await page.evaluate(`(() => {
         const b = FS.readFile("shots/level_screen.png");
         let s = ""; for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));
@@ -459,7 +463,7 @@ async function main() {
       const p = await browser.page();
       try {
         await p.navigate(`${base}?script=lost&trace=console&lang=en&seed=7`);
-        await p.waitTrace((o) => o.ev === "screenshot" && o.file === "shots/lost-stroke.png", "the salon after the stroke", 90000);
+        await p.waitTrace((o) => o.ev === "screenshot" && o.file === "shots/lost-stroke.png", "the salon after the stroke", SCRIPT_WAIT_MS);
         await sleep(500);
         const before = path.join(out, "lost_before.png");
         fs.writeFileSync(before, await p.screenshot());
@@ -478,7 +482,7 @@ async function main() {
         const after = path.join(out, "lost_after.png");
         fs.writeFileSync(after, await p.screenshot());
         compare(before, after, path.join(out, "diff_lost.png"));
-        await p.waitTrace((o) => o.ev === "scene" && o.name === "ph1_SpaView", "the spa after the next button", 90000);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "ph1_SpaView", "the spa after the next button", SCRIPT_WAIT_MS);
         await sleep(4000);
         const spa = path.join(out, "lost_spa.png");
         fs.writeFileSync(spa, await p.screenshot());
@@ -684,7 +688,7 @@ async function main() {
         assert(game.length === 0, `the second visit fetched ${game.map(([u, n]) => `${u} (${n} B)`).join(", ")}`);
         await p.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
         await p.navigate(`${base}?script=salon&trace=console&lang=en&seed=7`);
-        await p.waitTrace((o) => o.ev === "scene" && o.name === "HairSalon", "the salon, offline", 90000);
+        await p.waitTrace((o) => o.ev === "scene" && o.name === "HairSalon", "the salon, offline", SCRIPT_WAIT_MS);
         p.close();
       } finally {
         await visitor.close();
