@@ -46,9 +46,11 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Sound.h"
 #include "engine/platform/UserFolders.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ArrivedFiles.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RenderTexture.h"
@@ -553,6 +555,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_lost() { Director::instance().g
 // Frames drawn so far: the page (and its benchmark) sees whether the last
 // animation frame needed drawing; one that did not leaves the canvas as it was.
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned dz_frames_drawn() { return Director::instance().getDrawnFrameCount(); }
+
+// A package the page fetched after the start has landed in the resources
+// folder: what the running scene built without its files takes them up.
+extern "C" EMSCRIPTEN_KEEPALIVE void dz_files_arrived() { takeUpArrivedFiles(); }
+
+// The player's first gesture (the page calls this inside it): the one moment a
+// browser lets an audio context start, so the sound opens here.
+extern "C" EMSCRIPTEN_KEEPALIVE void dz_audio_gesture() { Audio::instance().openDevice(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_restored() {
     if (!Director::instance().graphicsRestored())

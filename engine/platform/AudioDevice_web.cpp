@@ -1,10 +1,14 @@
-// In a page the audio device opens at once (the browser starts the sound on
-// the first gesture) and there are no threads to open it on: the open is
-// done where it is started.
+// In a page the audio device opens at the player's first gesture, not
+// before: a browser lets an audio context start only inside one (one made
+// earlier stays suspended, with a warning on the console). The page says so
+// (dzAudioAllowed) and calls dz_audio_gesture within that gesture. Until
+// then the open stays Idle and the sound calls behave as headless ones.
+// There are no threads to open it on: the open is done where it is started.
 #include "engine/platform/AudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <emscripten.h>
 
 namespace eng {
 
@@ -22,6 +26,8 @@ void AudioDeviceOpener::stopWaiting() {}
 
 void AudioDeviceOpener::start() {
     if (current_) return;
+    // A page without its own gesture watch (another host page) opens at once.
+    if (!EM_ASM_INT({ return (typeof Module.dzAudioAllowed == "undefined" || Module.dzAudioAllowed) ? 1 : 0; })) return;
     auto opening = std::make_shared<Opening>();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         opening->error = SDL_GetError();

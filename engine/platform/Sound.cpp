@@ -91,6 +91,20 @@ void Audio::ensureOpen() {
     if (!musicFile_.empty() && !music_) playMusicOnDevice();
 }
 
+void Audio::openDevice() {
+    std::lock_guard lock(mu_);
+    ensureOpen();
+}
+
+void Audio::filesArrived() {
+    std::lock_guard lock(mu_);
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (it->second) ++it;
+        else it = chunks_.erase(it);
+    }
+    if (open_ && !musicFile_.empty() && !music_ && fileIsPresent(resourcePath(musicFile_))) playMusicOnDevice();
+}
+
 bool Audio::hasDevice() {
     std::lock_guard lock(mu_);
     ensureOpen();

@@ -82,6 +82,13 @@ public:
     bool hasDevice();
     // Number of mixing channels allocated so far.
     int channelCount();
+    // Opens the device now if it is not open yet (a page calls it inside the
+    // player's first gesture, the only moment a browser lets sound start).
+    void openDevice();
+    // Files may have appeared in the resources folder since (a package that
+    // came later): sounds that could not be loaded are tried again at their
+    // next play, and the track asked for but missing starts now.
+    void filesArrived();
 
     // Stops everything, frees the decoded sounds and closes the device.
     void shutdown();

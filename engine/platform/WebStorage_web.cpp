@@ -18,7 +18,10 @@ void persistDataDir() {
             s.again = false;
             FS.syncfs(false, function(err) {
                 s.running = false;
-                if (err) console.warn("Storage: cannot save the settings: " + err);
+                // IndexedDB that opened but refuses the save: the page keeps
+                // the settings elsewhere (localStorage) where it can.
+                if (err && Module.dzSaveRefused) Module.dzSaveRefused(err);
+                else if (err) console.warn("Storage: cannot save the settings: " + err);
                 if (s.again) run();
             });
         };

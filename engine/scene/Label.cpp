@@ -129,13 +129,22 @@ struct FontCloser {
     }
 };
 
+// Each font file is read once, whole and bounded, and stays in memory for
+// the fonts opened from it (the font library reads it as it draws; declared
+// first, it outlives them).
+std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>>& fontFiles() {
+    static std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+    return files;
+}
+std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>>& openFonts() {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
+    return fonts;
+}
+
 // Open fonts by (path, pixel size); kept for the life of the program.
 TTF_Font* openFont(const std::string& path, int size) {
-    // Each font file is read once, whole and bounded, and stays in memory
-    // for the fonts opened from it (the font library reads it as it draws;
-    // declared first, it outlives them).
-    static std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
-    static std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
+    auto& files = fontFiles();
+    auto& fonts = openFonts();
     auto key = std::make_pair(path, size);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second.get();
@@ -167,10 +176,14 @@ struct FallbackList {
     std::map<std::string, int> weights;  // resolved path -> declared weight
 };
 
+bool fallbackListStale = false;  // font files came since it was read
+
 const FallbackList& fallbackList() {
     static std::string loadedFrom;
     static bool loaded = false;
     static FallbackList list;
+    if (fallbackListStale) loaded = false;
+    fallbackListStale = false;
     std::string path = resourcePath("FontFallbacks.plist");
     if (!loaded || loadedFrom != path) {
         loaded = true;
@@ -440,6 +453,7 @@ void Label::render() {
     usedFont_.clear();
     textWidth_ = 0;
     setContentSize(Size());
+    incomplete_ = false;
     if (!ttfReady()) return;
 
     std::string primary = resolveFont(fontName_);
@@ -449,6 +463,7 @@ void Label::render() {
     if (!font) {
         if (!loggedMissingFont_) log("Label: cannot load the font \"%s\"", fontName_.c_str());
         loggedMissingFont_ = true;
+        incomplete_ = true;
         return;
     }
     if (text_.empty()) return;
@@ -478,6 +493,7 @@ void Label::render() {
         }
     }
 
+    incomplete_ = missing > 0;
     TextScript script = detectScript(text_);
     TTF_SetFontScriptName(font, script.tag);
     TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
@@ -535,6 +551,29 @@ void Label::render() {
     setContentSize(k == 1 ? Size(static_cast<float>(bw), static_cast<float>(bh))
                           : Size(dimensions_.width > 0 ? dimensions_.width : static_cast<float>(bw) / k,
                                  dimensions_.height > 0 ? dimensions_.height : static_cast<float>(bh) / k));
+}
+
+void Label::fontFilesChanged() {
+    fallbackListStale = true;
+    auto& fonts = openFonts();
+    for (auto it = fonts.begin(); it != fonts.end();) {
+        if (it->second) ++it;
+        else it = fonts.erase(it);
+    }
+    // A file that could not be read is read again; those read stay (open fonts use them).
+    auto& files = fontFiles();
+    for (auto it = files.begin(); it != files.end();) {
+        if (it->second && !it->second->empty()) ++it;
+        else it = files.erase(it);
+    }
+}
+
+bool Label::renderAgainIfIncomplete() {
+    if (!incomplete_) return false;
+    const std::string font = usedFont_;
+    const Size size = contentSize_;
+    render();
+    return incomplete_ == false || usedFont_ != font || contentSize_ != size;
 }
 
 void Label::draw(Renderer& r, const AffineTransform& nodeToWorld) {

@@ -82,6 +82,15 @@ public:
 
     void draw(Renderer& r, const AffineTransform& nodeToWorld) override;
 
+    // Font files may have come since (a package that arrived later): the
+    // fallback list is read again and fonts that could not be opened are
+    // tried again. Labels already made keep their pictures until told
+    // (renderAgainIfIncomplete).
+    static void fontFilesChanged();
+    // Renders the text again if its last rendering lacked its font or some
+    // of its glyphs; true when that changed it.
+    bool renderAgainIfIncomplete();
+
 protected:
     void dumpExtraFields(JsonObject& o) const override;
 
@@ -102,6 +111,7 @@ private:
     float textWidth_ = 0;
     bool building_ = false;
     bool loggedMissingFont_ = false;
+    bool incomplete_ = false;  // the last rendering lacked the font or glyphs
 };
 
 }  // namespace eng

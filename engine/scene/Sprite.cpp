@@ -52,6 +52,14 @@ void Sprite::setTexture(const std::string& file) {
     file_ = file;
 }
 
+bool Sprite::takeUpArrivedPicture() {
+    if (texture_ || file_.empty()) return false;
+    Texture* tex = TextureCache::instance().addImage(file_);
+    if (!tex) return false;
+    setTexture(file_);
+    return true;
+}
+
 void Sprite::setTexture(Texture* tex) {
     texture_ = RefPtr<Texture>(tex);
     file_ = tex ? tex->fileName() : std::string();

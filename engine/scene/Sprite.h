@@ -36,6 +36,9 @@ public:
     const Rect& getTextureRect() const { return rect_; }
     // The file name as the game asked for it (also when it was missing).
     const std::string& getFileName() const { return file_; }
+    // A sprite whose picture was missing takes it up if the file has come
+    // since (a package that arrived later); true when it did.
+    bool takeUpArrivedPicture();
 
     void setFlippedX(bool f) override;
     void setFlippedY(bool f) override;
