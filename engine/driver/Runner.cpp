@@ -564,6 +564,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dz_files_arrived() { takeUpArrivedFiles(); 
 // browser lets an audio context start, so the sound opens here.
 extern "C" EMSCRIPTEN_KEEPALIVE void dz_audio_gesture() { Audio::instance().openDevice(); }
 
+// Whether the music plays on the device (the page's tests look).
+extern "C" EMSCRIPTEN_KEEPALIVE int dz_music_playing() { return Audio::instance().isMusicPlaying() ? 1 : 0; }
+
 extern "C" EMSCRIPTEN_KEEPALIVE void dz_graphics_restored() {
     if (!Director::instance().graphicsRestored())
         EM_ASM({ if (typeof dzShowFailure == "function") dzShowFailure("gl"); });

@@ -226,7 +226,15 @@ async function slowVisits(base, mbit, latencyMs) {
   await page.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen", 120000);
   const seconds = (Date.now() - start) / 1000;
   const atMain = sum();
-  // Until nothing more arrives for two seconds (the activities, the offline copy).
+  // Until the later packages have landed and the offline copy is kept (on a
+  // slow line a package may take longer than any pause between answers),
+  // then until nothing more arrives for two seconds.
+  for (let i = 0; i < 240; ++i) {
+    const done = await page.evaluate("typeof activitiesLoaded != 'undefined' && activitiesLoaded && " +
+      "!!(navigator.serviceWorker && navigator.serviceWorker.controller)").catch(() => false);
+    if (done) break;
+    await sleep(1000);
+  }
   let last = -1;
   for (let i = 0; i < 60 && sum() !== last; ++i) {
     last = sum();

@@ -84,7 +84,7 @@ function(dz_web_program target)
   add_custom_target(web_pack ALL
     COMMAND /usr/bin/env "NODE_PATH=/usr/share/nodejs" ${DZ_WEB_PYTHON} "${DZ_WEB_DIR}/pack.py"
       --out "${CMAKE_BINARY_DIR}" --resources "${DAZZLE_RESOURCES_OUT}" --scripts "${DZ_WEB_DIR}/scripts"
-      --menus "${DZ_WEB_DIR}/menus.txt" --packager "${DZ_FILE_PACKAGER}"
+      --menus "${DZ_WEB_DIR}/menus.txt" --first "${DZ_WEB_DIR}/first.txt" --packager "${DZ_FILE_PACKAGER}"
       --cache "${CMAKE_BINARY_DIR}/web-pack-cache"
     COMMENT "Laying out the web build: packages, page, icons, offline copy"
     VERBATIM)

@@ -5,6 +5,10 @@
 # activities' files while the child is in the menus.
 #
 #   tools/web/menus-files.sh build/dazzle-duo > tools/web/menus.txt
+#   tools/web/menus-files.sh build/dazzle-duo tools/web/first > tools/web/first.txt
+#
+# The second form plays the walks of another folder: tools/web/first/ holds
+# the splash and the main screen at rest, what the first package must hold.
 #
 # It plays the walks of tools/web/menus/ in the desktop driver under strace
 # (the files the game opens) and adds the sounds and music of their traces
@@ -13,12 +17,13 @@
 set -euo pipefail
 exe=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+walks=$(cd "${2:-$here/menus}" && pwd)
 res=$(dirname "$exe")/Resources
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 codes=$(/usr/bin/python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import fonts_lang_tables as t; print(' '.join(sorted(set(t.CODES))))" "$here/../assetgen")
 for lang in $codes; do
-    for walk in "$here"/menus/*.script; do
+    for walk in "$walks"/*.script; do
         echo "$lang $walk"
     done
 done | xargs -P "${JOBS:-4}" -L 1 bash -c '

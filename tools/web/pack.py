@@ -1,15 +1,28 @@
 #!/usr/bin/env python3
-"""Lays out the browser build's folder around the linked program: the two
+"""Lays out the browser build's folder around the linked program: the
 packages of resources, the page's own files, its icons, the offline copy's
 service worker and its list.
 
     pack.py --out build-web --resources DIR --scripts DIR --menus menus.txt
-            --packager file_packager.py --cache DIR
+            --first first.txt --packager file_packager.py --cache DIR
 
-- dazzle-duo-menus.data (+ its loader .js): what the menus use (menus.txt,
-  made by menus-files.sh) and the driver scripts; the page starts on it.
-- dazzle-duo-activities.data (+ .js): every other resource; the page fetches
-  it as soon as the game runs, while the child is in the menus.
+- dazzle-duo-menus.data (+ its loader .js): what the first screens draw (the
+  splash and the main screen at rest, first.txt) and the driver scripts; the
+  page starts on it, with the parts of the device's language (below).
+- Packages the page fetches after the first frame:
+  - dazzle-duo-selections: the rest of what the menus use (menus.txt: the
+    main screen's popups, the activity selection, the character selection);
+  - dazzle-duo-music: the menus' two music tracks (they cannot sound before
+    the first touch);
+  - a part for each language that needs more than the Latin fonts: the fonts
+    of its script (dazzle-duo-fonts-arabic, ...) and its title picture
+    (dazzle-duo-title-de, ...). The page loads the device language's parts
+    with the first package, the other scripts' fonts after the first frame
+    (the language popup names every language in its own script) and a title
+    picture when its language is chosen;
+  - dazzle-duo-activities: every other resource.
+  The page learns every package's size and each language's parts from the
+  table written into page.js (@PACKAGES@).
 - Pictures are recompressed to a palette (pngquant) only where the result
   cannot be told from the original: compared, as the game draws them
   (premultiplied by their alpha), by the peak signal-to-noise ratio over the
@@ -19,6 +32,11 @@ service worker and its list.
   stay as they are: the voices and music are already mono MP3 at 56 to 96
   kbit/s, where another encoding adds audible artefacts. recompression.txt
   lists every picture's figures and choice.
+- Beside the code, the packages and the page's text files, the same bytes
+  compressed with brotli (X.br, made once per content and kept in the
+  cache): a server that has them sends them to a browser that takes brotli
+  (serve.js does; so do the usual static hosts' "precompressed" settings).
+  The code is about a fifth smaller so than gzipped.
 - index.html (the page again, for hosts that serve a folder's index),
   favicon.ico and icon-192/512.png (the desktop icon's tile, and a maskable
   one with room round it for a launcher's shape), the web app
@@ -26,6 +44,7 @@ service worker and its list.
   content hash of every file it keeps (a changed build replaces the copy).
 """
 import argparse
+import brotli
 import concurrent.futures
 import hashlib
 import json
@@ -40,6 +59,29 @@ from PIL import Image
 MIN_PSNR = 48.0
 MAX_LOCAL = 12.0
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Sounds of the menus that wait for the first touch anyway (a page opens its
+# audio there): the two music tracks and the splash's voice.
+MUSIC = ["MAIN SCREEN.mp3", "LEVEL SCREEN.mp3", "DAZZLE DUO.mp3"]
+# Fonts of a script (by file name prefix) and the languages written in it.
+SCRIPT_FONTS = {
+    "arabic": ("NotoSansArabic-", ["ar", "fa", "ur"]),
+    "hebrew": ("NotoSansHebrew-", ["he"]),
+    "devanagari": ("NotoSansDevanagari-", ["hi", "mr"]),
+    "bengali": ("NotoSansBengali-", ["bn"]),
+    "gurmukhi": ("NotoSansGurmukhi-", ["pa"]),
+    "tamil": ("NotoSansTamil-", ["ta"]),
+    "telugu": ("NotoSansTelugu-", ["te"]),
+    "kannada": ("NotoSansKannada-", ["kn"]),
+    "thai": ("NotoSansThai-", ["th"]),
+    "georgian": ("NotoSansGeorgian-", ["ka"]),
+    "cjk": ("NotoSansCJKsc-", ["ja", "ko", "zh"]),
+}
+# The main screen's title pictures and their languages (the others' titles are text).
+TITLE_PICTURES = {
+    "title.png": "en", "German.png": "de", "Spanish.png": "es", "French.png": "fr", "Dutch.png": "nl",
+    "Russian.png": "ru", "Arabic.png": "ar", "Hindi.png": "hi", "Japanese.png": "ja", "Korean.png": "ko",
+    "Chinese(simplified).png": "zh",
+}
 PAGE_FILES = ["page.js", "page.css", "manifest.webmanifest", "turn-device.svg", "sorry.svg", "retry.svg"]
 
 
@@ -136,36 +178,94 @@ def icons(resources, out):
     os.remove(tmp)
 
 
+def precompress(path, cache):
+    """Writes path + ".br" where brotli saves at least 5 % (cached by content)."""
+    data = open(path, "rb").read()
+    hit = os.path.join(cache, hashlib.sha256(data + b"br11").hexdigest() + ".br")
+    if not os.path.exists(hit):
+        z = brotli.compress(data, quality=11)
+        tmp = f"{hit}.{os.getpid()}.tmp"
+        with open(tmp, "wb") as f:
+            f.write(z if len(z) < len(data) * 0.95 else b"")
+        os.replace(tmp, hit)
+    z = open(hit, "rb").read()
+    if os.path.exists(path + ".br"):
+        os.remove(path + ".br")
+    if z:
+        with open(path + ".br", "wb") as f:
+            f.write(z)
+
+
+def split(every, listed, first):
+    """The packages' files by package name, in the order they are made:
+    menus (the first), then the parts the page fetches later."""
+    groups = {"menus": [], "selections": [], "music": []}
+    parts = {}
+    for script, (prefix, _) in SCRIPT_FONTS.items():
+        parts["fonts-" + script] = [f for f in every if f.startswith(prefix)]
+    for picture, code in TITLE_PICTURES.items():
+        parts["title-" + code] = [picture] if picture in every else []
+    in_part = {f for files in parts.values() for f in files}
+    for f in every:
+        if f in in_part:
+            continue
+        if f in MUSIC:
+            groups["music"].append(f)
+        elif f in first:
+            groups["menus"].append(f)
+        elif f in listed:
+            groups["selections"].append(f)
+    groups.update({name: files for name, files in parts.items() if files})
+    groups["activities"] = [f for f in every if f not in listed and f not in first and f not in in_part and f not in MUSIC]
+    return groups
+
+
+def language_parts(groups):
+    """Each language code's parts beyond the first package."""
+    out = {}
+    for script, (_, codes) in SCRIPT_FONTS.items():
+        if "fonts-" + script in groups:
+            for c in codes:
+                out.setdefault(c, []).append("fonts-" + script)
+    for code in TITLE_PICTURES.values():
+        if "title-" + code in groups:
+            out.setdefault(code, []).append("title-" + code)
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", required=True)
     ap.add_argument("--resources", required=True)
     ap.add_argument("--scripts", required=True)
     ap.add_argument("--menus", required=True)
+    ap.add_argument("--first", required=True)
     ap.add_argument("--packager", required=True)
     ap.add_argument("--cache", required=True)
     args = ap.parse_args()
     out = os.path.abspath(args.out)
     os.makedirs(args.cache, exist_ok=True)
 
-    listed = [l.strip() for l in open(args.menus, encoding="utf-8") if l.strip() and not l.startswith("#")]
+    def names(path):
+        return {l.strip() for l in open(path, encoding="utf-8") if l.strip() and not l.startswith("#")}
+    listed, first = names(args.menus), names(args.first)
     every = sorted(f for f in os.listdir(args.resources) if os.path.isfile(os.path.join(args.resources, f)))
-    menus = [f for f in every if f in set(listed)]
-    activities = [f for f in every if f not in set(listed)]
+    groups = split(every, listed, first)
 
     work = os.path.join(out, "pack-stage")
     shutil.rmtree(work, ignore_errors=True)
     report = []
     with concurrent.futures.ProcessPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-        stage(menus, args.resources, os.path.join(work, "menus"), args.cache, report, pool)
-        stage(activities, args.resources, os.path.join(work, "activities"), args.cache, report, pool)
+        for name, files in groups.items():
+            stage(files, args.resources, os.path.join(work, name), args.cache, report, pool)
     shutil.copytree(args.scripts, os.path.join(work, "scripts"))
     # The packager names files by the folder it is given: run it from the stage.
     cwd = os.getcwd()
     os.chdir(work)
     try:
-        package(args.packager, out, "dazzle-duo-menus", ["menus@/Resources", "scripts@/scripts"])
-        package(args.packager, out, "dazzle-duo-activities", ["activities@/Resources"])
+        for name in groups:
+            extra = ["scripts@/scripts"] if name == "menus" else []
+            package(args.packager, out, "dazzle-duo-" + name, [name + "@/Resources", *extra])
     finally:
         os.chdir(cwd)
     shutil.rmtree(work, ignore_errors=True)
@@ -179,19 +279,28 @@ def main():
 
     for name in PAGE_FILES:
         shutil.copyfile(os.path.join(HERE, name), os.path.join(out, name))
-    # The page checks the activities' download against its size (a gzipped
-    # answer cut short may end as if it were whole).
+    # The page checks each download against its size (a gzipped answer cut
+    # short may end as if it were whole) and counts every byte of the first
+    # ones in its loading bar.
+    size = lambda f: os.path.getsize(os.path.join(out, f))
+    table = {
+        "code": {f: size(f) for f in ["dazzle-duo.js", "dazzle-duo.wasm"]},
+        "packages": {n: [size(f"dazzle-duo-{n}.data"), size(f"dazzle-duo-{n}.js")] for n in groups},
+        "languages": language_parts(groups),
+    }
     page = open(os.path.join(out, "page.js"), encoding="utf-8").read()
-    size = os.path.getsize(os.path.join(out, "dazzle-duo-activities.data"))
     with open(os.path.join(out, "page.js"), "w", encoding="utf-8") as f:
-        f.write(page.replace("@ACTIVITIES_SIZE@", str(size)))
+        f.write(page.replace('"@PACKAGES@"', json.dumps(table, sort_keys=True)))
     icons(args.resources, out)
     shutil.copyfile(os.path.join(out, "dazzle-duo.html"), os.path.join(out, "index.html"))
 
     # The offline copy: every file the game needs, and a version from their contents.
-    kept = ["index.html", "dazzle-duo.html", "dazzle-duo.js", "dazzle-duo.wasm", "dazzle-duo-menus.js", "dazzle-duo-menus.data",
-            "dazzle-duo-activities.js", "dazzle-duo-activities.data", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
-            "favicon.ico"] + PAGE_FILES
+    kept = ["index.html", "dazzle-duo.html", "dazzle-duo.js", "dazzle-duo.wasm"]
+    kept += [f"dazzle-duo-{n}.{ext}" for n in groups for ext in ("js", "data")]
+    kept += ["icon-192.png", "icon-512.png", "icon-maskable-512.png", "favicon.ico"] + PAGE_FILES
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        list(pool.map(lambda n: precompress(os.path.join(out, n), args.cache),
+                      [n for n in kept if n.endswith((".js", ".wasm", ".data", ".html", ".css", ".svg", ".webmanifest"))]))
     h = hashlib.sha256()
     for name in kept:
         h.update(name.encode() + b"\0" + open(os.path.join(out, name), "rb").read())
@@ -199,7 +308,8 @@ def main():
     sw = sw.replace("@VERSION@", h.hexdigest()[:16]).replace("@FILES@", json.dumps(kept))
     with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
         f.write(sw)
-    print(f"web pack: menus {len(menus)} files, activities {len(activities)}; pictures {before} -> {after} bytes")
+    counts = ", ".join(f"{n} {len(f)}" for n, f in groups.items())
+    print(f"web pack: files by package: {counts}; pictures {before} -> {after} bytes")
 
 
 if __name__ == "__main__":

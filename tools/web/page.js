@@ -108,7 +108,10 @@ window.dzGameLanguage = function (code) {
   try { localStorage.setItem("dazzle-duo-language", code); } catch (e) { /* storage off */ }
   if (WORDS[code]) language = code;
   nameButtons();
+  wantedLanguage = code;
+  fetchLanguage(code);
 };
+var wantedLanguage = "";
 
 // --- Failure pages: a picture, short words, and they stay. What went wrong
 // in technical terms goes to the console; the page shows only a big button
@@ -191,6 +194,12 @@ canvas.addEventListener("webglcontextrestored", function () {
 
 var GESTURES = ["touchend", "pointerup", "click", "keydown"];
 function resumeAudio() {
+  // The game's audio context is made here, inside the gesture, not before
+  // (one made earlier starts suspended, and the browser warns of it).
+  if (window.Module) {
+    Module.dzAudioAllowed = true;
+    if (Module.calledRun && Module._dz_audio_gesture) Module._dz_audio_gesture();
+  }
   var ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
   if (!ctx) return;  // not opened yet: the next gesture tries again
   if (ctx.state === "running") {
@@ -337,22 +346,47 @@ function softScript(src, done) {
   })();
 }
 
-// --- The activities' files arrive while the child is in the menus (the
-// splash, the main screen, the activity selection and the character
-// selection: they all play from the menus' package). Should a child reach an
-// activity first, touches wait under a wheel that shows how much has come,
-// with a button to try again while the network is failing.
+// --- The packages. The first screens (the splash, the main screen) play
+// from the first package and the device language's parts; the rest comes
+// after the first frame, in the order a child needs it: the selections'
+// pictures, the music, the other scripts' fonts (the language popup names
+// every language in its own script), the activities. A language chosen
+// later asks for its parts at once. Should a child reach a scene before its
+// files, touches wait under a wheel that shows how much has come, with a
+// button to try again while the network is failing; once the files land
+// the scene takes them up (dz_files_arrived) and plays on.
 
-var ACTIVITIES = "dazzle-duo-activities.data";
-var ACTIVITIES_SIZE = Number("@ACTIVITIES_SIZE@") || 0;  // the build writes it in
-var activitiesLoaded = false, activitiesAsked = false, shownScene = "";
-var activitiesBytes = null, activitiesUnpacking = false;
-var MENUS = ["", "SplashScreen", "MainScreen", "level_screen", "charcater_selection"];
+var PACKAGES = "@PACKAGES@";  // the build writes in the sizes and each language's parts
+if (typeof PACKAGES !== "object") PACKAGES = { code: {}, packages: {}, languages: {} };
+var LATER = ["selections", "music"].concat(Object.keys(PACKAGES.packages).filter(function (n) {
+  return /^fonts-/.test(n);
+}), ["activities"]);
+var FIRST_SCENES = ["", "SplashScreen", "MainScreen"];
+var SELECTIONS = ["level_screen", "charcater_selection"];
+var packageState = {};  // name -> { asked, have, landed }
+var laterStarted = false, shownScene = "", activitiesLoaded = false;
+var readyBytes = {};    // name -> the downloaded package, until its loader takes it
+var unpacking = [];     // loaders that fetch their data themselves (not the bytes given)
 var holdRing = document.getElementById("hold-ring");
 var holdRetry = document.getElementById("hold-retry");
+function stateOf(name) {
+  return packageState[name] || (packageState[name] = { asked: false, have: 0, landed: false });
+}
+function packageSize(name) { return (PACKAGES.packages[name] || [0])[0]; }
+function sceneNeeds(scene) {
+  if (FIRST_SCENES.indexOf(scene) >= 0) return [];
+  var needs = SELECTIONS.indexOf(scene) >= 0 ? ["selections"] : ["selections", "activities"];
+  return needs.filter(function (n) { return PACKAGES.packages[n] && !stateOf(n).landed; });
+}
 function updateHold() {
-  hold.hidden = failed || activitiesLoaded || MENUS.indexOf(shownScene) >= 0;
+  var missing = sceneNeeds(shownScene);
+  hold.hidden = failed || missing.length === 0;
   holdRetry.hidden = !downloads.trouble;
+  if (missing.length) {
+    var have = 0, total = 0;
+    missing.forEach(function (n) { have += stateOf(n).have; total += packageSize(n); });
+    holdRing.style.setProperty("--done", total ? (100 * have / total).toFixed(1) + "%" : "0%");
+  }
 }
 onPress(holdRetry, function (e) {
   e.stopPropagation();
@@ -364,26 +398,91 @@ window.dzSceneShown = function (name) {
   shownScene = name;
   updateHold();
 };
-function fetchActivities() {
-  if (activitiesAsked) return;
-  activitiesAsked = true;
-  softDownload(ACTIVITIES, ACTIVITIES_SIZE, function (have, total) {
-    if (total) holdRing.style.setProperty("--done", (100 * have / total).toFixed(1) + "%");
+function landed(name) {
+  var st = stateOf(name);
+  if (st.landed) return;
+  st.landed = true;
+  st.have = packageSize(name);
+  if (name === "activities") activitiesLoaded = true;
+  if (started && Module._dz_files_arrived) Module._dz_files_arrived();
+  updateHold();
+  if (LATER.every(function (n) { return !PACKAGES.packages[n] || stateOf(n).landed; })) keepOffline();
+}
+// The package's loader takes the downloaded bytes (they are this build's when
+// the size is the one it was made with) instead of asking again.
+function preloadedPackage(remote, size) {
+  var m = /(?:^|\/)dazzle-duo-([a-z0-9-]+)\.data$/.exec(remote);
+  var bytes = m && readyBytes[m[1]];
+  if (!bytes) return null;
+  delete readyBytes[m[1]];
+  return bytes.byteLength === size ? bytes : null;
+}
+// Downloads one package after the start; `then` runs once it has landed.
+function fetchPackage(name, then) {
+  var st = stateOf(name);
+  if (st.asked || !PACKAGES.packages[name]) {
+    if (then) setTimeout(then, 0);
+    return;
+  }
+  st.asked = true;
+  softDownload("dazzle-duo-" + name + ".data", packageSize(name), function (have) {
+    st.have = have;
+    updateHold();
   }).then(function (bytes) {
-    activitiesBytes = bytes;
-    holdRing.style.setProperty("--done", "100%");
-    // The package's loader takes the bytes from here (they are this build's
-    // when the size is the one it was made with) instead of asking again.
-    Module.getPreloadedPackage = function (name, size) {
-      activitiesUnpacking = true;
-      if (!activitiesBytes || !/(^|\/)dazzle-duo-activities\.data$/.test(name) || activitiesBytes.byteLength !== size)
-        return null;
-      var b = activitiesBytes;
-      activitiesBytes = null;
-      return b;
-    };
-    softScript("dazzle-duo-activities.js", function () { updateHold(); });
+    readyBytes[name] = bytes;
+    softScript("dazzle-duo-" + name + ".js", function () {
+      // Given the bytes, the loader has unpacked them as it ran; otherwise
+      // it fetches them itself and the run dependencies say when.
+      if (readyBytes[name]) {
+        delete readyBytes[name];
+        unpacking.push(name);
+      } else {
+        landed(name);
+      }
+      if (then) then();
+    });
   });
+}
+function fetchLater() {
+  if (laterStarted) return;
+  laterStarted = true;
+  var i = 0;
+  (function next() {
+    if (i < LATER.length) fetchPackage(LATER[i++], next);
+  })();
+}
+// A language's parts (its script's fonts, its title picture), at once.
+function fetchLanguage(code) {
+  if (!started) return;  // the first ones come with the game; the rest after its first frame
+  (PACKAGES.languages[code] || []).forEach(function (n) { fetchPackage(n); });
+}
+// The language the game will start in, as it chooses it: the child's last
+// choice, the address's lang=, else the browser's first.
+function startLanguage() {
+  var tries = [];
+  try { tries.push(localStorage.getItem("dazzle-duo-language")); } catch (e) { /* storage off */ }
+  tries.push(query.get("lang"));
+  tries = tries.concat(navigator.languages || [navigator.language]);
+  for (var i = 0; i < tries.length; ++i) {
+    var code = (tries[i] || "").toLowerCase().split(/[-_]/)[0];
+    if (code) return code;
+  }
+  return "en";
+}
+var firstParts = (PACKAGES.languages[startLanguage()] || []).filter(function (n) { return PACKAGES.packages[n]; });
+
+// --- The loading bar counts every byte the first screens wait for: the
+// program (its script, then its code as it streams in) and the packages.
+
+var barBytes = { js: 0, wasm: 0 };
+var barTotal = (PACKAGES.code["dazzle-duo.js"] || 0) + (PACKAGES.code["dazzle-duo.wasm"] || 0);
+["menus"].concat(firstParts).forEach(function (n) { barTotal += packageSize(n); });
+function updateBar() {
+  if (failed || !barTotal || loading.hidden) return;
+  var have = barBytes.js + barBytes.wasm;
+  var d = Module.dataFileDownloads || {};
+  Object.keys(d).forEach(function (u) { have += d[u].loaded || 0; });
+  fill.style.width = Math.min(100, 100 * have / barTotal).toFixed(1) + "%";
 }
 
 // --- The offline copy, once everything is here (it then costs only checks).
@@ -458,34 +557,57 @@ var localStore = {
     }
   },
   mount: function (m) { return MEMFS.mount(m); },
-  syncfs: function (mount, populate, done) {
-    var dir = mount.mountpoint;
+  // The kept files into folder `dir`; false when none were kept.
+  restore: function (dir) {
+    var kept;
     try {
-      if (populate) {
-        var kept = JSON.parse(localStorage.getItem(LOCAL_KEY) || "{}");
-        Object.keys(kept).forEach(function (name) {
-          // Plain file names only: nothing read back can reach another folder.
-          if (!/^[^/\\]+$/.test(name) || name === "." || name === "..") return;
-          var text = atob(String(kept[name]));
-          var bytes = new Uint8Array(text.length);
-          for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-          FS.writeFile(dir + "/" + name, bytes);
-        });
-      } else {
-        var out = {};
-        FS.readdir(dir).forEach(function (name) {
-          var path = dir + "/" + name, st = FS.stat(path);
-          if (!FS.isFile(st.mode) || st.size > LOCAL_MAX) return;
-          var b = FS.readFile(path), text = "";
-          for (var i = 0; i < b.length; i += 8192) text += String.fromCharCode.apply(null, b.subarray(i, i + 8192));
-          out[name] = btoa(text);
-        });
-        localStorage.setItem(LOCAL_KEY, JSON.stringify(out));
-      }
+      kept = JSON.parse(localStorage.getItem(LOCAL_KEY) || "null");
+    } catch (e) {
+      return false;
+    }
+    if (!kept || typeof kept !== "object") return false;
+    Object.keys(kept).forEach(function (name) {
+      // Plain file names only: nothing read back can reach another folder.
+      if (!/^[^/\\]+$/.test(name) || name === "." || name === "..") return;
+      var text = atob(String(kept[name]));
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      FS.writeFile(dir + "/" + name, bytes);
+    });
+    return true;
+  },
+  // The small files of folder `dir` into localStorage; false when that failed.
+  save: function (dir) {
+    try {
+      var out = {};
+      FS.readdir(dir).forEach(function (name) {
+        var path = dir + "/" + name, st = FS.stat(path);
+        if (!FS.isFile(st.mode) || st.size > LOCAL_MAX) return;
+        var b = FS.readFile(path), text = "";
+        for (var i = 0; i < b.length; i += 8192) text += String.fromCharCode.apply(null, b.subarray(i, i + 8192));
+        out[name] = btoa(text);
+      });
+      localStorage.setItem(LOCAL_KEY, JSON.stringify(out));
+      return true;
     } catch (e) {
       // No localStorage either (or no room in it): memory only, said once.
       if (!localStore.warned) console.info("Storage: settings kept in memory only: " + e);
       localStore.warned = true;
+      return false;
+    }
+  },
+  forget: function () {
+    try { localStorage.removeItem(LOCAL_KEY); } catch (e) { /* storage off */ }
+  },
+  syncfs: function (mount, populate, done) {
+    if (populate) {
+      try {
+        localStore.restore(mount.mountpoint);
+      } catch (e) {
+        console.info("Storage: the kept settings cannot be read: " + e);
+      }
+    } else {
+      localStore.save(mount.mountpoint);
     }
     done(null);
   }
@@ -495,12 +617,44 @@ var localStore = {
 // they are with trace=console, where the trace is the point).
 
 var verbose = query.get("trace") === "console";
+var earlyCode = null;  // the code's download, begun with the page
 var Module = {
   canvas: canvas,
   noImageDecoding: true,
   noAudioDecoding: true,
+  dzAudioAllowed: false,  // until the first gesture
   print: function (text) { console.log(text); },
   printErr: function (text) { if (verbose) console.warn(text); else console.debug(text); },
+  getPreloadedPackage: preloadedPackage,
+  // The code streams in through here, so the loading bar counts its bytes.
+  instantiateWasm: function (imports, receive) {
+    barBytes.js = PACKAGES.code["dazzle-duo.js"] || 0;
+    updateBar();
+    var url = "dazzle-duo.wasm";
+    (earlyCode || fetch(url, { credentials: "same-origin" })).then(function (res) {
+      if (!res.ok) throw new Error("HTTP " + res.status);
+      if (res.body && typeof ReadableStream === "function") {
+        var reader = res.body.getReader();
+        res = new Response(new ReadableStream({
+          pull: function (c) {
+            return reader.read().then(function (r) {
+              if (r.done) { c.close(); return; }
+              barBytes.wasm += r.value.length;
+              updateBar();
+              c.enqueue(r.value);
+            });
+          }
+        }), { headers: { "Content-Type": "application/wasm" } });
+      }
+      if (typeof WebAssembly.instantiateStreaming === "function") return WebAssembly.instantiateStreaming(res, imports);
+      return res.arrayBuffer().then(function (b) { return WebAssembly.instantiate(b, imports); });
+    }).then(function (r) {
+      receive(r.instance, r.module);
+    }, function (e) {
+      showFailure("file", "cannot load " + url + ": " + ((e && e.message) || e));
+    });
+    return {};
+  },
   // Settings live in the browser's persistent storage: read them back
   // before the game starts (the game saves them itself).
   preRun: [function () {
@@ -519,6 +673,13 @@ var Module = {
     FS.mount(IDBFS, {}, "/data");
     FS.syncfs(true, function (err) {
       if (!err) {
+        // Settings kept in localStorage while IndexedDB refused to save are
+        // the newer ones: back into the data folder, and into IndexedDB.
+        if (localStore.restore("/data")) {
+          FS.syncfs(false, function (again) {
+            if (!again) localStore.forget();
+          });
+        }
         removeRunDependency("storage");
         return;
       }
@@ -529,21 +690,28 @@ var Module = {
   }],
   postRun: [function () {
     started = true;
-    fetchActivities();
+    firstParts.forEach(function (n) { stateOf(n).asked = true; landed(n); });
+    if (wantedLanguage) fetchLanguage(wantedLanguage);  // the game chose another than the page guessed
+    fetchLater();
   }],
-  // After the game runs, the activities' package is the only dependency left.
+  // Loaders that fetch their own data are done when no dependency is left.
   monitorRunDependencies: function (left) {
-    if (activitiesUnpacking && left === 0 && !activitiesLoaded) {
-      activitiesLoaded = true;
-      updateHold();
-      keepOffline();
+    if (left === 0 && started) {
+      var now = unpacking;
+      unpacking = [];
+      now.forEach(landed);
     }
+  },
+  // IndexedDB opened but refuses a save (no room, a private mode that
+  // allows reading only): the settings go to localStorage, as without it.
+  dzSaveRefused: function (err) {
+    if (localStore.save("/data") && !localStore.warnedRefusal)
+      console.info("Storage: IndexedDB refused a save (" + err + "); the settings are kept in localStorage");
+    localStore.warnedRefusal = true;
   },
   setStatus: function (text) {
     if (failed) return;
-    // "Downloading data... (done/total)" while the package arrives.
-    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-    if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+    updateBar();
     if (!text) {
       fill.style.width = "100%";
       loading.hidden = true;
@@ -575,11 +743,19 @@ if (location.protocol === "file:") {
 } else {
   // No WebGL shows when the game asks for its context (Runner calls
   // dzShowFailure("gl")).
+  // The code is asked for at once, beside the scripts (the game's script
+  // would ask for it only once it has come and run).
+  earlyCode = fetch("dazzle-duo.wasm", { credentials: "same-origin" });
+  earlyCode.catch(function () { /* told when the game asks for it */ });
   // In order: the menus' package first (it starts its download at once), then the game.
-  var game = document.getElementById("game").content.querySelectorAll("script");
+  var game = [].map.call(document.getElementById("game").content.querySelectorAll("script"), function (t) {
+    return t.getAttribute("src");
+  });
+  // The device language's parts go with the first package.
+  game.splice.apply(game, [1, 0].concat(firstParts.map(function (n) { return "dazzle-duo-" + n + ".js"; })));
   for (var i = 0; i < game.length; ++i) {
     var s = document.createElement("script");
-    s.src = game[i].getAttribute("src");
+    s.src = game[i];
     s.async = false;
     s.onerror = function (e) { showFailure("file", "cannot load " + e.target.getAttribute("src")); };
     document.body.appendChild(s);

@@ -5,7 +5,9 @@
 // answered by /collect here and logged, so nothing leaves the machine.
 // Every file has a validator (an ETag of its contents): a browser that has it
 // asks again and gets "304 Not Modified" without the body. Text, code and the
-// packages go gzipped to a browser that takes it, where that saves anything.
+// packages go gzipped to a browser that takes it, where that saves anything,
+// or as brotli where the build laid the file's brotli form beside it (X.br,
+// as pack.py does) and the browser takes that.
 // The page comes with a strict content security policy (no eval; WebAssembly
 // allowed), which the game keeps to. A range request ("Range: bytes=N-", with
 // or without If-Range) gets the rest of the file as it is (not gzipped), so a
@@ -45,7 +47,13 @@ function body(file, st) {
     const z = zlib.gzipSync(raw, { level: 9 });
     if (z.length < raw.length * 0.95) gz = z;
   }
-  const b = { size: st.size, mtimeMs: st.mtimeMs, raw, gz, tag };
+  // The build's brotli form, if it is of this file (made after it).
+  let br = null;
+  try {
+    const bst = fs.statSync(file + ".br");
+    if (bst.isFile() && bst.mtimeMs >= st.mtimeMs && bst.size > 0) br = fs.readFileSync(file + ".br");
+  } catch (e) { /* none */ }
+  const b = { size: st.size, mtimeMs: st.mtimeMs, raw, gz, br, tag };
   bodies.set(file, b);
   return b;
 }
@@ -135,9 +143,12 @@ function startServer(dir, port = 0, { quiet = true, csp = STRICT_CSP, faults = [
         send(rel, res, req.method === "HEAD" ? undefined : b.raw.subarray(from));
         return;
       }
-      const gzip = b.gz && /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-      const data = gzip ? b.gz : b.raw;
-      if (gzip) headers["Content-Encoding"] = "gzip";
+      const accepts = req.headers["accept-encoding"] || "";
+      const br = b.br && /\bbr\b/.test(accepts);
+      const gzip = !br && b.gz && /\bgzip\b/.test(accepts);
+      const data = br ? b.br : gzip ? b.gz : b.raw;
+      if (br) headers["Content-Encoding"] = "br";
+      else if (gzip) headers["Content-Encoding"] = "gzip";
       else headers["Accept-Ranges"] = "bytes";
       headers["Content-Length"] = data.length;
       res.writeHead(200, headers);

@@ -278,10 +278,18 @@ async function main() {
       try {
         const p = await quiet.page({ touch: true, mobile: true });
         await p.navigate(`${base}?trace=console&lang=en&analytics=here`);
+        // The browser's word on an audio context made before a gesture.
+        const warned = [];
+        p.listeners.push((m) => {
+          if (m.method === "Log.entryAdded" && /AudioContext/.test(m.params.entry.text)) warned.push(m.params.entry.text);
+          if (m.method === "Runtime.consoleAPICalled" && /AudioContext/.test(JSON.stringify(m.params.args))) warned.push("console");
+        });
+        await p.send("Log.enable");
         await p.waitTrace((o) => o.ev === "music" && o.op === "play", "the main screen's music");
         const state = () => p.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
-        assert((await state()) === "suspended", `before any touch the sound is ${await state()}`);
         await sleep(4000);
+        // No audio context before the first gesture (it would start suspended, with a warning).
+        assert((await state()) === "none", `before any touch the sound is ${await state()}`);
         // Touch events only: the browser counts the touch's end as the
         // gesture (its start does not), and no mouse events follow.
         let mouse = 0;
@@ -295,6 +303,10 @@ async function main() {
         }
         mouse = await p.evaluate("window.dzMice");
         assert(mouse === 0, `the taps made ${mouse} mouse events`);
+        // The music asked for before the touch plays once the sound is open.
+        await pollUntil(p, "Module.SDL2.audioContext.state == 'running' && !!Module._dz_music_playing && Module._dz_music_playing()",
+          "the main screen's music after the touch", 10000);
+        assert(warned.length === 0, `the browser warned of the audio context:\n${warned.join("\n")}`);
         p.close();
       } finally {
         await quiet.close();
