@@ -62,6 +62,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # Sounds of the menus that wait for the first touch anyway (a page opens its
 # audio there): the two music tracks and the splash's voice.
 MUSIC = ["MAIN SCREEN.mp3", "LEVEL SCREEN.mp3", "DAZZLE DUO.mp3"]
+# Read at the start by the page's own host (the language's code for the
+# page), which the desktop walks that made first.txt do not run.
+FIRST_TOO = ["LanguageName.plist"]
 # Fonts of a script (by file name prefix) and the languages written in it.
 SCRIPT_FONTS = {
     "arabic": ("NotoSansArabic-", ["ar", "fa", "ur"]),
@@ -211,12 +214,13 @@ def split(every, listed, first):
             continue
         if f in MUSIC:
             groups["music"].append(f)
-        elif f in first:
+        elif f in first or f in FIRST_TOO:
             groups["menus"].append(f)
         elif f in listed:
             groups["selections"].append(f)
     groups.update({name: files for name, files in parts.items() if files})
-    groups["activities"] = [f for f in every if f not in listed and f not in first and f not in in_part and f not in MUSIC]
+    groups["activities"] = [f for f in every if f not in listed and f not in first and f not in in_part and
+                            f not in MUSIC and f not in FIRST_TOO]
     return groups
 
 

@@ -11,15 +11,18 @@
 //    screenshot matches too.
 // 3. A language chosen in the popup survives a reload.
 // 4. The share offers the saved picture as a download.
-// 5. Without autoplay (as a visitor's browser is) the sound starts at the
-//    first touch, made of touch events only (as on a phone or tablet).
+// 5. Without autoplay (as a visitor's browser is) the audio context is made
+//    at the first touch (none before it, no browser warning), made of touch
+//    events only (as on a phone or tablet), and the music plays.
 // 6. At pixel ratio 2 the drawing buffer has twice the canvas's size each way,
 //    the picture is sharper than ratio 1 stretched, and touches still land.
 // 7. Failure pages: no WebGL, a file that did not load (the message stays),
 //    a page opened as a file, JavaScript off; each one's picture is kept.
 // 8. The page under a strict content security policy (every test here: the
 //    server sends one), quiet on its console, with no analytics unless named.
-// 9. The menus play from their own package (the activities' held back).
+// 9. The menus play from their own package (the activities' held back); a
+//    language the page did not foresee gets its fonts and title after the
+//    start, and the main screen takes them up.
 // 10. A second visit transfers no game files; offline, a reload plays on to
 //    the salon.
 // 11. The canvas loses its WebGL context in the salon after a stroke and
@@ -30,7 +33,8 @@
 //    a reload.
 // 13. No IndexedDB: the game plays with its data in memory and keeps its
 //    settings in localStorage; with no room the offline copy says why it is
-//    not installed.
+//    not installed; an IndexedDB that refuses saves has the settings kept in
+//    localStorage too.
 // 14. The canvas's size comes from the style sheet at the first layout (no
 //    shift); an upright tablet shows the game letterboxed, a phone upright
 //    the turn picture.
@@ -434,9 +438,29 @@ async function main() {
       }
     });
 
-    await check("the menus play from their own package", async () => {
+    await check("the menus play from their own package; a language's fonts and title come when it is chosen", async () => {
       const menus = await Browser.launch();
       try {
+        // A language the page did not foresee (it kept English as the last
+        // one, the address asks for Japanese): its script's fonts and its
+        // title come after the start, here late, and the main screen takes
+        // them up where it stands.
+        const q = await menus.page();
+        await q.navigate(`${base}?trace=console&lang=en`);
+        await q.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen in English");
+        await q.send("Network.enable");
+        await q.send("Network.setBlockedURLs", { urls: ["*dazzle-duo-fonts-cjk*", "*dazzle-duo-title-ja*"] });
+        await q.navigate(`${base}?trace=console&lang=ja`);
+        await q.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen in Japanese");
+        await q.waitTrace((o) => o.ev === "log" && /cannot load "Japanese\.png"/.test(o.text), "the title missing at first");
+        await pollUntil(q, "dzDownloads.failures >= 1", "the Japanese parts' first failure");
+        await q.send("Network.setBlockedURLs", { urls: [] });
+        await q.evaluate("wakeRetries(); true");
+        await pollUntil(q, "stateOf('title-ja').landed && stateOf('fonts-cjk').landed", "the Japanese parts");
+        const arrived = await q.waitTrace((o) => o.ev === "log" && /^Files arrived: [1-9]/.test(o.text), "the title taken up");
+        assert(scenes(q.trace).filter((n) => n === "MainScreen").length === 1, `the main screen was left: ${scenes(q.trace)}`);
+        console.log(`     ${arrived.text}`);
+        q.close();
         const p = await menus.page();
         await p.send("Network.enable");
         await p.send("Network.setBlockedURLs", { urls: ["*dazzle-duo-activities*"] });
@@ -586,12 +610,22 @@ async function main() {
           "the wheel with its retry button", 20000);
         fs.writeFileSync(path.join(out, "hold_retry.png"), await p.screenshot());
         const tries = await p.evaluate("dzDownloads.attempts");
+        const mark = p.trace.length;
         await p.send("Network.setBlockedURLs", { urls: [] });
         const r = await p.evaluate(`(() => { const r = document.getElementById("hold-retry").getBoundingClientRect();
           return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
         await p.tap(r[0], r[1]);
         await pollUntil(p, "activitiesLoaded && document.getElementById('hold').hidden", "the activities after the retry", 30000);
         assert((await p.evaluate("dzDownloads.attempts")) > tries, "the retry button asked for nothing");
+        // The salon, built while its pictures were missing, shows them now
+        // without the child leaving it.
+        const arrived = await p.waitTrace((o) => o.ev === "log" && /^Files arrived: [1-9]/.test(o.text) && p.trace.indexOf(o) >= mark,
+          "the salon taking up its pictures", 20000);
+        await sleep(2000);
+        const held = path.join(out, "salon_after_hold.png");
+        fs.writeFileSync(held, await p.screenshot());
+        assert(brightness(held) > 60, `the salon entered before its pictures stays dark (mean ${brightness(held)}; ${arrived.text})`);
+        assert(scenes(p.trace).slice(-1)[0] === "HairSalon", `the child was taken out of the salon: ${scenes(p.trace)}`);
         assert(!(await p.evaluate("document.documentElement.dataset.failure || ''")), "a failure page showed");
         p.close();
       } finally {
@@ -647,6 +681,29 @@ async function main() {
         q.close();
       } finally {
         await b2.close();
+      }
+      // IndexedDB that opens but refuses every save: the settings go to
+      // localStorage, and the choice survives a reload all the same.
+      const b3 = await Browser.launch();
+      try {
+        const r = await b3.page();
+        await r.send("Page.addScriptToEvaluateOnNewDocument", {
+          source: "IDBObjectStore.prototype.put = function () { throw new DOMException('no room', 'QuotaExceededError'); };" });
+        await r.navigate(`${base}?trace=console&lang=de&seed=7`);
+        await r.waitTrace((o) => o.ev === "scene" && o.name === "MainScreen", "the main screen, saves refused");
+        await sleep(3000);
+        await tapUntil(r, LANGUAGE, (o) => o.ev === "sfx" && o.file === "Other button.mp3", "the language popup, saves refused");
+        await sleep(1500);
+        await tapUntil(r, FIRST_LANGUAGE, (o) => o.ev === "store" && o.key === "MyMultiLanguageID", "the stored choice, saves refused");
+        await pollUntil(r, "!!localStorage.getItem('dazzle-duo-data')", "the refused settings in localStorage", 10000);
+        assert(r.console.some((l) => /IndexedDB refused a save/.test(l)), "the console does not say the save was refused");
+        await r.reload();
+        await r.waitTrace((o) => o.ev === "host" && o.call === "call_multilang", "the language call after reload, saves refused");
+        const calls = r.trace.filter((o) => o.ev === "host" && o.call === "call_multilang").map((o) => o.arg);
+        assert(calls.includes("0") && !calls.includes("10"), `after the reload (saves refused) the language calls were ${calls}`);
+        r.close();
+      } finally {
+        await b3.close();
       }
     });
 
