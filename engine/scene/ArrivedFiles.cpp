@@ -8,6 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
 
 namespace eng {
 
@@ -17,7 +18,20 @@ int takeUpArrivedFiles(Node* root) {
     int changed = 0;
     Director& d = Director::instance();
     std::vector<Node*> todo;
-    if (Node* top = root ? root : d.getRunningScene()) todo.push_back(top);
+    if (root) {
+        todo.push_back(root);
+    } else {
+        // The running scene, the one waiting for the next frame, and the
+        // scenes a transition holds (not children of it).
+        for (Scene* s : {d.getRunningScene(), d.getNextScene()}) {
+            if (!s) continue;
+            todo.push_back(s);
+            if (TransitionScene* t = s->asTransition()) {
+                if (t->getInScene()) todo.push_back(t->getInScene());
+                if (t->getOutScene()) todo.push_back(t->getOutScene());
+            }
+        }
+    }
     while (!todo.empty()) {
         Node* n = todo.back();
         todo.pop_back();

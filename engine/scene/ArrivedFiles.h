@@ -7,7 +7,8 @@ namespace eng {
 // The running scene's sprites whose picture was missing load it, labels that
 // lacked a font or glyphs render again, sounds that could not be loaded are
 // tried again and the music asked for starts. The nodes are those under
-// `root` (null: the running scene). Returns how many nodes changed.
+// `root` (null: the running scene, the next one and those a transition
+// holds). Returns how many nodes changed.
 class Node;
 int takeUpArrivedFiles(Node* root = nullptr);
 

@@ -9,8 +9,11 @@
 #include "TempDir.h"
 #include "engine/core/Platform.h"
 #include "engine/scene/ArrivedFiles.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
 #include "test_gfx_support.h"
 
 using namespace eng;
@@ -74,6 +77,24 @@ TEST_F(ArrivedFiles, MissingPicturesAndFontsAreTakenUpOnceTheyCome) {
     EXPECT_EQ(takeUpArrivedFiles(root), 0);
     const gfxtest::Frame f = drawFrame(root);
     EXPECT_GT(f.at(300, 300).r, 200);  // the red picture shows where the sprite stood
+}
+
+// The files come while the scene is still fading in (its transition, not a
+// child of it, holds it): the incoming scene takes them up all the same.
+TEST_F(ArrivedFiles, TheSceneATransitionBringsInTakesThemUpToo) {
+    Director& d = Director::instance();
+    d.runWithScene(Scene::create());
+    d.mainLoop(1.0f / 60);
+    Scene* next = Scene::create();
+    Sprite* late = Sprite::create("red.png");
+    next->addChild(late);
+    d.replaceScene(TransitionFade::create(1.0f, next));
+    d.mainLoop(1.0f / 60);
+    ASSERT_TRUE(d.isInTransition());
+    copy("red.png");
+    EXPECT_EQ(takeUpArrivedFiles(), 1);
+    EXPECT_NE(late->getTexture(), nullptr);
+    d.reset();
 }
 
 }  // namespace
