@@ -19,6 +19,15 @@ std::array<SceneFactory, kSceneCount>& factories() {
 
 size_t indexOf(SceneId id) { return static_cast<size_t>(id); }
 
+struct Made {
+    SceneId id = SceneId::Splash;
+    const eng::Scene* scene = nullptr;  // compared, never used
+};
+Made& lastMade() {
+    static Made made;
+    return made;
+}
+
 }  // namespace
 
 void registerScene(SceneId id, SceneFactory factory) {
@@ -32,7 +41,15 @@ eng::Scene* makeScene(SceneId id) {
         eng::log("no scene registered for %s", sceneIdName(id));
         return nullptr;
     }
-    return f();
+    eng::Scene* scene = f();
+    lastMade() = {id, scene};
+    return scene;
+}
+
+bool idOfLastMadeScene(const eng::Scene* scene, SceneId& id) {
+    if (!scene || lastMade().scene != scene) return false;
+    id = lastMade().id;
+    return true;
 }
 
 const char* sceneIdName(SceneId id) { return indexOf(id) < kSceneCount ? kSceneNames[indexOf(id)] : "unknown scene"; }

@@ -17,5 +17,9 @@ void registerScene(SceneId id, SceneFactory factory);
 // A new scene for `id`; null (with one log line) when nothing registered it.
 eng::Scene* makeScene(SceneId id);
 
+// The id of `scene` if it is the scene makeScene made last (the one the game
+// shows or is about to); false otherwise. Compares the pointer only.
+bool idOfLastMadeScene(const eng::Scene* scene, SceneId& id);
+
 // The id's name, for log lines ("ActivitySelection", ...).
 const char* sceneIdName(SceneId id);

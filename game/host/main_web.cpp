@@ -10,7 +10,12 @@
 #include "PageQuery.h"  // beside this file
 #include "bridge/demoClass.h"
 #include "engine/core/Log.h"
+#include "app/SceneRouter.h"
 #include "engine/driver/Runner.h"
+#include "engine/scene/ArrivedFiles.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 
 namespace {
 
@@ -42,6 +47,21 @@ std::string pageString(int which) {
 // The share, as the game's share button opens it: lets the page (and its
 // test) offer the saved picture without playing a whole activity first.
 extern "C" EMSCRIPTEN_KEEPALIVE void dz_open_share_sheet() { demoClass::Open_Share_Sheet(); }
+
+// The files the shown scene waited for (under the page's wheel) have come:
+// it was built without them, so it is built again now, as the child would
+// have found it (pictures in their places, buttons that answer). What else
+// had waited for them (fonts, sounds, the music) takes them up as well.
+extern "C" EMSCRIPTEN_KEEPALIVE void dz_scene_files_arrived() {
+    eng::takeUpArrivedFiles();
+    eng::Director& d = eng::Director::instance();
+    eng::Scene* shown = d.getNextScene() ? d.getNextScene() : d.getRunningScene();
+    eng::Scene* inner = shown && shown->asTransition() ? shown->asTransition()->getInScene() : nullptr;
+    SceneId id;
+    if (!idOfLastMadeScene(shown, id) && !idOfLastMadeScene(inner, id)) return;
+    eng::log("Files arrived: %s built again with them", sceneIdName(id));
+    if (eng::Scene* again = makeScene(id)) d.replaceScene(again);
+}
 
 int main() {
     std::string query = pageString(0);

@@ -353,8 +353,10 @@ function softScript(src, done) {
 // every language in its own script), the activities. A language chosen
 // later asks for its parts at once. Should a child reach a scene before its
 // files, touches wait under a wheel that shows how much has come, with a
-// button to try again while the network is failing; once the files land
-// the scene takes them up (dz_files_arrived) and plays on.
+// button to try again while the network is failing; once its files land
+// the game builds that scene again with them (dz_scene_files_arrived), and
+// what else was built without later files takes them up where it stands
+// (dz_files_arrived: a title, a font, the music).
 
 var PACKAGES = "@PACKAGES@";  // the build writes in the sizes and each language's parts
 if (typeof PACKAGES !== "object") PACKAGES = { code: {}, packages: {}, languages: {} };
@@ -401,10 +403,16 @@ window.dzSceneShown = function (name) {
 function landed(name) {
   var st = stateOf(name);
   if (st.landed) return;
+  var waited = sceneNeeds(shownScene).indexOf(name) >= 0;
   st.landed = true;
   st.have = packageSize(name);
   if (name === "activities") activitiesLoaded = true;
-  if (started && Module._dz_files_arrived) Module._dz_files_arrived();
+  // The scene the child waited in was built without these files: the game
+  // builds it again with them. Anything else takes them up where it stands.
+  if (started && waited && !sceneNeeds(shownScene).length && Module._dz_scene_files_arrived)
+    Module._dz_scene_files_arrived();
+  else if (started && Module._dz_files_arrived)
+    Module._dz_files_arrived();
   updateHold();
   if (LATER.every(function (n) { return !PACKAGES.packages[n] || stateOf(n).landed; })) keepOffline();
 }

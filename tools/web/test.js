@@ -617,10 +617,10 @@ async function main() {
         await p.tap(r[0], r[1]);
         await pollUntil(p, "activitiesLoaded && document.getElementById('hold').hidden", "the activities after the retry", 30000);
         assert((await p.evaluate("dzDownloads.attempts")) > tries, "the retry button asked for nothing");
-        // The salon, built while its pictures were missing, shows them now
-        // without the child leaving it.
-        const arrived = await p.waitTrace((o) => o.ev === "log" && /^Files arrived: [1-9]/.test(o.text) && p.trace.indexOf(o) >= mark,
-          "the salon taking up its pictures", 20000);
+        // The salon, built while its pictures were missing, is built again
+        // with them: the child stays in it and sees it whole.
+        const arrived = await p.waitTrace((o) => o.ev === "log" && /^Files arrived: .* built again/.test(o.text) &&
+          p.trace.indexOf(o) >= mark, "the salon built again with its pictures", 20000);
         await sleep(2000);
         const held = path.join(out, "salon_after_hold.png");
         fs.writeFileSync(held, await p.screenshot());
