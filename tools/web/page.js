@@ -483,7 +483,9 @@ var firstParts = (PACKAGES.languages[startLanguage()] || []).filter(function (n)
 // program (its script, then its code as it streams in) and the packages.
 
 var barBytes = { js: 0, wasm: 0 };
-var barTotal = (PACKAGES.code["dazzle-duo.js"] || 0) + (PACKAGES.code["dazzle-duo.wasm"] || 0);
+var barScripts = PACKAGES.code["dazzle-duo.js"] || 0;  // the scripts, there once the code is asked for
+["menus"].concat(firstParts).forEach(function (n) { barScripts += (PACKAGES.packages[n] || [0, 0])[1]; });
+var barTotal = barScripts + (PACKAGES.code["dazzle-duo.wasm"] || 0);
 ["menus"].concat(firstParts).forEach(function (n) { barTotal += packageSize(n); });
 function updateBar() {
   if (failed || !barTotal || loading.hidden) return;
@@ -636,7 +638,7 @@ var Module = {
   getPreloadedPackage: preloadedPackage,
   // The code streams in through here, so the loading bar counts its bytes.
   instantiateWasm: function (imports, receive) {
-    barBytes.js = PACKAGES.code["dazzle-duo.js"] || 0;
+    barBytes.js = barScripts;
     updateBar();
     var url = "dazzle-duo.wasm";
     (earlyCode || fetch(url, { credentials: "same-origin" })).then(function (res) {
