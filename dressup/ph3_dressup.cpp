@@ -107,10 +107,10 @@ bool ph3_dressup::init() {
     complimentGate_.open();
     donePulseStarted_ = false;
     isDone_ = false;
-    if (!initActivity({4, 0, "phase3_i-pad_bg.png", SceneId::DressUp, &ph3_setting, 1000})) return false;
-    for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_}) {
-        slot->set(ParticleSetup::create());
-        addChild(slot->get(), 10000);
+    if (!initActivity(SceneId::DressUp)) return false;
+    for (ParticleSetup** slot : {&sparkle1_, &sparkle2_}) {
+        *slot = ParticleSetup::create();
+        addChild(*slot, 10000);
     }
     hint_ = HintAnimation::create();
     addChild(hint_, 1000);
@@ -323,8 +323,8 @@ void ph3_dressup::land(int item) {
     default: return;
     }
     const auto& sparkles = dressup::dressupTables().items[item - 1].sparkles;
-    if (sparkles[0]) sparkle1_.get()->ResetParticle(false, *sparkles[0], 0.2f);
-    if (sparkles[1]) sparkle2_.get()->ResetParticle(false, *sparkles[1], 0.2f);
+    if (sparkles[0]) sparkle1_->ResetParticle(false, *sparkles[0], 0.2f);
+    if (sparkles[1]) sparkle2_->ResetParticle(false, *sparkles[1], 0.2f);
     scheduleOnce("landing compliment", [this, item](float) { complimentAfterLanding(item); }, 0.1f);
 }
 
@@ -453,4 +453,4 @@ void ph3_dressup::restoreAfterCapture() { capture_.restore(); }
 
 // ---------------------------------------------------------------- [SECTION] Leaving
 
-void ph3_dressup::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::MakeUp); }
+void ph3_dressup::Mth_prev() { goToPreviousActivity(prevButton_, prevMenu_); }

@@ -25,7 +25,6 @@
 #include "common/ComplimentGate.h"
 #include "common/EyeGlance.h"
 #include "common/SceneFrame.h"
-#include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -97,6 +96,8 @@ public:
     eng::Layer* leftWardrobe() const { return leftShelf_; }
     eng::Layer* rightWardrobe() const { return rightShelf_; }
     HintAnimation* hint() const { return hint_; }
+    // The landings' celebration layers, 1 and 2.
+    ParticleSetup* sparkleLayer(int n) const { return n == 1 ? sparkle1_ : n == 2 ? sparkle2_ : nullptr; }
     bool isDone() const { return isDone_; }
     bool isDonePulsing() const { return donePulseStarted_; }
     bool complimentAllowed() const { return complimentGate_.isOpen(); }
@@ -150,9 +151,9 @@ private:
     eng::MenuItem* prevButton_ = nullptr;
     eng::Menu* prevMenu_ = nullptr;
     HintAnimation* hint_ = nullptr;
-    // Celebration layers for the landings: ph3_partical entries 1 and 2.
-    SceneGlobal<ParticleSetup> sparkle1_{ph3_partical[1]};
-    SceneGlobal<ParticleSetup> sparkle2_{ph3_partical[2]};
+    // Celebration layers for the landings.
+    ParticleSetup* sparkle1_ = nullptr;
+    ParticleSetup* sparkle2_ = nullptr;
     CaptureHiding capture_;  // what hideForCapture changed, to be put back exactly
     EyeGlance glance_;  // the eye colours towards the finger: baby left, baby right, mother right, mother left
 

@@ -144,13 +144,13 @@ int Ph2_MakeUpView::nextColour(int item, int colour) {
 // ---------------------------------------------------------------- [SECTION] build
 
 bool Ph2_MakeUpView::init() {
-    if (!initActivity({3, 0, "ph2_i_pad_bg.png", SceneId::MakeUp, &ph2_settingPanel, 10000})) return false;
+    if (!initActivity(SceneId::MakeUp)) return false;
     complimentGate_.open();
     for (int i = 1; i <= kItems; ++i) counters_[slot(i)] = firstColour(i);
 
-    for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_, &fullBurst_}) {
-        slot->set(ParticleSetup::create());
-        if (slot->get()) addChild(slot->get(), 10000);
+    for (ParticleSetup** slot : {&sparkle1_, &sparkle2_, &fullBurst_}) {
+        *slot = ParticleSetup::create();
+        if (*slot) addChild(*slot, 10000);
     }
     hint_ = HintAnimation::create();
     if (hint_) {
@@ -332,7 +332,7 @@ void Ph2_MakeUpView::tapItem(int item) {
         return;
     }
     for (const Sparkle& s : d.sparkles)
-        if (ParticleSetup* layer = (s.layer == 1 ? sparkle1_ : sparkle2_).get()) layer->ResetParticle(false, s.at, 0.5f);
+        if (ParticleSetup* layer = s.layer == 1 ? sparkle1_ : sparkle2_) layer->ResetParticle(false, s.at, 0.5f);
     if (d.rule == Rule::A) {
         if (random32() & 1u)
             AppritiationSound_items();
@@ -442,7 +442,7 @@ void Ph2_MakeUpView::update(float) {
 void Ph2_MakeUpView::P2_Phase_complete(float) {
     nextButton_->runAction(
         RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 0.9f), ScaleTo::create(0.4f, 1.0f))));
-    if (ParticleSetup* confetti = fullBurst_.get()) confetti->ResetParticle(true, Vec2(512, 384), 0.1f);
+    if (ParticleSetup* confetti = fullBurst_) confetti->ResetParticle(true, Vec2(512, 384), 0.1f);
     scheduleOnce(&Ph2_MakeUpView::End_Sound, 0.3f);
 }
 
@@ -453,9 +453,9 @@ void Ph2_MakeUpView::End_Sound(float) {
 
 // ---------------------------------------------------------------- [SECTION] leaving
 
-void Ph2_MakeUpView::Mth_next() { changeActivity(nextButton_, nextMenu_, SceneId::DressUp); }
+void Ph2_MakeUpView::Mth_next() { goToNextActivity(nextButton_, nextMenu_); }
 
-void Ph2_MakeUpView::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::Spa); }
+void Ph2_MakeUpView::Mth_prev() { goToPreviousActivity(prevButton_, prevMenu_); }
 
 // ---------------------------------------------------------------- [SECTION] share
 

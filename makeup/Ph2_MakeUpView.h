@@ -29,7 +29,6 @@
 #include "common/ComplimentGate.h"
 #include "common/EyeGlance.h"
 #include "common/SceneFrame.h"
-#include "app/SceneGlobal.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -165,9 +164,9 @@ private:
     eng::Vec2 location_;         // last touch, in this layer's space
 
     HintAnimation* hint_ = nullptr;
-    SceneGlobal<ParticleSetup> sparkle1_{ph2_part1};    // a burst where a colour lands
-    SceneGlobal<ParticleSetup> sparkle2_{ph2_part2};    // the baby's, for brows and eyes
-    SceneGlobal<ParticleSetup> fullBurst_{ph2_part_full};  // the phase's confetti
+    ParticleSetup* sparkle1_ = nullptr;   // a burst where a colour lands
+    ParticleSetup* sparkle2_ = nullptr;   // the baby's, for brows and eyes
+    ParticleSetup* fullBurst_ = nullptr;  // the phase's confetti
 
     eng::Layer* leftShelf_ = nullptr;
     eng::Layer* rightShelf_ = nullptr;

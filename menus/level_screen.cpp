@@ -3,8 +3,10 @@
 #include <iterator>
 #include <string>
 
+#include "app/ActivityChain.h"
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
+#include "app/SoundSwitches.h"
 #include "bridge/demoClass.h"
 #include "common/LanguageSelection.h"
 #include "common/SpritePlacement.h"
@@ -32,6 +34,8 @@ constexpr SpritePlacement kActivityStrip[] = {
     {"LevelChar_3.png", {2512, 384}, {0.9f, 0.9f}},
     {"LevelChar_4.png", {3512, 384}, {0.9f, 0.9f}},
 };
+// A picture a level of the activity chain.
+static_assert(std::size(kActivityStrip) == static_cast<size_t>(lastLevel() - firstLevel() + 1));
 
 }  // namespace
 
@@ -39,7 +43,7 @@ bool level_screen::init() {
     if (!Layer::init()) return false;
     audio().stopMusic();
     audio().playMusic("LEVEL SCREEN.mp3", true);
-    if (music == 1) audio().setMusicVolume(1.0f);
+    restoreSoundIfOn(SoundSwitch::Music);
     setKeypadEnabled(false);
     setTouchEnabled(true);
     hay_hair_sallon = 0;
@@ -89,31 +93,20 @@ void level_screen::ShowCustPopup(float) {
 }
 
 void level_screen::scaelEffect(float) {
-    for (int i = 1; i <= 4; ++i) {
-        const float s = i == which_level ? 1.0f : 0.8f;
-        levels_[i - 1]->setScale(s, s);
+    for (int i = 0; i < static_cast<int>(std::size(levels_)); ++i) {
+        const float s = firstLevel() + i == which_level ? 1.0f : 0.8f;
+        levels_[i]->setScale(s, s);
     }
 }
 
 void level_screen::lyrSetFromPlayArea() {
-    switch (which_level) {
-    case 1:
-        previous_->setOpacity(kDimmedArrow);
-        next_->setOpacity(255);
-        break;
-    case 2:
-    case 3:
-        previous_->setOpacity(255);
-        next_->setOpacity(255);
-        break;
-    case 4:
-        previous_->setOpacity(255);
-        next_->setOpacity(kDimmedArrow);
-        break;
-    default: break;
+    if (which_level >= firstLevel() && which_level <= lastLevel()) {
+        previous_->setOpacity(which_level == firstLevel() ? kDimmedArrow : 255);
+        next_->setOpacity(which_level == lastLevel() ? kDimmedArrow : 255);
     }
-    if (which_level > 1) {
-        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(-1000.0f * (which_level - 1), 0)));
+    if (which_level > firstLevel()) {
+        for (Sprite* s : levels_)
+            s->runAction(MoveBy::create(1.0f, Vec2(-1000.0f * static_cast<float>(which_level - firstLevel()), 0)));
     }
     log(" which level : %d", which_level);
 }
@@ -134,11 +127,11 @@ void level_screen::nextLevel() {
     previous_->setOpacity(255);
     audio().playEffect(kButtonSound);
     lockTouches(1.1f);
-    if (which_level != 4) {
+    if (which_level != lastLevel()) {
         for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(-1000, 0)));
         ++which_level;
     }
-    if (which_level == 4) next_->setOpacity(kDimmedArrow);
+    if (which_level == lastLevel()) next_->setOpacity(kDimmedArrow);
     log("Next::%d", which_level);
     scheduleOnce(&level_screen::scaelEffect, 1.1f);
 }
@@ -148,24 +141,18 @@ void level_screen::prevlevel() {
     next_->setOpacity(255);
     audio().playEffect(kButtonSound);
     lockTouches(1.1f);
-    if (which_level != 1) {
+    if (which_level != firstLevel()) {
         for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(1000, 0)));
         --which_level;
     }
-    if (which_level == 1) previous_->setOpacity(kDimmedArrow);
+    if (which_level == firstLevel()) previous_->setOpacity(kDimmedArrow);
     log("Prev::%d", which_level);
     scheduleOnce(&level_screen::scaelEffect, 1.1f);
 }
 
 void level_screen::phaseSelected(float) {
     demoClass::ZORQPromotion_HideMoreButton();
-    switch (which_level) {
-    case 1: goToScene(SceneId::CharacterSelection); break;
-    case 2: goToScene(SceneId::Spa); break;
-    case 3: goToScene(SceneId::MakeUp); break;
-    case 4: goToScene(SceneId::DressUp); break;
-    default: break;
-    }
+    if (const std::optional<SceneId> entry = levelEntry(which_level)) goToScene(*entry);
 }
 
 void level_screen::onTouchesBegan(const std::vector<Touch*>& touches) {

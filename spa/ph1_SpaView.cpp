@@ -51,14 +51,13 @@ FiniteTimeAction* itemSquash() {
 bool ph1_SpaView::init() {
     // The opening: activity 2, touches on, the room, the view squeeze, the
     // back key after 3 s and the screen hit.
-    if (!initActivity({2, 0, "ph2_i_pad_bg.png", SceneId::Spa, &ph1_settingPanel, 10000})) return false;
+    if (!initActivity(SceneId::Spa)) return false;
 
     for (size_t i = 0; i < roundHints_.size(); ++i) {
         roundHints_[i] = HintAnimation::create();
         if (roundHints_[i]) addChild(roundHints_[i], kZHint);
-        roundHintSlots_[i].set(ph1_hint_pimples[i + 1], roundHints_[i]);
     }
-    step_ = 1;
+    step_ = kSteps[0].offer;
     hint_ = HintAnimation::create();
     if (hint_) addChild(hint_, kZHint);
     ParticleSetup** slots[] = {&babyParticles_, &motherParticles_, &phaseParticles_};
@@ -66,9 +65,6 @@ bool ph1_SpaView::init() {
         *slot = ParticleSetup::create();
         if (*slot) addChild(*slot, kZParticles);
     }
-    babyParticlesSlot_.set(babyParticles_);
-    motherParticlesSlot_.set(motherParticles_);
-    phaseParticlesSlot_.set(phaseParticles_);
     raisePanel();
 
     scheduleOnce(&ph1_SpaView::Start_Sound, 1.0f);
@@ -383,28 +379,44 @@ bool ph1_SpaView::pickOffered(int offerStep, int itemNumber) {
 }
 
 // The step machine. Odd steps offer an item, the even step after it has its
-// tool in hand; one row per offer says what picking, moving and lifting do.
-// Where finished work leads is said where it finishes (the mask, the towel,
-// the pimples and hairs, the eye masks), written here after each row.
+// tool in hand; one row per offer says what picking, moving and lifting do,
+// and where its finished work leads (the step after). The treatment's order
+// is that last column: purple mask, shower, towel, pink mask, shower, towel,
+// the zoom in with the cleaner, tweezers, the zoom out with the blue mask,
+// eye masks, shower, towel, the end.
 const ph1_SpaView::Step ph1_SpaView::kSteps[] = {
     {1, kPurpleItem, true, StepHint::Slide, &ph1_SpaView::takeBrush, &ph1_SpaView::brushMove,
-     &ph1_SpaView::putBrushBack},  // the mask done: 3
+     &ph1_SpaView::putBrushBack, {3, 3, 3}},
     {3, kShowerItem, true, StepHint::Slide, &ph1_SpaView::takeShower, &ph1_SpaView::showerFollow,
-     &ph1_SpaView::putShowerBack},  // both rinsed: 5
+     &ph1_SpaView::putShowerBack, {5, 5, 5}},
     {5, kTowelItem, true, StepHint::Slide, &ph1_SpaView::takeTowel, &ph1_SpaView::towelMove,
-     &ph1_SpaView::putTowelBack},  // dry: 7, the zoom in (9), or 20, after rinse 1, 2, 3
+     &ph1_SpaView::putTowelBack, {7, 9, kLastStep}},
     {7, kPinkItem, true, StepHint::Slide, &ph1_SpaView::takeBrush, &ph1_SpaView::brushMove,
-     &ph1_SpaView::putBrushBack},  // the mask done: 3
+     &ph1_SpaView::putBrushBack, {3, 3, 3}},
     {9, kCleanerItem, true, StepHint::PimpleRounds, &ph1_SpaView::takeCleaner, &ph1_SpaView::cleanerMove,
-     &ph1_SpaView::putCleanerBack},  // the pimples gone: 11
+     &ph1_SpaView::putCleanerBack, {11, 11, 11}},
     {11, kTweezerItem, true, StepHint::BrowRounds, &ph1_SpaView::takeTweezers, &ph1_SpaView::tweezerMove,
-     &ph1_SpaView::putTweezersBack},  // the hairs gone: the zoom out, 13
+     &ph1_SpaView::putTweezersBack, {13, 13, 13}},
     {13, kBlueItem, true, StepHint::Slide, &ph1_SpaView::takeBrush, &ph1_SpaView::brushMove,
-     &ph1_SpaView::putBrushBack},  // the mask done: 15
+     &ph1_SpaView::putBrushBack, {15, 15, 15}},
     // The eye masks are no tool in hand: picking them starts their show (16,
-    // touches off), which leads to 3.
-    {15, kEyeMaskItem, false, StepHint::None, &ph1_SpaView::startEyeMasks, nullptr, nullptr},
+    // touches off).
+    {15, kEyeMaskItem, false, StepHint::None, &ph1_SpaView::startEyeMasks, nullptr, nullptr, {3, 3, 3}},
 };
+
+std::span<const ph1_SpaView::Step> ph1_SpaView::steps() { return kSteps; }
+
+const ph1_SpaView::Step& ph1_SpaView::stepOf(int item) {
+    for (const Step& s : kSteps)
+        if (s.item == item) return s;
+    return kSteps[0];  // every shelf item has its row
+}
+
+int ph1_SpaView::nextStep(int item) const {
+    // The rinse count is 1 to 3 once the first shower is done.
+    const int rinse = rinseCount_ < 1 ? 0 : rinseCount_ > 3 ? 2 : rinseCount_ - 1;
+    return stepOf(item).next[static_cast<size_t>(rinse)];
+}
 
 const ph1_SpaView::Step* ph1_SpaView::stepInHand(int step) {
     for (const Step& s : kSteps)
@@ -421,6 +433,7 @@ void ph1_SpaView::onTouchesBegan(const std::vector<Touch*>& touches) {
             pickTool(s);
         } else {
             traceControl("step", std::to_string(s.offer));
+            step_ = s.offer + 1;
             (this->*s.pick)();
         }
         return;
@@ -503,7 +516,10 @@ void ph1_SpaView::onTouchesCancelled(const std::vector<Touch*>& touches) { onTou
 // The tool in hand goes back to its shelf and its item is offered again.
 // Progress already made stays.
 void ph1_SpaView::releaseTool() {
-    if (const Step* inHand = stepInHand(step_)) (this->*inHand->lift)();
+    if (const Step* inHand = stepInHand(step_)) {
+        (this->*inHand->lift)();
+        step_ = inHand->offer;
+    }
 }
 
 void ph1_SpaView::putBack(Sprite* tool, int number) {
@@ -519,7 +535,6 @@ void ph1_SpaView::putBrushBack() {
     hideHint();
     blinkHintAt(number, 0.1f);
     openEye();
-    step_ -= 1;
     putBack(brushes_[static_cast<size_t>(m)], number);
     offerItem(number);
 }
@@ -529,7 +544,6 @@ void ph1_SpaView::putShowerBack() {
     blinkHintAt(kShowerItem, 0.1f);
     showerOn_ = 0;
     openEye();
-    step_ = 3;
     putBack(shower_, kShowerItem);
     spray_->stopSystem();
     offerItem(kShowerItem);
@@ -538,7 +552,6 @@ void ph1_SpaView::putShowerBack() {
 void ph1_SpaView::putTowelBack() {
     hideHint();
     blinkHintAt(kTowelItem, 0.1f);
-    step_ = 5;
     putBack(towel_, kTowelItem);
     offerItem(kTowelItem);
 }
@@ -548,7 +561,6 @@ void ph1_SpaView::putCleanerBack() {
     cleaner_->setPosition(kParked);
     hideHint();
     blinkHintAt(kCleanerItem, 1.0f);
-    step_ = 9;
     putBack(cleaner_, kCleanerItem);
     offerItem(kCleanerItem);
 }
@@ -559,7 +571,6 @@ void ph1_SpaView::putTweezersBack() {
     tweezerUp_->setPosition(kParked);
     hideHint();
     blinkHintAt(kTweezerItem, 1.0f);
-    step_ = 11;
     putBack(tweezerBack_, kTweezerItem);
     putBack(tweezerUp_, kTweezerItem);
     offerItem(kTweezerItem);
@@ -567,9 +578,9 @@ void ph1_SpaView::putTweezersBack() {
 
 // ---------------------------------------------------------------- [SECTION] leaving
 
-void ph1_SpaView::Mth_next(Node*) { changeActivity(nextItem_, nextMenu_, SceneId::MakeUp); }
+void ph1_SpaView::Mth_next(Node*) { goToNextActivity(nextItem_, nextMenu_); }
 
-void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, SceneId::CharacterSelection); }
+void ph1_SpaView::Mth_prev(Node*) { goToPreviousActivity(prevItem_, prevMenu_); }
 
 Node* ph1_SpaView::previousButtonMenu() { return prevMenu_; }
 
