@@ -17,6 +17,7 @@
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
+#include "common/SpritePlacement.h"
 #include "common/SettingPanal.h"
 #include "engine/scene/ControlTrace.h"
 #include "engine/actions/Actions.h"
@@ -33,13 +34,6 @@ using namespace eng;
 using namespace spa;
 
 namespace {
-Sprite* addSprite(Node* parent, const char* file, const Vec2& at, int z = 0) {
-    Sprite* s = Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-
 FiniteTimeAction* itemSquash() {
     return Sequence::create(ScaleTo::create(0.2f, 1.1f, 1.0f), ScaleTo::create(0.2f, 1.0f, 1.1f),
                             ScaleTo::create(0.2f, 1.0f, 1.0f));
@@ -72,12 +66,12 @@ bool ph1_SpaView::init() {
     offerItem(kPurpleItem);
     blinkHintAt(kPurpleItem, 1.0f);
 
-    chair_ = addSprite(this, "ph2_chair.png", kChairPosition);
+    chair_ = placeSprite(this, "ph2_chair.png", kChairPosition);
     buildCharacters();
-    table_ = addSprite(this, "ph2_table.png", kTablePosition, kZTable);
+    table_ = placeSprite(this, "ph2_table.png", kTablePosition, kZTable);
     buildFrontPictures(false);
-    motherClosedEyes_ = addSprite(this, kMotherBlink.file, kMotherBlink.position, kZClosedEyes);
-    babyClosedEyes_ = addSprite(this, kBabyBlink.file, kBabyBlink.position, kZClosedEyes);
+    motherClosedEyes_ = placeSprite(this, kMotherBlink.file, kMotherBlink.position, kZClosedEyes);
+    babyClosedEyes_ = placeSprite(this, kBabyBlink.file, kBabyBlink.position, kZClosedEyes);
     motherClosedEyes_->setVisible(false);
     babyClosedEyes_->setVisible(false);
 
@@ -86,7 +80,7 @@ bool ph1_SpaView::init() {
     newSnapshot();
     buildMarkersAndDrops();
 
-    eraseStamp_ = addSprite(this, "ph1_clock_p1.png", Vec2(-100000, -100000), -11111);
+    eraseStamp_ = placeSprite(this, "ph1_clock_p1.png", Vec2(-100000, -100000), -11111);
     eraseStamp_->setScale(kStampScale);
     // Drawn into the snapshot it clears whatever lies under its quad: the
     // result is the old pixel times (1 - its alpha), so opaque becomes empty.
@@ -109,7 +103,7 @@ void ph1_SpaView::buildShelves() {
         shelf->setPosition(side == 0 ? -kShelfSlide : kShelfSlide, 0);
         shelf->runAction(EaseElasticIn::create(MoveTo::create(kShelfSlideTime, Vec2(0, 0)), kShelfElasticPeriod));
         for (float y : kPlateHeights) {
-            Sprite* plate = addSprite(shelf, "ph2_panel.png", Vec2(side == 0 ? kPlateLeftX : kPlateRightX, y));
+            Sprite* plate = placeSprite(shelf, "ph2_panel.png", Vec2(side == 0 ? kPlateLeftX : kPlateRightX, y));
             plate->setFlippedX(side == 1);
         }
     }
@@ -117,7 +111,7 @@ void ph1_SpaView::buildShelves() {
         char file[32];
         std::snprintf(file, sizeof file, "ph1_panel_item_%d.png", i + 1);
         const ShelfItem& it = kShelfItems[static_cast<size_t>(i)];
-        items_[static_cast<size_t>(i)] = addSprite(it.right ? rightShelf_ : leftShelf_, file, it.position, kZTool);
+        items_[static_cast<size_t>(i)] = placeSprite(it.right ? rightShelf_ : leftShelf_, file, it.position, kZTool);
         items_[static_cast<size_t>(i)]->setOpacity(kItemUsedOpacity);
     }
 }
@@ -126,19 +120,19 @@ void ph1_SpaView::buildCharacters() {
     motherLayer_ = Layer::create();
     addChild(motherLayer_, 0);
     for (size_t i = 0; i < kMotherParts.size(); ++i)
-        motherParts_[i] = addSprite(motherLayer_, kMotherParts[i].file, kMotherParts[i].position);
+        motherParts_[i] = placeSprite(motherLayer_, kMotherParts[i].file, kMotherParts[i].position);
     for (size_t i = 0; i < kPimples.size(); ++i) {
-        pimples_[i] = addSprite(motherLayer_, kPimples[i].file.c_str(), kPimples[i].position);
+        pimples_[i] = placeSprite(motherLayer_, kPimples[i].file.c_str(), kPimples[i].position);
         pimples_[i]->setScale(kPimpleScale);
     }
     for (size_t i = 0; i < kHairs.size(); ++i) {
-        hairs_[i] = addSprite(motherLayer_, kHairs[i].file.c_str(), kHairs[i].position);
+        hairs_[i] = placeSprite(motherLayer_, kHairs[i].file.c_str(), kHairs[i].position);
         hairs_[i]->setFlippedX(kHairs[i].mirrored);
     }
     babyLayer_ = Layer::create();
     addChild(babyLayer_, 0);
     for (size_t i = 0; i < kBabyParts.size(); ++i)
-        babyParts_[i] = addSprite(babyLayer_, kBabyParts[i].file, kBabyParts[i].position);
+        babyParts_[i] = placeSprite(babyLayer_, kBabyParts[i].file, kBabyParts[i].position);
 }
 
 // The pictures that stand in front of the snapshot: on the scene normally, in
@@ -146,53 +140,53 @@ void ph1_SpaView::buildCharacters() {
 void ph1_SpaView::buildFrontPictures(bool inLayers) {
     Node* mother = inLayers ? static_cast<Node*>(motherLayer_) : this;
     Node* baby = inLayers ? static_cast<Node*>(babyLayer_) : this;
-    motherFrontHair_ = addSprite(mother, kMotherFrontHair.file, kMotherFrontHair.position, kZFrontHair);
-    babyFrontHair_ = addSprite(baby, kBabyFrontHair.file, kBabyFrontHair.position, kZFrontHair);
-    motherEyePicture5_ = addSprite(mother, kMotherEyePicture5.file, kMotherEyePicture5.position, kZEyePictures);
-    motherEyePicture6_ = addSprite(mother, kMotherEyePicture6.file, kMotherEyePicture6.position, kZEyePictures);
-    motherBlink_ = addSprite(mother, kMotherBlink.file, kMotherBlink.position, kZBlink);
-    babyBlink_ = addSprite(baby, kBabyBlink.file, kBabyBlink.position, kZBlink);
+    motherFrontHair_ = placeSprite(mother, kMotherFrontHair.file, kMotherFrontHair.position, kZFrontHair);
+    babyFrontHair_ = placeSprite(baby, kBabyFrontHair.file, kBabyFrontHair.position, kZFrontHair);
+    motherEyePicture5_ = placeSprite(mother, kMotherEyePicture5.file, kMotherEyePicture5.position, kZEyePictures);
+    motherEyePicture6_ = placeSprite(mother, kMotherEyePicture6.file, kMotherEyePicture6.position, kZEyePictures);
+    motherBlink_ = placeSprite(mother, kMotherBlink.file, kMotherBlink.position, kZBlink);
+    babyBlink_ = placeSprite(baby, kBabyBlink.file, kBabyBlink.position, kZBlink);
     startIdleBlink();
 }
 
 void ph1_SpaView::buildTools() {
     for (int m = 0; m < kMaskCount; ++m) {
         const Mask& mask = kMasks[static_cast<size_t>(m)];
-        Sprite* b = addSprite(this, mask.brush, kShelfItems[static_cast<size_t>(mask.item - 1)].position, kZTool);
+        Sprite* b = placeSprite(this, mask.brush, kShelfItems[static_cast<size_t>(mask.item - 1)].position, kZTool);
         b->setFlippedX(mask.brushMirrored);
         b->setScale(0);
         brushes_[static_cast<size_t>(m)] = b;
     }
     auto at = [](int number) { return kShelfItems[static_cast<size_t>(number - 1)].position; };
-    cleaner_ = addSprite(this, "ph1_pimple_cleaner.png", at(kCleanerItem), kZTool);
+    cleaner_ = placeSprite(this, "ph1_pimple_cleaner.png", at(kCleanerItem), kZTool);
     cleaner_->setScale(0);
     // The tips are what touches the pimples and hairs; they hide behind the room.
-    cleanerTip_ = addSprite(this, "ph1_pimple_1.png", at(kCleanerItem), -10000);
+    cleanerTip_ = placeSprite(this, "ph1_pimple_1.png", at(kCleanerItem), -10000);
     cleanerTip_->setScale(kCleanerTipScale);
-    tweezerBack_ = addSprite(this, "ph1_tweezer_back_part.png", at(kTweezerItem), kZTool);
-    tweezerUp_ = addSprite(this, "ph1_tweezer_up_part.png", at(kTweezerItem), kZTool);
+    tweezerBack_ = placeSprite(this, "ph1_tweezer_back_part.png", at(kTweezerItem), kZTool);
+    tweezerUp_ = placeSprite(this, "ph1_tweezer_up_part.png", at(kTweezerItem), kZTool);
     for (Sprite* part : {tweezerBack_, tweezerUp_}) {
         part->setAnchorPoint(Vec2(1, 0));
         part->setScale(0);
     }
-    tweezerTip_ = addSprite(this, "ph1_pimple_1.png", at(kCleanerItem), -10000);
+    tweezerTip_ = placeSprite(this, "ph1_pimple_1.png", at(kCleanerItem), -10000);
     tweezerTip_->setScale(kTweezerTipScale);
 
-    motherEyeMask_ = addSprite(this, "ph1_eye_mask_mummy.png", kOffStageTop, 10000);
-    babyEyeMask_ = addSprite(this, "ph1_eye_mask_baby.png", kOffStageTop, 10000);
+    motherEyeMask_ = placeSprite(this, "ph1_eye_mask_mummy.png", kOffStageTop, 10000);
+    babyEyeMask_ = placeSprite(this, "ph1_eye_mask_baby.png", kOffStageTop, 10000);
 
-    shower_ = addSprite(this, "ph1_shower.png", at(kShowerItem), kZTool);
+    shower_ = placeSprite(this, "ph1_shower.png", at(kShowerItem), kZTool);
     shower_->setScale(0);
     spray_ = ParticleSystem::create("shower_view1_particle1.plist");
     spray_->setPosition(kParked);
     addChild(spray_, kZToolInUse);
     for (Sprite*& box : streamBoxes_) {
-        box = addSprite(this, "ph1_clock_p1.png", kParked);
+        box = placeSprite(this, "ph1_clock_p1.png", kParked);
         box->setVisible(false);
     }
-    towel_ = addSprite(this, "ph1_towel.png", at(kTowelItem), kZTool);
+    towel_ = placeSprite(this, "ph1_towel.png", at(kTowelItem), kZTool);
     towel_->setScale(0);
-    towelHitBox_ = addSprite(this, "ph1_clock_p1.png", at(kTowelItem), -100000);
+    towelHitBox_ = placeSprite(this, "ph1_clock_p1.png", at(kTowelItem), -100000);
     towelHitBox_->setScale(kTowelHitScale);
     towelHitBox_->setVisible(false);
 
@@ -201,12 +195,12 @@ void ph1_SpaView::buildTools() {
     addChild(pluckSparkle_, 10000);
     pluckSparkle_->stopSystem();
 
-    clock_ = addSprite(this, "ph1_clock_p1.png", kOffStageTop, 1000);
+    clock_ = placeSprite(this, "ph1_clock_p1.png", kOffStageTop, 1000);
     const Size face = clock_->getContentSize();
-    addSprite(clock_, "ph1_clock_p2.png", Vec2(face.width / 2, face.height / 2), 10);
-    clockShortHand_ = addSprite(clock_, "ph1_clock_p3.png", Vec2(100, 90), 10);
+    placeSprite(clock_, "ph1_clock_p2.png", Vec2(face.width / 2, face.height / 2), 10);
+    clockShortHand_ = placeSprite(clock_, "ph1_clock_p3.png", Vec2(100, 90), 10);
     clockShortHand_->setAnchorPoint(Vec2(1, 0.6f));
-    clockLongHand_ = addSprite(clock_, "ph1_clock_p4.png", Vec2(95, 92), 10);
+    clockLongHand_ = placeSprite(clock_, "ph1_clock_p4.png", Vec2(95, 92), 10);
     clockLongHand_->setAnchorPoint(Vec2(0.6f, 0));
 }
 
@@ -220,7 +214,7 @@ void ph1_SpaView::buildMasks() {
             for (int p = 0; p < side.pieces.size(); ++p) {
                 char file[40];
                 std::snprintf(file, sizeof file, side.filePattern, p + 1);
-                Sprite* piece = addSprite(layers[who], file, side.pieces[p].position, side.z);
+                Sprite* piece = placeSprite(layers[who], file, side.pieces[p].position, side.z);
                 // Only the purple mask is on the faces from the start (under the snapshot).
                 piece->setVisible(m == 0);
                 for (const Vec2& at : side.pieces[p].sparkles) {
@@ -239,8 +233,8 @@ void ph1_SpaView::buildMarkersAndDrops() {
     for (int i = 0; i < kMarkerCount; ++i) {
         Layer* layer = i < kMotherMarkers ? motherLayer_ : babyLayer_;
         const Vec2& home = kMarkerHomes[static_cast<size_t>(i)];
-        markers_[static_cast<size_t>(i)] = addSprite(layer, "ph1_pimple_1.png", home, kZMarker);
-        Sprite* drop = addSprite(layer, "spa_drop.png", home, kZDrop);
+        markers_[static_cast<size_t>(i)] = placeSprite(layer, "ph1_pimple_1.png", home, kZMarker);
+        Sprite* drop = placeSprite(layer, "spa_drop.png", home, kZDrop);
         drop->setVisible(false);
         drops_[static_cast<size_t>(i)] = drop;
     }
