@@ -2,10 +2,9 @@
 // The four activities and how they follow one another, said once: which
 // scene each one is, its place in the chain (which_level), where its next
 // and previous arrows lead, its screen name for analytics, its room and the
-// z-order of its settings panel. The activity selection, the scenes' opening
-// and their arrows all read this table; to change the order of the
-// activities, change the rows here (and the activity selection's strip
-// pictures, one a level, menus/level_screen.cpp, which must match in number).
+// z-order of its settings panel, and its picture on the activity selection's
+// strip. The activity selection, the scenes' opening and their arrows all
+// read this table; to change the order of the activities, change the rows here.
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -22,6 +21,7 @@ struct ActivityScene {
     const char* screenName;           // its analytics screen name
     const char* background;           // the room, centred on the screen
     int panelZ;                       // the settings panel's z-order in the scene
+    const char* selectionPicture;     // the level's picture on the activity selection's strip
 };
 
 // Every activity scene, in the order of the chain. A level may have more than
@@ -29,15 +29,15 @@ struct ActivityScene {
 // selection opens the character selection for it, which leads to either.
 inline constexpr ActivityScene kActivityChain[] = {
     {1, 1, SceneId::MummySalon, SceneId::CharacterSelection, std::nullopt, SceneId::Spa, "DZDU_hairSaloonMummy",
-     "ph4_i-pad_bg.png", 1000000},
+     "ph4_i-pad_bg.png", 1000000, "LevelChar_1.png"},
     {1, 2, SceneId::BabySalon, SceneId::CharacterSelection, std::nullopt, SceneId::Spa, "DZDU_hairSaloonBabby",
-     "ph4_i-pad_bg.png", 1000000},
+     "ph4_i-pad_bg.png", 1000000, "LevelChar_1.png"},
     {2, 0, SceneId::Spa, SceneId::Spa, SceneId::CharacterSelection, SceneId::MakeUp, "DZDU_spaView",
-     "ph2_i_pad_bg.png", 10000},
+     "ph2_i_pad_bg.png", 10000, "LevelChar_2.png"},
     {3, 0, SceneId::MakeUp, SceneId::MakeUp, SceneId::Spa, SceneId::DressUp, "DZDU_makeUpView", "ph2_i_pad_bg.png",
-     10000},
+     10000, "LevelChar_3.png"},
     {4, 0, SceneId::DressUp, SceneId::DressUp, SceneId::MakeUp, std::nullopt, "DZDU_dressUpView",
-     "phase3_i-pad_bg.png", 1000},
+     "phase3_i-pad_bg.png", 1000, "LevelChar_4.png"},
 };
 
 // The row of an activity scene; null for a menu scene.
@@ -50,6 +50,16 @@ constexpr const ActivityScene* activityScene(SceneId scene) {
 // The first and the last level of the chain.
 constexpr int firstLevel() { return kActivityChain[0].level; }
 constexpr int lastLevel() { return kActivityChain[std::size(kActivityChain) - 1].level; }
+
+// How many levels the chain has.
+constexpr int levelCount() { return lastLevel() - firstLevel() + 1; }
+
+// The strip's picture of `level`; null when no activity has it.
+constexpr const char* selectionPicture(int level) {
+    for (const ActivityScene& a : kActivityChain)
+        if (a.level == level) return a.selectionPicture;
+    return nullptr;
+}
 
 // What the activity selection opens for `level`; none when no activity has it.
 constexpr std::optional<SceneId> levelEntry(int level) {

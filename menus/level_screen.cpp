@@ -27,15 +27,12 @@ constexpr SpritePlacement kLanguageButton{"mulity.png", {170, 700}, {0.75f, 0.9f
 constexpr SpritePlacement kHomeButton{"home.png", {70, 700}, {1.0f, 1.15f}, 10};
 constexpr SpritePlacement kNextArrow{"next.png", {960, 384}, {1, 1}, 10};
 constexpr SpritePlacement kPreviousArrow{"previous.png", {64, 384}, {1, 1}, 10};
-// The activity strip: activity n is centred when the strip has slid by -1000 (n - 1).
-constexpr SpritePlacement kActivityStrip[] = {
-    {"LevelChar_1.png", {512, 384}, {0.9f, 0.9f}},
-    {"LevelChar_2.png", {1512, 384}, {0.9f, 0.9f}},
-    {"LevelChar_3.png", {2512, 384}, {0.9f, 0.9f}},
-    {"LevelChar_4.png", {3512, 384}, {0.9f, 0.9f}},
-};
-// A picture a level of the activity chain.
-static_assert(std::size(kActivityStrip) == static_cast<size_t>(lastLevel() - firstLevel() + 1));
+// The activity strip, a picture a level of the activity chain (app/ActivityChain.h)
+// from the left: level n is centred when the strip has slid by -kStripStep (n - first).
+constexpr float kStripStep = 1000;
+SpritePlacement stripPicture(int index) {
+    return {selectionPicture(firstLevel() + index), {512 + kStripStep * static_cast<float>(index), 384}, {0.9f, 0.9f}};
+}
 
 }  // namespace
 
@@ -65,7 +62,7 @@ bool level_screen::init() {
 
     next_ = placeSprite(this, kNextArrow);
     previous_ = placeSprite(this, kPreviousArrow);
-    for (size_t i = 0; i < std::size(kActivityStrip); ++i) levels_[i] = placeSprite(this, kActivityStrip[i]);
+    for (size_t i = 0; i < levels_.size(); ++i) levels_[i] = placeSprite(this, stripPicture(static_cast<int>(i)));
 
     fireworks_ = ParticleSystem::create("fireworkstars.plist");
     fireworks_->setScale(1.0f);
@@ -93,7 +90,7 @@ void level_screen::ShowCustPopup(float) {
 }
 
 void level_screen::scaelEffect(float) {
-    for (int i = 0; i < static_cast<int>(std::size(levels_)); ++i) {
+    for (int i = 0; i < static_cast<int>(levels_.size()); ++i) {
         const float s = firstLevel() + i == which_level ? 1.0f : 0.8f;
         levels_[i]->setScale(s, s);
     }
@@ -106,7 +103,7 @@ void level_screen::lyrSetFromPlayArea() {
     }
     if (which_level > firstLevel()) {
         for (Sprite* s : levels_)
-            s->runAction(MoveBy::create(1.0f, Vec2(-1000.0f * static_cast<float>(which_level - firstLevel()), 0)));
+            s->runAction(MoveBy::create(1.0f, Vec2(-kStripStep * static_cast<float>(which_level - firstLevel()), 0)));
     }
     log(" which level : %d", which_level);
 }
@@ -128,7 +125,7 @@ void level_screen::nextLevel() {
     audio().playEffect(kButtonSound);
     lockTouches(1.1f);
     if (which_level != lastLevel()) {
-        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(-1000, 0)));
+        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(-kStripStep, 0)));
         ++which_level;
     }
     if (which_level == lastLevel()) next_->setOpacity(kDimmedArrow);
@@ -142,7 +139,7 @@ void level_screen::prevlevel() {
     audio().playEffect(kButtonSound);
     lockTouches(1.1f);
     if (which_level != firstLevel()) {
-        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(1000, 0)));
+        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(kStripStep, 0)));
         --which_level;
     }
     if (which_level == firstLevel()) previous_->setOpacity(kDimmedArrow);

@@ -81,6 +81,7 @@ TEST(ActivityChain, ArrowsLeadOneLevelOnOrBackAndAreEachOthersWayBack) {
         } else {
             EXPECT_EQ(a.level, firstLevel()) << "only the first activity has no previous";
         }
+        EXPECT_STREQ(a.selectionPicture, selectionPicture(a.level)) << "one strip picture a level";
         EXPECT_NE(a.screenName, nullptr);
         EXPECT_EQ(analytics::screenName(a.scene), std::string(a.screenName));
     }
