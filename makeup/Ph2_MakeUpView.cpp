@@ -42,7 +42,7 @@ struct Flight {
 
 // After a coloured tap: a burst on one of the two sparkle layers.
 struct Sparkle {
-    int layer;  // 1: the first sparkle layer (ph2_part1), 2: the second (ph2_part2)
+    int layer;  // 1: the first sparkle layer, 2: the second (the baby's)
     Vec2 at;
 };
 
