@@ -62,9 +62,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # Sounds of the menus that wait for the first touch anyway (a page opens its
 # audio there): the two music tracks and the splash's voice.
 MUSIC = ["MAIN SCREEN.mp3", "LEVEL SCREEN.mp3", "DAZZLE DUO.mp3"]
-# Read at the start by the page's own host (the language's code for the
-# page), which the desktop walks that made first.txt do not run.
-FIRST_TOO = ["LanguageName.plist"]
+# Also drawn or read by the first screens, though the walks that made
+# first.txt do not show it: the page's own host reads the language table at
+# the start, and the main screen shows its switches off where the child
+# turned the sound or the voices off.
+FIRST_TOO = ["LanguageName.plist", "sound-off2.png", "vocal-off2.png"]
 # Fonts of a script (by file name prefix) and the languages written in it.
 SCRIPT_FONTS = {
     "arabic": ("NotoSansArabic-", ["ar", "fa", "ur"]),
