@@ -76,6 +76,10 @@ struct AffineTransform {
         return {cs, -sn, sn, cs, 0, 0};
     }
 
+    bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    bool operator==(const AffineTransform& o) const {
+        return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
+    }
     // (*this) · o : apply o first, then this.
     AffineTransform operator*(const AffineTransform& o) const {
         return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,

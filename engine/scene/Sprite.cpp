@@ -29,6 +29,7 @@ Sprite* Sprite::createWithTexture(Texture* tex, const Rect& rect) {
 
 bool Sprite::init() {
     anchor_ = Vec2(0.5f, 0.5f);
+    transformChanged();
     return true;
 }
 
@@ -184,7 +185,7 @@ void Sprite::visit(Renderer& r, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const Shape shape = shapeFor(blend_);
     if (shape == Shape::Nothing) return;
-    if (Quad* q = r.allocQuad(texture_.get(), blend_)) writeQuad(*q, parentToWorld * nodeToParentTransform(), shape);
+    if (Quad* q = r.allocQuad(texture_.get(), blend_)) writeQuad(*q, worldTransformUnder(parentToWorld), shape);
 }
 
 void Sprite::draw(Renderer& r, const AffineTransform& nodeToWorld) {
