@@ -191,10 +191,11 @@ public:
     // while neither this node nor the transform above it changes, and an
     // identity above it is not multiplied at all).
     const AffineTransform& worldTransformUnder(const AffineTransform& parentToWorld) {
-        const AffineTransform& local = nodeToParentTransform();
+        if (transformDirty_) updateTransform();
+        if (parentToWorld.isIdentity()) return transform_;
         if (!worldValid_ || !(parentToWorld == worldParent_)) {
             worldParent_ = parentToWorld;
-            world_ = parentToWorld.isIdentity() ? local : parentToWorld * local;
+            world_ = parentToWorld * transform_;
             worldValid_ = true;
         }
         return world_;

@@ -84,6 +84,7 @@ void Sprite::setFlippedY(bool f) {
 }
 
 void Sprite::updateTexCoords() {
+    shapeBlend_ = BlendFunc{0xFFFF, 0xFFFF};  // the shape is found again at the next draw
     Texture* tex = texture_.get();
     if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0) {
         u0_ = v0_ = u1_ = v1_ = 0;
@@ -110,13 +111,19 @@ bool keepsWhatTransparentCovers(const BlendFunc& b) {
 
 }  // namespace
 
-Sprite::Shape Sprite::shapeFor(const BlendFunc& blend) const {
+Sprite::Shape Sprite::findShape(const BlendFunc& blend) const {
     Texture* tex = texture_.get();
     if (!tex || contentSize_.width <= 0 || contentSize_.height <= 0) return Shape::Nothing;
-    if (!keepsWhatTransparentCovers(blend) || rect_.size.width <= 0 || rect_.size.height <= 0) return Shape::Whole;
     const Rect& visible = tex->visibleRect();
-    if (!(visible == partMadeFor_)) updateVisiblePart(visible);
-    return part_.shape;
+    if (!keepsWhatTransparentCovers(blend) || rect_.size.width <= 0 || rect_.size.height <= 0) {
+        shape_ = Shape::Whole;
+    } else {
+        if (!(visible == partMadeFor_)) updateVisiblePart(visible);
+        shape_ = part_.shape;
+    }
+    shapeBlend_ = blend;
+    shapeMadeFor_ = visible;
+    return shape_;
 }
 
 void Sprite::updateVisiblePart(const Rect& visible) const {
