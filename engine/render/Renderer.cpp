@@ -384,15 +384,6 @@ bool Renderer::changedArea(std::vector<IRect>& out) {
     if (clears) return false;
     const std::vector<Mark>& o = oldMarks_;
     const std::vector<Mark>& n = newMarks_;
-    // A pixel outside every quad that is not in both frames alike is covered
-    // by the same quads in the same order in both, so it is the same: the
-    // common start and end, and in a middle of equal length the quads that
-    // are equal in place, need no drawing.
-    size_t head = 0;
-    while (head < o.size() && head < n.size() && same(o[head], n[head])) ++head;
-    size_t tail = 0;
-    while (tail < o.size() - head && tail < n.size() - head && same(o[o.size() - 1 - tail], n[n.size() - 1 - tail])) ++tail;
-    const size_t oEnd = o.size() - tail, nEnd = n.size() - tail;
     auto add = [&](const Mark& m) {
         IRect r;
         if (!pixelBounds(m.quad, r)) return false;
@@ -404,15 +395,43 @@ bool Renderer::changedArea(std::vector<IRect>& out) {
         if (r.w > 0 && r.h > 0) out.push_back(r);
         return true;
     };
-    if (oEnd - head == nEnd - head) {
-        for (size_t i = head; i < oEnd; ++i)
-            if (!same(o[i], n[i]) && (!add(o[i]) || !add(n[i]))) return false;
-    } else {
-        for (size_t i = head; i < oEnd; ++i)
-            if (!add(o[i])) return false;
-        for (size_t i = head; i < nEnd; ++i)
-            if (!add(n[i])) return false;
+    auto sameKind = [](const Mark& a, const Mark& b) {
+        return a.serial == b.serial && a.blend == b.blend && a.scissored == b.scissored &&
+               (!a.scissored || std::memcmp(&a.scissor, &b.scissor, sizeof(IRect)) == 0);
+    };
+    // The two frames' quads paired in order, equal with equal; whatever is
+    // left unpaired is drawn again, in both its old and its new place. A
+    // pixel outside all of those is covered by the same quads in the same
+    // order in both frames, so it is the same.
+    constexpr size_t kLookAhead = 24;
+    size_t i = 0, k = 0;
+    while (i < o.size() && k < n.size()) {
+        if (same(o[i], n[k])) {
+            ++i, ++k;
+            continue;
+        }
+        if (sameKind(o[i], n[k])) {  // the same picture changed in place (moved, tinted)
+            if (!add(o[i++]) || !add(n[k++])) return false;
+            continue;
+        }
+        // Quads that came or went: the nearest place where the two agree again.
+        size_t skipOld = 1, skipNew = 1;
+        bool found = false;
+        for (size_t d = 1; d <= kLookAhead && !found; ++d)
+            for (size_t a = 0; a <= d; ++a)
+                if (i + a < o.size() && k + d - a < n.size() && same(o[i + a], n[k + d - a])) {
+                    skipOld = a, skipNew = d - a, found = true;
+                    break;
+                }
+        for (size_t e = 0; e < skipOld; ++e)
+            if (!add(o[i++])) return false;
+        for (size_t e = 0; e < skipNew; ++e)
+            if (!add(n[k++])) return false;
     }
+    for (; i < o.size(); ++i)
+        if (!add(o[i])) return false;
+    for (; k < n.size(); ++k)
+        if (!add(n[k])) return false;
     // Overlapping or nearly touching rectangles become one; many become their union.
     constexpr int kNear = 8;
     for (bool merged = true; merged;) {
