@@ -190,7 +190,7 @@ public:
     // This node's world transform under `parentToWorld` (the product is kept
     // while neither this node nor the transform above it changes, and an
     // identity above it is not multiplied at all).
-    const AffineTransform& worldTransformUnder(const AffineTransform& parentToWorld) {
+    [[gnu::always_inline]] const AffineTransform& worldTransformUnder(const AffineTransform& parentToWorld) {
         if (transformDirty_) updateTransform();
         if (parentToWorld.isIdentity()) return transform_;
         if (!worldValid_ || !(parentToWorld == worldParent_)) {

@@ -157,7 +157,7 @@ void Sprite::updateVisiblePart(const Rect& visible) const {
     if (flipY_) std::swap(p.v0, p.v1);
 }
 
-void Sprite::writeQuad(Quad& q, const AffineTransform& m, Shape shape) const {
+[[gnu::always_inline]] inline void Sprite::writeQuad(Quad& q, const AffineTransform& m, Shape shape) const {
     const uint32_t key = static_cast<uint32_t>(color_.r) | static_cast<uint32_t>(color_.g) << 8 |
                          static_cast<uint32_t>(color_.b) << 16 | static_cast<uint32_t>(opacity_) << 24;
     if (key != colorKey_) {
