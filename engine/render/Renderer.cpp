@@ -432,7 +432,20 @@ bool Renderer::changedArea(std::vector<IRect>& out) {
         if (!add(o[i])) return false;
     for (; k < n.size(); ++k)
         if (!add(n[k])) return false;
-    // Overlapping or nearly touching rectangles become one; many become their union.
+    auto joined = [](const IRect& a, const IRect& b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+        return IRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    // A great many pieces (a shower of bubbles): their union, without
+    // looking for the best joins (that costs the square of their number and more).
+    constexpr size_t kManyRects = 64;
+    if (out.size() > kManyRects) {
+        IRect u = out[0];
+        for (const IRect& r : out) u = joined(u, r);
+        out.assign(1, u);
+    }
+    // Overlapping or nearly touching rectangles become one.
     constexpr int kNear = 8;
     for (bool merged = true; merged;) {
         merged = false;
@@ -442,23 +455,26 @@ bool Renderer::changedArea(std::vector<IRect>& out) {
                 const IRect& b = out[k];
                 if (a.x > b.x + b.w + kNear || b.x > a.x + a.w + kNear || a.y > b.y + b.h + kNear || b.y > a.y + a.h + kNear)
                     continue;
-                const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-                const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-                a = {x0, y0, x1 - x0, y1 - y0};
+                a = joined(a, b);
                 out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
                 merged = true;
                 break;
             }
     }
+    // Too many pieces: the two that grow least when joined become one, again
+    // and again.
     constexpr size_t kMostRects = 12;
-    if (out.size() > kMostRects) {
-        IRect u = out[0];
-        for (const IRect& r : out) {
-            const int x0 = std::min(u.x, r.x), y0 = std::min(u.y, r.y);
-            const int x1 = std::max(u.x + u.w, r.x + r.w), y1 = std::max(u.y + u.h, r.y + r.h);
-            u = {x0, y0, x1 - x0, y1 - y0};
-        }
-        out.assign(1, u);
+    auto areaOf = [](const IRect& r) { return static_cast<double>(r.w) * r.h; };
+    while (out.size() > kMostRects) {
+        size_t bi = 0, bk = 1;
+        double least = INFINITY;
+        for (size_t i = 0; i < out.size(); ++i)
+            for (size_t k = i + 1; k < out.size(); ++k) {
+                const double growth = areaOf(joined(out[i], out[k])) - areaOf(out[i]) - areaOf(out[k]);
+                if (growth < least) least = growth, bi = i, bk = k;
+            }
+        out[bi] = joined(out[bi], out[bk]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bk));
     }
     double area = 0;
     for (const IRect& r : out) area += static_cast<double>(r.w) * r.h;
