@@ -4,6 +4,7 @@
 // rotation turns clockwise.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -76,7 +77,11 @@ struct AffineTransform {
         return {cs, -sn, sn, cs, 0, 0};
     }
 
-    bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    // The identity bit for bit (a −0 is not): a few integer compares.
+    bool isIdentity() const {
+        static constexpr AffineTransform kIdentity{};
+        return std::memcmp(this, &kIdentity, sizeof kIdentity) == 0;
+    }
     bool operator==(const AffineTransform& o) const {
         return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
     }

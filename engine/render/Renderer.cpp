@@ -437,30 +437,36 @@ bool Renderer::changedArea(std::vector<IRect>& out) {
         const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
         return IRect{x0, y0, x1 - x0, y1 - y0};
     };
-    // A great many pieces (a shower of bubbles): their union, without
-    // looking for the best joins (that costs the square of their number and more).
-    constexpr size_t kManyRects = 64;
-    if (out.size() > kManyRects) {
-        IRect u = out[0];
-        for (const IRect& r : out) u = joined(u, r);
-        out.assign(1, u);
-    }
-    // Overlapping or nearly touching rectangles become one.
+    // Overlapping or nearly touching rectangles become one: each in turn
+    // swallows those gathered so far that it comes near.
     constexpr int kNear = 8;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < out.size() && !merged; ++i)
-            for (size_t k = i + 1; k < out.size(); ++k) {
-                IRect& a = out[i];
-                const IRect& b = out[k];
-                if (a.x > b.x + b.w + kNear || b.x > a.x + a.w + kNear || a.y > b.y + b.h + kNear || b.y > a.y + a.h + kNear)
-                    continue;
-                a = joined(a, b);
-                out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
-                merged = true;
-                break;
+    auto near = [](const IRect& a, const IRect& b) {
+        return !(a.x > b.x + b.w + kNear || b.x > a.x + a.w + kNear || a.y > b.y + b.h + kNear ||
+                 b.y > a.y + a.h + kNear);
+    };
+    // A great many apart (a shower of bubbles): their union, without
+    // looking for the best joins (that costs the cube of their number).
+    constexpr size_t kManyRects = 64;
+    std::vector<IRect> pieces;
+    for (IRect r : out) {
+        if (pieces.size() > kManyRects) {
+            IRect u = r;
+            for (const IRect& o : out) u = joined(u, o);
+            pieces.assign(1, u);
+            break;
+        }
+        for (size_t p = 0; p < pieces.size();) {
+            if (near(pieces[p], r)) {
+                r = joined(r, pieces[p]);
+                pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(p));
+                p = 0;  // grown: it may come near one passed already
+            } else {
+                ++p;
             }
+        }
+        pieces.push_back(r);
     }
+    out.swap(pieces);
     // Too many pieces: the two that grow least when joined become one, again
     // and again.
     constexpr size_t kMostRects = 12;

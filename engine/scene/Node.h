@@ -193,7 +193,7 @@ public:
     [[gnu::always_inline]] const AffineTransform& worldTransformUnder(const AffineTransform& parentToWorld) {
         if (transformDirty_) updateTransform();
         if (parentToWorld.isIdentity()) return transform_;
-        if (!worldValid_ || !(parentToWorld == worldParent_)) {
+        if (!worldValid_ || std::memcmp(&parentToWorld, &worldParent_, sizeof worldParent_) != 0) {
             worldParent_ = parentToWorld;
             world_ = parentToWorld * transform_;
             worldValid_ = true;

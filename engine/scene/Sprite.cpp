@@ -123,6 +123,7 @@ Sprite::Shape Sprite::findShape(const BlendFunc& blend) const {
     }
     shapeBlend_ = blend;
     shapeMadeFor_ = visible;
+    shapeSize_ = contentSize_;
     return shape_;
 }
 

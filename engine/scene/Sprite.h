@@ -2,6 +2,7 @@
 // A picture on the stage. Content size = the picture's (or the texture
 // rectangle's) size, anchor (0.5, 0.5). A missing picture gives an empty
 // sprite of size (0, 0) that draws nothing but keeps the file name for the dump.
+#include <cstring>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -76,8 +77,8 @@ private:
     // rectangle and the size are the same (the rectangle and flips reset it).
     Shape shapeFor(const BlendFunc& blend) const {
         const Texture* tex = texture_.get();
-        if (tex && blend == shapeBlend_ && tex->visibleRect() == shapeMadeFor_ && contentSize_.width > 0 &&
-            contentSize_.height > 0)
+        if (tex && blend == shapeBlend_ && std::memcmp(&tex->visibleRect(), &shapeMadeFor_, sizeof(Rect)) == 0 &&
+            std::memcmp(&contentSize_, &shapeSize_, sizeof(Size)) == 0)
             return shape_;
         return findShape(blend);
     }
@@ -97,6 +98,7 @@ private:
     mutable Rect partMadeFor_{0, 0, -1, -1};  // no texture's: made at the first draw
     mutable BlendFunc shapeBlend_{0xFFFF, 0xFFFF};  // none: found at the next draw
     mutable Rect shapeMadeFor_;
+    mutable Size shapeSize_;
     mutable Shape shape_ = Shape::Nothing;
     mutable uint32_t colorKey_ = 0xFFFFFFFFu;  // tint r, g, b and opacity it was made from; white, opaque
     mutable uint8_t vertexColor_[4] = {255, 255, 255, 255};
