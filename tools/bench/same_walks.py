@@ -23,7 +23,9 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 # A saved picture is named after the wall-clock time it was saved at: the
 # one thing of a trace that a run on another day (or a faster one) changes.
-WALL_CLOCK = re.compile(rb"\d{4}-\d\d-\d\d \d\d-\d\d-\d\d")
+# Two saves within one second of real time get " (2)" after it, so whether
+# one does depends on the run's speed too.
+WALL_CLOCK = re.compile(rb"\d{4}-\d\d-\d\d \d\d-\d\d-\d\d(?: \(\d+\))?")
 
 
 def walks():
