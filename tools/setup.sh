@@ -56,19 +56,66 @@ configure_build_target() {  # dir, target, extra cmake args...
 
 # The browser build: the libraries from Debian's source packages (kept in a
 # prefix outside the repository), the resources from the desktop build tree.
-build_web() {
-    local start=$SECONDS
+build_web_libs() {
+    JOBS=$jobs tools/web/build-libs.sh
+}
+build_web_game() {
     if [ ! -f build/Resources/manifest.txt ]; then
         cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
         cmake --build build -j "$jobs" --target resources
     fi
-    JOBS=$jobs tools/web/build-libs.sh
     # Debian's emscripten: its optimiser needs acorn from Debian's node modules.
     export NODE_PATH=/usr/share/nodejs
     emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DDAZZLE_RESOURCES_DIR="$PWD/build/Resources" >/dev/null
     cmake --build build-web -j "$jobs"
+}
+build_web() {
+    local start=$SECONDS
+    build_web_libs
+    build_web_game
     echo "== web build ready in build-web/ ($((SECONDS - start)) s)"
+}
+
+# The test run builds the browser's libraries and then the game for the
+# browser in the background, at the lowest priority: the compiles take the
+# time the tests leave idle (a core waiting while one long walk ends, a page
+# waiting on its server), not time from them. The libraries start at once
+# (they need nothing of ours), the game once the release build has made the
+# resources. The log is shown if it fails.
+web_log=build-logs/web-build.log
+background_web_build() {  # sets web_pid
+    mkdir -p build-logs
+    rm -f build-logs/resources-ready
+    (
+        renice -n 19 -p "$BASHPID" >/dev/null
+        start=$SECONDS
+        build_web_libs
+        while [ ! -e build-logs/resources-ready ]; do
+            kill -0 "$$" 2>/dev/null || exit 1  # the run ended early
+            sleep 2
+        done
+        build_web_game
+        echo "== web build ready in build-web/, in the background ($((SECONDS - start)) s)"
+    ) >"$web_log" 2>&1 &
+    web_pid=$!
+    trap 'kill_tree "$web_pid"' EXIT
+}
+kill_tree() {  # pid: it and everything it started
+    local child
+    for child in $(pgrep -P "$1" 2>/dev/null); do kill_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+}
+wait_for_web_build() {
+    local rc=0
+    wait "$web_pid" || rc=$?
+    trap - EXIT
+    if [ "$rc" -ne 0 ]; then
+        echo "== the web build failed (exit $rc):"
+        tail -60 "$web_log"
+        exit "$rc"
+    fi
+    grep '^== ' "$web_log"
 }
 
 case "$mode" in
@@ -84,8 +131,10 @@ test)
     stage "installing packages"
     install_deps
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    background_web_build
     stage "release build"
     configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAZZLE_WERROR=ON
+    touch build-logs/resources-ready
     stage "release tests"
     ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
     stage "release smoke runs"
@@ -109,8 +158,8 @@ test)
     stage "ThreadSanitizer: the host's callbacks from its own thread while scenes change"
     cmake --build build-tsan -j "$jobs" --target threads_tests
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/threads_tests
-    stage "the web build"
-    build_web
+    stage "the web build (waiting for the background build)"
+    wait_for_web_build
     stage "the web build in headless Chromium"
     node tools/web/test.js --web build-web --desktop build/dazzle-duo
     stage "the web build in Firefox ESR and WebKitGTK (under Xvfb)"

@@ -460,7 +460,10 @@ async function main() {
     });
 
     await check("the drawing lost in the salon and restored: the picture comes back, the next scene draws", async () => {
-      const p = await browser.page();
+      // A quarter of the pixels: the page plays its script one frame at a time
+      // under the software WebGL, and what is checked is the drawing coming
+      // back, not its detail.
+      const p = await browser.page({ width: 512, height: 384 });
       try {
         await p.navigate(`${base}?script=lost&trace=console&lang=en&seed=7`);
         await p.waitTrace((o) => o.ev === "screenshot" && o.file === "shots/lost-stroke.png", "the salon after the stroke", SCRIPT_WAIT_MS);
