@@ -26,6 +26,9 @@ constexpr int kSlicesAcross = 1;
 // How far (as a share of the lock's opacity) a faded piece's blend may stray
 // from the fade itself.
 constexpr float kFadeTolerance = 0.06f;
+// The same for an outline: it lies under its own lock, which hides all of it
+// but its rim, so its fade may follow the lock's more loosely.
+constexpr float kEdgeFadeTolerance = 0.2f;
 // A lock whose fade has come down below kGhostShow, by kGhostDrop or more
 // from where it showed most, fades out over its next piece.
 constexpr float kGhostShow = 0.5f;
@@ -165,7 +168,7 @@ HairPainter::Source HairPainter::sourceOf(const eng::Sprite* s, bool edge) const
 }
 
 void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* s,
-                           const Source& from, eng::Color3B colour, bool front) const {
+                           const Source& from, eng::Color3B colour, bool front, bool edge) const {
     eng::Texture* tex = from.tex;
     if (!tex || !s->isVisible()) return;
     const eng::Size size = s->getContentSize();
@@ -236,7 +239,7 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
             for (int i = 0; i <= kSlicesAcross; ++i) {
                 const float f = static_cast<float>(k - a) / static_cast<float>(b - a);
                 const float line = grid[a][i].show + (grid[b][i].show - grid[a][i].show) * f;
-                if (std::fabs(grid[k][i].show - line) > kFadeTolerance) return false;
+                if (std::fabs(grid[k][i].show - line) > (edge ? kEdgeFadeTolerance : kFadeTolerance)) return false;
             }
         return true;
     };
@@ -296,7 +299,7 @@ void HairPainter::drawEdges(eng::Renderer& r, const eng::AffineTransform& world,
         for (size_t i = 0; i < set.count(); ++i) {
             const eng::Sprite* s = set.hair[i];
             if (s->getFileName() == e.strand)
-                drawLock(r, world, s, sourceOf(s, true), hairEdgeColour(strandColour(s)), set.front);
+                drawLock(r, world, s, sourceOf(s, true), hairEdgeColour(strandColour(s)), set.front, true);
         }
 }
 
@@ -328,7 +331,7 @@ void HairPainter::drawFringe(eng::Renderer& r, const eng::AffineTransform& world
 
 void HairPainter::drawStrand(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* s) const {
     auto it = parts_.find(s);
-    drawLock(r, world, s, sourceOf(s, false), strandColour(s), it != parts_.end() && it->second.front);
+    drawLock(r, world, s, sourceOf(s, false), strandColour(s), it != parts_.end() && it->second.front, false);
 }
 
 void HairPainter::drawBottle(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* b) const {

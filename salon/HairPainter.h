@@ -106,9 +106,10 @@ private:
     // The strand's picture (its outline when `edge`), on the sheet when it is there.
     Source sourceOf(const eng::Sprite* strand, bool edge) const;
     // Draws a strand picture with the strand's transform, in one colour
-    // (premultiplied by `opacity`), fading through the keep-outs when `front`.
+    // (premultiplied by `opacity`), fading through the keep-outs when `front`
+    // (in fewer pieces when it is an outline: `edge`).
     void drawLock(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* strand, const Source& from,
-                  eng::Color3B colour, bool front) const;
+                  eng::Color3B colour, bool front, bool edge) const;
     void drawEdges(eng::Renderer& r, const eng::AffineTransform& world, const HairSet& set) const;
     eng::Color3B strandColour(const eng::Sprite* s) const;
     eng::Color3B massColour() const;
