@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/LanguageIndex.h"
 #include "app/SceneRouter.h"
+#include "app/SoundSwitches.h"
 #include "bridge/demoClass.h"
 #include "engine/platform/Sound.h"
 #include "engine/scene/Director.h"
@@ -34,8 +35,8 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::instance().startAnimation();
-    if (music == 1) eng::audio().setMusicVolume(1.0f);
-    if (effects == 1) eng::audio().setEffectsVolume(1.0f);
+    restoreSoundIfOn(SoundSwitch::Music);
+    restoreSoundIfOn(SoundSwitch::Effects);
 }
 
 int AppDelegate::getCurrentLanguageID() { return ::getCurrentLanguageID(); }

@@ -5,13 +5,7 @@
 // host writes them from its own thread.
 #include "engine/core/Math.h"
 
-namespace eng {
-class Layer;
-}
 class LanguageSelection;
-class ParticleSetup;
-class HintAnimation;
-class SettingPanal;
 
 // The make-up and dress-up choices (the number of the item chosen), carried
 // between those two scenes. 6 = nothing worn for blush, eye shadow, necklace
@@ -54,32 +48,8 @@ struct ProcessGlobals {
     LanguageSelection* lang3 = nullptr;     // popup opened from the character selection
 
     bool issettingverticle = false;  // settings panel row layout; every activity scene sets it
-    int is_done = 1;                 // 3 once the dress-up look is finished
 
     LookVariables look;
-
-    // The design's scene singletons: the celebration layers, round hints and
-    // settings panel of the running activity scene, and (obj3) the dress-up
-    // or shared scene under the settings panel. Each is set by its scene
-    // through a SceneGlobal (SceneGlobal.h), which clears it when the scene
-    // goes, so none ever points into a released scene. The game itself reads
-    // none of them: a scene uses its own members, and the panel asks its
-    // scene through PanelHost. They stay as the names by which tests and
-    // benchmarks reach a running scene's components from outside.
-    ParticleSetup* ph1_part1 = nullptr;
-    ParticleSetup* ph1_part2 = nullptr;
-    ParticleSetup* ph1_part_compl = nullptr;
-    ParticleSetup* ph2_part1 = nullptr;
-    ParticleSetup* ph2_part2 = nullptr;
-    ParticleSetup* ph2_part_full = nullptr;
-    ParticleSetup* ph3_partical[3] = {};      // entries 1 and 2 are used
-    HintAnimation* ph1_hint_pimples[8] = {};  // entries 1 to 6 are used
-    SettingPanal* ph1_settingPanel = nullptr;
-    SettingPanal* ph2_settingPanel = nullptr;
-    SettingPanal* ph3_setting = nullptr;
-    SettingPanal* ph4_setting1 = nullptr;
-    SettingPanal* ph4_setting2 = nullptr;
-    eng::Layer* obj3 = nullptr;
 };
 
 extern ProcessGlobals globals;
@@ -97,7 +67,6 @@ extern float& islevel;
 extern LanguageSelection*& lang;
 extern LanguageSelection*& lang3;
 extern bool& issettingverticle;
-extern int& is_done;
 extern int& var_eyeBall;
 extern int& var_eyeLiner;
 extern int& var_eyeLance;
@@ -111,20 +80,6 @@ extern int& ph3_mummy_dress;
 extern int& ph3_baby_dress;
 extern int& ph3_muumy_neckless;
 extern int& ph3_mummy_cloth_up;
-extern ParticleSetup*& ph1_part1;
-extern ParticleSetup*& ph1_part2;
-extern ParticleSetup*& ph1_part_compl;
-extern ParticleSetup*& ph2_part1;
-extern ParticleSetup*& ph2_part2;
-extern ParticleSetup*& ph2_part_full;
-extern ParticleSetup* (&ph3_partical)[3];
-extern HintAnimation* (&ph1_hint_pimples)[8];
-extern SettingPanal*& ph1_settingPanel;
-extern SettingPanal*& ph2_settingPanel;
-extern SettingPanal*& ph3_setting;
-extern SettingPanal*& ph4_setting1;
-extern SettingPanal*& ph4_setting2;
-extern eng::Layer*& obj3;
 
 // Puts every make-up and dress-up choice back to its initial value (the main
 // screen does this on every entry, together with which_level = 1).

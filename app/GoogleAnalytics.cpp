@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ActivityChain.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Platform.h"
@@ -13,7 +14,8 @@ namespace analytics {
 
 namespace {
 
-// The screen names, one a scene; the splash posts no hit.
+// The menus' screen names (the activities' are in their chain, app/ActivityChain.h);
+// the splash posts no hit.
 struct ScreenNameRow {
     SceneId scene;
     const char* name;
@@ -23,11 +25,6 @@ constexpr ScreenNameRow kScreenNames[] = {
     {SceneId::Main, "DZDU_mainScreen"},
     {SceneId::ActivitySelection, "DZDU_levelScreen"},
     {SceneId::CharacterSelection, "DZDU_characterSelection"},
-    {SceneId::MummySalon, "DZDU_hairSaloonMummy"},
-    {SceneId::BabySalon, "DZDU_hairSaloonBabby"},
-    {SceneId::Spa, "DZDU_spaView"},
-    {SceneId::MakeUp, "DZDU_makeUpView"},
-    {SceneId::DressUp, "DZDU_dressUpView"},
 };
 
 std::string option(const char* name) {
@@ -38,6 +35,7 @@ std::string option(const char* name) {
 }  // namespace
 
 const char* screenName(SceneId scene) {
+    if (const ActivityScene* activity = activityScene(scene)) return activity->screenName;
     for (const ScreenNameRow& row : kScreenNames)
         if (row.scene == scene) return row.name;
     return nullptr;

@@ -28,8 +28,9 @@ inline constexpr const char* kAppVersion = "1.0.2";
 inline constexpr const char* kRequestTag = "POST test1";
 inline constexpr const char* kNoEndpoint = "none";
 
-// The screen name each scene's hit carries, from the one table in
-// GoogleAnalytics.cpp; null for a scene that posts none (the splash).
+// The screen name each scene's hit carries (the menus' from the table in
+// GoogleAnalytics.cpp, the activities' from app/ActivityChain.h); null for a
+// scene that posts none (the splash).
 const char* screenName(SceneId scene);
 
 // The endpoint in use (host option or default), without a trailing '/';

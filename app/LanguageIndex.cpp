@@ -8,9 +8,33 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 
+// The text of app/Languages.csv, built into the game by the build.
+extern const char* const kLanguagesText;
+
+const std::vector<std::string_view>& languageCodes() {
+    static const std::vector<std::string_view> codes = [] {
+        std::vector<std::string_view> out;
+        const std::string_view text = kLanguagesText;
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view line = text.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (line.empty() || line.front() == '#') continue;
+            out.push_back(line.substr(0, line.find(',')));
+        }
+        return out;
+    }();
+    return codes;
+}
+
+int languageCount() { return static_cast<int>(languageCodes().size()); }
+
 int languageIndexOfCode(std::string_view code) {
-    for (int i = 0; i < kLanguageCount; ++i)
-        if (kLanguageCodes[static_cast<size_t>(i)] == code) return i;
+    const std::vector<std::string_view>& codes = languageCodes();
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] == code) return static_cast<int>(i);
     return kEnglishLanguageID;
 }
 

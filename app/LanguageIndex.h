@@ -1,16 +1,17 @@
 #pragma once
-// The 55 languages of the game, each known by its index in kLanguageCodes.
-#include <array>
+// The languages of the game, each known by its index in the language list:
+// the data file app/Languages.csv (code, own name, title; one row a language,
+// in index order), which the build compiles in and the asset generator reads.
 #include <string_view>
+#include <vector>
 
-inline constexpr int kLanguageCount = 55;
+// The index of "en" in the list.
 inline constexpr int kEnglishLanguageID = 13;
 
-inline constexpr std::array<std::string_view, kLanguageCount> kLanguageCodes = {
-    "ad", "af", "ar", "be", "bg", "bn", "bs", "ca", "cs", "da", "de", "el", "em", "en",
-    "eo", "es", "et", "fa", "fi", "fr", "he", "hi", "hr", "hu", "id", "it", "ja", "ka",
-    "kn", "ko", "lt", "lv", "mk", "mr", "nl", "no", "pa", "pl", "pt", "px", "ro", "ru",
-    "sk", "sl", "sq", "sr", "sv", "ta", "te", "th", "tr", "uk", "ur", "vi", "zh"};
+// The two-letter codes, in index order.
+const std::vector<std::string_view>& languageCodes();
+// How many languages there are (55).
+int languageCount();
 
 // Index of a two-letter language code, compared whole against each code in
 // order; a code that is not in the list gives 13 (English).
@@ -24,10 +25,10 @@ std::string_view languagePartOfLocale(std::string_view locale);
 int getCurrentLanguageID();
 
 // The language to use: the stored choice when the player made one in the
-// popup, else the device language. A stored index outside 0..54 (a damaged
+// popup, else the device language. A stored index outside the list (a damaged
 // or hand-edited settings file) counts as no choice; it is logged once
 // (per damaged value).
 int chosenLanguageID();
 
-// True for 0..54.
-inline bool isValidLanguageID(int id) { return id >= 0 && id < kLanguageCount; }
+// True for an index of the list (0..54).
+inline bool isValidLanguageID(int id) { return id >= 0 && id < languageCount(); }

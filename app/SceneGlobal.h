@@ -3,8 +3,8 @@
 // set it. When the holder goes, the global is cleared, unless another scene
 // has set it since: a global never points into a released scene.
 //
-//   SceneGlobal<ParticleSetup> part1_{ph1_part1};   // a member of the scene
-//   part1_.set(ParticleSetup::create());            // ph1_part1 now points at it
+//   SceneGlobal<LanguageSelection> slot_{lang};     // a member of the popup
+//   slot_.set(popup);                               // lang now points at it
 template <class T>
 class SceneGlobal {
 public:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/LanguageIndex.h"
 #include "app/SceneRouter.h"
 #include "app/StoredKeys.h"
 #include "bridge/demoClass.h"
@@ -70,7 +71,7 @@ bool LanguageSelection::init() {
     if (!names.isNone() && (!nameList.isArray() || !codeList.isArray()))
         eng::log("%s: no \"Name\" or \"LanguageCode\" list", kLanguageNameTable);
 
-    for (int i = 0; i < 55; ++i) {
+    for (int i = 0; i < languageCount(); ++i) {
         eng::Sprite* cell = eng::Sprite::create("RoundBox.png");
         cell->setScale(1.0f, 1.0f);
         cell->setTag(kLanguageCellTag + i);

@@ -6,8 +6,8 @@
 //
 //   class MainScreen : public SceneFrame<MainScreen> { bool init() override; ... };
 //   MainScreen::scene()   // a new scene holding a new MainScreen
+#include "app/ActivityChain.h"
 #include "app/Globals.h"
-#include "app/SceneGlobal.h"
 #include "app/SceneRouter.h"
 #include "common/ButtonSquash.h"
 #include "common/PanelHost.h"
@@ -20,6 +20,7 @@ class Menu;
 class FiniteTimeAction;
 class Sprite;
 }  // namespace eng
+class SettingPanal;
 
 // Length of the round-fade for ordinary scene changes.
 inline constexpr float kSceneChangeDuration = 1.5f;
@@ -80,41 +81,36 @@ private:
     bool leaving_ = false;
 };
 
-// What tells the activity scenes apart while they share one opening.
-struct ActivitySetup {
-    int level;               // which_level: 1 salon, 2 spa, 3 make-up, 4 dress-up
-    int salon;               // hay_hair_sallon: 0 none, 1 mother's, 2 baby's
-    const char* background;  // the room, centred on the screen
-    SceneId scene;           // the scene itself (its analytics screen name)
-    SettingPanal** panel;    // the global that points at the scene's settings panel
-    int panelZ;              // the panel's z-order in the scene
-    bool postsItsOwnHit = false;  // the scene posts its analytics hit itself, at the end of its init
-};
-
-// The common frame of the activity scenes: the opening (activity globals,
-// touches on, the room, the settings panel, the view squeeze, the back key
-// after 3 s, the analytics hit) and the back key to the activity selection.
-// It is the panel's host: a scene overrides the PanelHost calls to hand the
-// panel its previous-button menu and its controls for the share picture.
-// The panel's global is cleared when the scene goes.
+// The common frame of the activity scenes: the opening (the scene's row of
+// the activity chain, app/ActivityChain.h: its level, its room, its settings
+// panel; touches on, the view squeeze, the back key after 3 s, the analytics
+// hit), its next and previous arrows' targets, and the back key to the
+// activity selection. It is the panel's host: a scene overrides the PanelHost
+// calls to hand the panel its previous-button menu and its controls for the
+// share picture.
 class ActivityLayer : public GameLayer, public PanelHost {
 public:
     void keyBackClicked() override;
     // The panel's menu button takes the scene away.
     void panelLeavesScene() override { startLeaving(); }
     eng::Sprite* background() const { return background_; }
-    SettingPanal* settingPanel() const { return panel_.get(); }
+    SettingPanal* settingPanel() const { return panel_; }
 
 protected:
-    bool initActivity(const ActivitySetup& setup);
+    // `postsItsOwnHit`: the scene posts its analytics hit itself, at the end of its init.
+    bool initActivity(SceneId scene, bool postsItsOwnHit = false);
     // The settings panel comes in the scene after the components that share
     // its z-order (the celebrations, the hints): it draws over them.
     void raisePanel();
+    // The next / previous activity of the chain (changeActivity with the
+    // chain's target); nothing when the scene has none that way.
+    void goToNextActivity(eng::Node* pressed, eng::Menu* menu);
+    void goToPreviousActivity(eng::Node* pressed, eng::Menu* menu);
 
 private:
     eng::Sprite* background_ = nullptr;
-    SceneGlobal<SettingPanal> panel_;
-    int panelZ_ = 0;
+    SettingPanal* panel_ = nullptr;
+    const ActivityScene* activity_ = nullptr;
 };
 
 template <class T, class Base = GameLayer>

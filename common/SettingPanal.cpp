@@ -77,8 +77,8 @@ constexpr const char* kOldShareTempFile = "Image_Save.png.part";
 // ---------------------------------------------------------------- [SECTION] building
 
 // Voices are sound effects, so the voice switch silences them too.
-const SettingPanal::Switch SettingPanal::kMusicSwitch{"btn_sound_on.png", "btn_sound_off.png", &eng::Audio::setMusicVolume};
-const SettingPanal::Switch SettingPanal::kVoiceSwitch{"btn_micon.png", "btn_micof.png", &eng::Audio::setEffectsVolume};
+const SettingPanal::Switch SettingPanal::kMusicSwitch{SoundSwitch::Music, {"btn_sound_on.png", "btn_sound_off.png"}};
+const SettingPanal::Switch SettingPanal::kVoiceSwitch{SoundSwitch::Effects, {"btn_micon.png", "btn_micof.png"}};
 
 SettingPanal* SettingPanal::create() { return eng::createAuto<SettingPanal>(); }
 
@@ -103,13 +103,13 @@ bool SettingPanal::init() {
     settingButton_ = addButton("btn_setting.png", &SettingPanal::Setting, settingMenu_, Vec2(kSettingX, kRowY),
                                kSettingZ, 1.0f);
     menuButton_ = addButton("btn_menu.png", &SettingPanal::Menu, menuMenu_, kMenuAt, kMenuZ, 0.0f);
-    soundButton_ = addButton(kMusicSwitch.picture(music), &SettingPanal::Sound, soundMenu_, kSoundAt, kSoundZ, 0.0f);
-    voiceButton_ = addButton(kVoiceSwitch.picture(effects), &SettingPanal::Sound_effect, voiceMenu_, kVoiceAt, kVoiceZ, 0.0f);
+    soundButton_ = addButton(kMusicSwitch.pictures.of(kMusicSwitch.which), &SettingPanal::Sound, soundMenu_, kSoundAt, kSoundZ, 0.0f);
+    voiceButton_ = addButton(kVoiceSwitch.pictures.of(kVoiceSwitch.which), &SettingPanal::Sound_effect, voiceMenu_, kVoiceAt, kVoiceZ, 0.0f);
     shareButton_ = addButton("btn_share.png", &SettingPanal::Share, shareMenu_, kShareAt, kShareZ, 0.0f);
     fun_settingTouchOff();
 
-    (eng::audio().*kMusicSwitch.setVolume)(music ? 1.0f : 0.0f);
-    (eng::audio().*kVoiceSwitch.setVolume)(effects ? 1.0f : 0.0f);
+    applySoundSwitch(kMusicSwitch.which);
+    applySoundSwitch(kVoiceSwitch.which);
     return true;
 }
 
@@ -138,8 +138,6 @@ void SettingPanal::flipRow(float scale, float turn) {
 PanelHost* SettingPanal::host() const { return dynamic_cast<PanelHost*>(getParent()); }
 
 void SettingPanal::movePreviousButton(const Vec2& to) {
-    // The dress-up's toggle names its layer in obj3, as its share does.
-    if (which_level == 4) obj3Slot_.set(obj3, dynamic_cast<eng::Layer*>(getParent()));
     PanelHost* h = host();
     eng::Node* previous = h ? h->previousButtonMenu() : nullptr;
     if (!previous) return;  // the salons have none
@@ -185,16 +183,15 @@ void SettingPanal::fun_settingTouchOff(float) {
 
 // ---------------------------------------------------------------- [SECTION] switches
 
-void SettingPanal::Sound() { flipSwitch(soundButton_, music, kMusicSwitch); }
+void SettingPanal::Sound() { flipSwitch(soundButton_, kMusicSwitch); }
 
-void SettingPanal::Sound_effect() { flipSwitch(voiceButton_, effects, kVoiceSwitch); }
+void SettingPanal::Sound_effect() { flipSwitch(voiceButton_, kVoiceSwitch); }
 
-void SettingPanal::flipSwitch(eng::MenuItemSprite* button, int& on, const Switch& look) {
+void SettingPanal::flipSwitch(eng::MenuItemSprite* button, const Switch& look) {
     if (animating(button)) return;
     button->runAction(buttonSquash());
-    on = on == 1 ? 0 : 1;
-    setPicture(button, look.picture(on));
-    (eng::audio().*look.setVolume)(on ? 1.0f : 0.0f);
+    const bool on = flipSoundSwitch(look.which);
+    setPicture(button, look.pictures.of(look.which));
     if (on) eng::audio().playEffect(kButtonSound);
 }
 
@@ -232,7 +229,7 @@ void SettingPanal::showSettingPanal() {
 }
 
 void SettingPanal::isdoneview() {
-    is_done = 3;
+    done_ = true;
     setButtonsVisible(false);
     menuButton_->setVisible(true);
     shareButton_->setVisible(true);
@@ -266,7 +263,6 @@ void SettingPanal::Share() {
 bool SettingPanal::capture() {
     auto* scene = dynamic_cast<eng::Layer*>(getParent());
     if (!scene) return false;
-    obj3Slot_.set(obj3, scene);
 
     const eng::Size win = eng::Director::instance().getWinSize();
     // Only what the sprites still hold stays loaded while the picture is made.

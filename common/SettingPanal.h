@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneGlobal.h"
+#include "app/SoundSwitches.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Layer.h"
 
@@ -74,6 +74,7 @@ public:
     void showSettingPanal();
     // The dress-up's finishing layout: only the menu and share buttons, for good.
     void isdoneview();
+    bool isDone() const { return done_; }
 
     int state() const { return state_; }
     // Whether the last share saved its picture.
@@ -91,18 +92,16 @@ public:
     eng::Menu* shareMenu() const { return shareMenu_; }
 
 private:
-    // A sound switch: its pictures and the volume it drives.
+    // A sound switch (app/SoundSwitches.h) and its pictures on the panel.
     struct Switch {
-        const char* onPicture;
-        const char* offPicture;
-        void (eng::Audio::*setVolume)(float);
-        const char* picture(int on) const { return on ? onPicture : offPicture; }
+        SoundSwitch which;
+        SoundSwitchPictures pictures;
     };
     static const Switch kMusicSwitch;
     static const Switch kVoiceSwitch;
     // Turns a switch over: squash, flag, picture, volume, and the button
     // sound only when it is now on.
-    void flipSwitch(eng::MenuItemSprite* button, int& on, const Switch& look);
+    void flipSwitch(eng::MenuItemSprite* button, const Switch& look);
 
     // One button alone in its own menu, added to the panel.
     eng::MenuItemSprite* addButton(const char* picture, void (SettingPanal::*press)(), eng::Menu*& menu,
@@ -132,5 +131,5 @@ private:
     eng::Menu* shareMenu_ = nullptr;
     bool lastShareSaved_ = false;
     std::shared_ptr<const std::vector<uint8_t>> sharedPicture_;  // the last share's picture, for the host
-    SceneGlobal<eng::Layer> obj3Slot_;  // obj3, while it points at this panel's scene
+    bool done_ = false;  // isdoneview has run: the look is finished
 };

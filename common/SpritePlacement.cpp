@@ -9,3 +9,7 @@ eng::Sprite* placeSprite(eng::Node* parent, const SpritePlacement& p) {
     parent->addChild(s, p.z);
     return s;
 }
+
+eng::Sprite* placeSprite(eng::Node* parent, const std::string& file, const eng::Vec2& at, int z) {
+    return placeSprite(parent, SpritePlacement{file.c_str(), at, {1, 1}, z});
+}

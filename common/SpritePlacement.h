@@ -4,6 +4,8 @@
 //
 //   constexpr SpritePlacement kHome{"home.png", {70, 700}, {1.0f, 1.15f}, 10};
 //   home_ = placeSprite(this, kHome);
+#include <string>
+
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -20,3 +22,6 @@ struct SpritePlacement {
 
 // A new sprite of `p.file`, placed and scaled, added to `parent` at `p.z`.
 eng::Sprite* placeSprite(eng::Node* parent, const SpritePlacement& p);
+// The same for a picture at its natural size (a name made at run time, a
+// place from a scene's own table).
+eng::Sprite* placeSprite(eng::Node* parent, const std::string& file, const eng::Vec2& at, int z = 0);

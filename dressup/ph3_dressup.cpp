@@ -3,13 +3,12 @@
 // [SECTION] Tables: the characters' parts, the wardrobe, the flights, the lines
 // [SECTION] Building the scene
 // [SECTION] Timed starts and the done pulse
-// [SECTION] Touches: done button, item taps, eyes
+// [SECTION] Touches: done button, item taps (the eyes, the lift and previous: common/ShelfActivity.h)
 // [SECTION] Looks and flights
 // [SECTION] Landing
 // [SECTION] Compliments
 // [SECTION] The done show
 // [SECTION] The share picture
-// [SECTION] Leaving
 #include "dressup/ph3_dressup.h"
 
 #include <cstdio>
@@ -102,23 +101,21 @@ constexpr float kGlanceFactor = 0.0165f;
 
 bool ph3_dressup::init() {
     shelfCounters_.fill(2);
-    itemDone_.fill(false);
     necklaceCounter_ = clothCounter_ = 1;
-    complimentGate_.open();
     donePulseStarted_ = false;
     isDone_ = false;
-    if (!initActivity({4, 0, "phase3_i-pad_bg.png", SceneId::DressUp, &ph3_setting, 1000})) return false;
-    for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_}) {
-        slot->set(ParticleSetup::create());
-        addChild(slot->get(), 10000);
+    if (!initShelfActivity(SceneId::DressUp, kItems)) return false;
+    for (ParticleSetup** slot : {&sparkle1_, &sparkle2_}) {
+        *slot = ParticleSetup::create();
+        addChild(*slot, 10000);
     }
     hint_ = HintAnimation::create();
     addChild(hint_, 1000);
 
     buildMummy();
     buildBaby();
-    glance_ = EyeGlance(kGlanceCentre, kGlanceFactor);
-    glance_.rest({baby(Baby::LeftEye), baby(Baby::RightEye), mummy(Mummy::RightEye), mummy(Mummy::LeftEye)});
+    restEyes(kGlanceCentre, kGlanceFactor,
+             {baby(Baby::LeftEye), baby(Baby::RightEye), mummy(Mummy::RightEye), mummy(Mummy::LeftEye)});
     buildWardrobes();
     buildButtons();
 
@@ -145,15 +142,7 @@ void ph3_dressup::buildBaby() {
 }
 
 void ph3_dressup::buildWardrobes() {
-    auto slideIn = [] { return EaseElasticIn::create(MoveTo::create(1.0f, Vec2(0, 0)), 10.0f); };
-    leftShelf_ = Layer::create();
-    addChild(leftShelf_);
-    leftShelf_->setPositionX(-200);
-    leftShelf_->runAction(slideIn());
-    rightShelf_ = Layer::create();
-    addChild(rightShelf_);
-    rightShelf_->setPositionX(1224);
-    rightShelf_->runAction(slideIn());
+    buildShelves(-200.0f, 1224.0f);
 
     for (int i = 0; i < 3; ++i) {
         plates_[i] = Sprite::create("ph3_panel.png");
@@ -179,12 +168,7 @@ void ph3_dressup::buildButtons() {
     done_->setPosition(points.doneButton);
     addChild(done_, 10);
 
-    prevButton_ = MenuItemImage::create("btn_pre.png", "", [this](Node*) { Mth_prev(); });
-    prevButton_->setPosition(0, 0);
-    prevMenu_ = Menu::create(prevButton_, nullptr);
-    prevMenu_->setPosition(points.previousMenu);
-    addChild(prevMenu_, 100);
-    prevMenu_->setScaleX(0.85f);
+    buildPreviousButton(points.previousMenu);
 }
 
 // ---------------------------------------------------------------- [SECTION] Timed starts and the done pulse
@@ -193,12 +177,8 @@ void ph3_dressup::sound_Delay(float) { introVoice_ = audio().playEffect(kIntroVo
 
 void ph3_dressup::show_hint(float) { hint_->BlinkHint(dressup::dressupTables().points.hint, 1.0f); }
 
-void ph3_dressup::setTrueAppritiationSound(float) { complimentGate_.open(); }
-
 void ph3_dressup::chack_done_method(float) {
-    if (donePulseStarted_ || isDone_) return;
-    for (bool d : itemDone_)
-        if (!d) return;
+    if (donePulseStarted_ || isDone_ || !allUsed()) return;
     // The items' sounds end; the last compliment finishes (the line below
     // is said only if no compliment is still speaking).
     audio().stopAllEffectsExceptVoices();
@@ -214,7 +194,7 @@ void ph3_dressup::hideHint() {
     hint_->HideHint();
 }
 
-// ---------------------------------------------------------------- [SECTION] Touches: done button, item taps, eyes
+// ---------------------------------------------------------------- [SECTION] Touches: done button, item taps
 
 void ph3_dressup::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
@@ -236,26 +216,10 @@ void ph3_dressup::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
 }
 
-void ph3_dressup::onTouchesMoved(const std::vector<Touch*>& touches) {
-    if (touches.empty()) return;
-    location_ = convertToNodeSpace(touches.front()->getLocation());
-    DoEyeRotation(location_);
-}
-
-void ph3_dressup::onTouchesEnded(const std::vector<Touch*>& touches) {
-    StopEyeRotation();
-    if (!touches.empty()) location_ = convertToNodeSpace(touches.front()->getLocation());
-    log("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
-}
-
-void ph3_dressup::DoEyeRotation(const Vec2& location) { glance_.lookAt(location); }
-
-void ph3_dressup::StopEyeRotation() { glance_.lookAhead(); }
-
 void ph3_dressup::tapItem(int item) {
     audio().playEffect("tap button.mp3");
     hideHint();
-    itemDone_[item - 1] = true;
+    markUsed(item);
     log("item done %d is %d", item, 1);
     setTouchEnabled(false);
     scheduleOnce(&GameLayer::touch_true, kTapLock);
@@ -307,7 +271,7 @@ void ph3_dressup::launchFlights(int item, int look) {
         pictures.push_back({picture(spec.flights[f].pattern.c_str(), look), spec.flights[f].target});
     // The pieces of one tap land together: the last one puts them on, so a
     // tap changes, sparkles, speaks and counts once.
-    Flights::send(this, location_, pictures, Flights::kMoveTime, kFlightTag, [this, item] { land(item); });
+    sendFlights(pictures, Flights::kMoveTime, [this, item] { land(item); });
 }
 
 // ---------------------------------------------------------------- [SECTION] Landing
@@ -323,8 +287,8 @@ void ph3_dressup::land(int item) {
     default: return;
     }
     const auto& sparkles = dressup::dressupTables().items[item - 1].sparkles;
-    if (sparkles[0]) sparkle1_.get()->ResetParticle(false, *sparkles[0], 0.2f);
-    if (sparkles[1]) sparkle2_.get()->ResetParticle(false, *sparkles[1], 0.2f);
+    if (sparkles[0]) sparkle1_->ResetParticle(false, *sparkles[0], 0.2f);
+    if (sparkles[1]) sparkle2_->ResetParticle(false, *sparkles[1], 0.2f);
     scheduleOnce("landing compliment", [this, item](float) { complimentAfterLanding(item); }, 0.1f);
 }
 
@@ -392,9 +356,7 @@ void ph3_dressup::complimentAfterLanding(int item) {
 }
 
 void ph3_dressup::sayCompliment(const char* file) {
-    if (!complimentGate_.pass()) return;
-    audio().playEffect(file);
-    scheduleOnce(&ph3_dressup::setTrueAppritiationSound, ComplimentGate::kGap);
+    if (complimentGate_.pass()) audio().playEffect(file);
 }
 
 void ph3_dressup::AppritiationSound() {
@@ -439,8 +401,6 @@ void ph3_dressup::doneShow() {
 
 // ---------------------------------------------------------------- [SECTION] The share picture
 
-Node* ph3_dressup::previousButtonMenu() { return prevMenu_; }
-
 void ph3_dressup::hideForCapture() {
     capture_.hide({done_, prevMenu_, hint_});
     // Once done the wardrobes have flown away already.
@@ -448,9 +408,3 @@ void ph3_dressup::hideForCapture() {
     capture_.moveX(leftShelf_, -200.0f);
     capture_.moveX(rightShelf_, 1224.0f);
 }
-
-void ph3_dressup::restoreAfterCapture() { capture_.restore(); }
-
-// ---------------------------------------------------------------- [SECTION] Leaving
-
-void ph3_dressup::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::MakeUp); }

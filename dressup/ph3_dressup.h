@@ -21,11 +21,8 @@
 #include <array>
 #include <vector>
 
-#include "common/CaptureHiding.h"
-#include "common/ComplimentGate.h"
-#include "common/EyeGlance.h"
 #include "common/SceneFrame.h"
-#include "app/SceneGlobal.h"
+#include "common/ShelfActivity.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -37,12 +34,10 @@ class Sprite;
 class HintAnimation;
 class ParticleSetup;
 
-class ph3_dressup : public SceneFrame<ph3_dressup, ActivityLayer> {
+class ph3_dressup : public SceneFrame<ph3_dressup, ShelfActivity> {
 public:
     // The six wardrobe items, numbered as the player meets them.
     enum Item { MummyHair = 1, BabyHair, MummyDress, BabyDress, Necklace, OverGarment, kItems = OverGarment };
-    // Tag of the flying pictures.
-    static constexpr int kFlightTag = 5000;
     // Look value of "nothing worn" (necklace, over-garment).
     static constexpr int kNothingWorn = 6;
 
@@ -53,26 +48,16 @@ public:
     // --- timed starts
     void sound_Delay(float dt = 0);  // the intro voice
     void show_hint(float dt = 0);
-    void setTrueAppritiationSound(float dt = 0);
     void chack_done_method(float dt = 0);  // the done pulse, every frame
 
-    // --- leaving
-    void Mth_prev();
-
     // --- the settings panel's hold on the scene
-    eng::Node* previousButtonMenu() override;
     // The share picture shows the characters only: before the look is done
     // the done button, the previous button and the hint are hidden and the
     // wardrobes moved off the picture; after it, the three are hidden.
     void hideForCapture() override;
-    void restoreAfterCapture() override;
 
     // --- play
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
-    // A cancelled touch (the app left the screen) lets the eyes go like a lift.
-    void onTouchesCancelled(const std::vector<eng::Touch*>& touches) override { onTouchesEnded(touches); }
     // Landing of an item's flights: the character takes the new piece.
     void delay_action_apply();   // mother's hair
     void delay_action_apply1();  // baby's hair
@@ -87,19 +72,17 @@ public:
     void AppritiationSound();
     void special_appriation();
     void special_appriation_1();
-    void DoEyeRotation(const eng::Vec2& location);
-    void StopEyeRotation();
 
     // --- members, for the panel and the tests
-    eng::Menu* previousMenu() const { return prevMenu_; }
     eng::Sprite* doneButton() const { return done_; }
     eng::Sprite* shelfPreview(int item) const { return validItem(item) ? previews_[item - 1] : nullptr; }
     eng::Layer* leftWardrobe() const { return leftShelf_; }
     eng::Layer* rightWardrobe() const { return rightShelf_; }
     HintAnimation* hint() const { return hint_; }
+    // The landings' celebration layers, 1 and 2.
+    ParticleSetup* sparkleLayer(int n) const { return n == 1 ? sparkle1_ : n == 2 ? sparkle2_ : nullptr; }
     bool isDone() const { return isDone_; }
     bool isDonePulsing() const { return donePulseStarted_; }
-    bool complimentAllowed() const { return complimentGate_.isOpen(); }
     int shelfCounter(int item) const { return validItem(item) ? shelfCounters_[item - 1] : 0; }
     int necklaceCounter() const { return necklaceCounter_; }
     int overGarmentCounter() const { return clothCounter_; }
@@ -142,26 +125,16 @@ private:
     std::array<eng::Sprite*, static_cast<size_t>(Baby::kCount)> baby_{};
     eng::Layer* mummyLayer_ = nullptr;
     eng::Layer* babyLayer_ = nullptr;
-    eng::Layer* leftShelf_ = nullptr;
-    eng::Layer* rightShelf_ = nullptr;
     std::array<eng::Sprite*, kItems> previews_{};
     std::array<eng::Sprite*, 6> plates_{};
     eng::Sprite* done_ = nullptr;
-    eng::MenuItem* prevButton_ = nullptr;
-    eng::Menu* prevMenu_ = nullptr;
     HintAnimation* hint_ = nullptr;
-    // Celebration layers for the landings: ph3_partical entries 1 and 2.
-    SceneGlobal<ParticleSetup> sparkle1_{ph3_partical[1]};
-    SceneGlobal<ParticleSetup> sparkle2_{ph3_partical[2]};
-    CaptureHiding capture_;  // what hideForCapture changed, to be put back exactly
-    EyeGlance glance_;  // the eye colours towards the finger: baby left, baby right, mother right, mother left
-
-    eng::Vec2 location_;              // last touch, in this layer's space
+    // Celebration layers for the landings.
+    ParticleSetup* sparkle1_ = nullptr;
+    ParticleSetup* sparkle2_ = nullptr;
     std::array<int, kItems> shelfCounters_{};  // picture each preview shows next
-    std::array<bool, kItems> itemDone_{};      // item tapped at least once in this visit
     int necklaceCounter_ = 1;         // look value the necklace applies next
     int clothCounter_ = 1;            // look value the over-garment applies next
-    ComplimentGate complimentGate_;   // the 1.5 s gate shared by every compliment
     bool donePulseStarted_ = false;
     bool isDone_ = false;             // the done button was pressed (latch)
     unsigned introVoice_ = 0;

@@ -4,10 +4,9 @@
 // [SECTION] tap          a touch on an item: its next colour, sparkles and line
 // [SECTION] flights      the flying copies, and the pictures swapped when they land
 // [SECTION] compliments  the spoken praise, at most once per 1.5 s
-// [SECTION] eyes         the glance towards the moving finger; the lift
 // [SECTION] completion   every item tapped once: confetti, the closing line
-// [SECTION] leaving      next and previous
-// [SECTION] share        the share picture and the previous button for the panel
+// [SECTION] leaving      next (previous, the eyes and the lift are the shelf frame's, common/ShelfActivity.h)
+// [SECTION] share        the share picture
 
 #include "makeup/Ph2_MakeUpView.h"
 
@@ -19,6 +18,7 @@
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
 #include "common/SettingPanal.h"
+#include "common/SpritePlacement.h"
 #include "engine/scene/ControlTrace.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -42,7 +42,7 @@ struct Flight {
 
 // After a coloured tap: a burst on one of the two sparkle layers.
 struct Sparkle {
-    int layer;  // 1: the first sparkle layer (ph2_part1), 2: the second (ph2_part2)
+    int layer;  // 1: the first sparkle layer, 2: the second (the baby's)
     Vec2 at;
 };
 
@@ -125,13 +125,6 @@ std::string panelPicture(int item, int colour) {
     return name;
 }
 
-Sprite* addPart(Node* parent, const std::string& picture, Vec2 at) {
-    Sprite* s = Sprite::create(picture);
-    s->setPosition(at);
-    parent->addChild(s);
-    return s;
-}
-
 }  // namespace
 
 int Ph2_MakeUpView::nextColour(int item, int colour) {
@@ -144,13 +137,12 @@ int Ph2_MakeUpView::nextColour(int item, int colour) {
 // ---------------------------------------------------------------- [SECTION] build
 
 bool Ph2_MakeUpView::init() {
-    if (!initActivity({3, 0, "ph2_i_pad_bg.png", SceneId::MakeUp, &ph2_settingPanel, 10000})) return false;
-    complimentGate_.open();
+    if (!initShelfActivity(SceneId::MakeUp, kItems)) return false;
     for (int i = 1; i <= kItems; ++i) counters_[slot(i)] = firstColour(i);
 
-    for (SceneGlobal<ParticleSetup>* slot : {&sparkle1_, &sparkle2_, &fullBurst_}) {
-        slot->set(ParticleSetup::create());
-        if (slot->get()) addChild(slot->get(), 10000);
+    for (ParticleSetup** slot : {&sparkle1_, &sparkle2_, &fullBurst_}) {
+        *slot = ParticleSetup::create();
+        if (*slot) addChild(*slot, 10000);
     }
     hint_ = HintAnimation::create();
     if (hint_) {
@@ -162,12 +154,11 @@ bool Ph2_MakeUpView::init() {
     scheduleOnce(&Ph2_MakeUpView::Start_Sound, 1.0f);
 
     buildShelves();
-    chair_ = addPart(this, "ph2_chair.png", {628, 174});
+    chair_ = placeSprite(this, "ph2_chair.png", {628, 174});
     buildMother();
     buildBaby();
-    table_ = addPart(this, "ph2_table.png", {522, -7});
-    glance_ = EyeGlance(kEyeReference, kEyeFollow);
-    glance_.rest({mother_.leftEye, mother_.rightEye, baby_.leftEye, baby_.rightEye});
+    table_ = placeSprite(this, "ph2_table.png", {522, -7});
+    restEyes(kEyeReference, kEyeFollow, {mother_.leftEye, mother_.rightEye, baby_.leftEye, baby_.rightEye});
     buildButtons();
 
     scheduleUpdate();
@@ -175,18 +166,11 @@ bool Ph2_MakeUpView::init() {
 }
 
 void Ph2_MakeUpView::buildShelves() {
-    leftShelf_ = Layer::create();
-    rightShelf_ = Layer::create();
-    for (Layer* shelf : {leftShelf_, rightShelf_}) {
-        addChild(shelf);
-        // The shelves slide in from their edges.
-        shelf->setPositionX(shelf == leftShelf_ ? -200.0f : 200.0f);
-        shelf->runAction(EaseElasticIn::create(MoveTo::create(1.0f, Vec2(0, 0)), 10.0f));
-    }
+    ShelfActivity::buildShelves(-200.0f, 200.0f);
     for (int i = 1; i <= kItems; ++i) {
         const ItemDef& d = itemDef(i);
         Layer* shelf = d.rightShelf ? rightShelf_ : leftShelf_;
-        Sprite* plate = addPart(shelf, "ph2_panel.png", d.plate);
+        Sprite* plate = placeSprite(shelf, "ph2_panel.png", d.plate);
         if (d.rightShelf) plate->setScale(-1.0f, 1.0f);
         // The preview waits, transparent, until the shelf moves past the first colour.
         Sprite* preview = Sprite::create(panelPicture(i, 2));
@@ -209,25 +193,25 @@ void Ph2_MakeUpView::buildMother() {
     Layer* m = motherLayer_;
     Mother& p = mother_;
     const bool hasBackHair = ph3_mummy_hair == 1 || ph3_mummy_hair == 4 || ph3_mummy_hair == 5;
-    if (hasBackHair) p.backHair = addPart(m, pictureFor("ph2_mummy_hair%d_2.png", ph3_mummy_hair), {606, 508});
-    p.body = addPart(m, "ph2_m_body.png", {590, 241});
-    p.eyeWhite = addPart(m, "ph2_m_Eye_white_bg.png", {608, 542});
-    p.leftEye = addPart(m, pictureFor("ph2_use_item_7_%d.png", var_eyeBall), {557, 550});
-    p.rightEye = addPart(m, pictureFor("ph2_use_item_7_%d.png", var_eyeBall), {653, 539});
-    p.face = addPart(m, "ph2_m_face.png", {606, 551});
-    p.eyebrows = addPart(m, pictureFor("ph2_use_item_4_%d.png", var_eyeBraow), {610, 570});
-    p.lips = addPart(m, pictureFor("ph2_use_item_1_%d.png", var_lips), {600, 466});
+    if (hasBackHair) p.backHair = placeSprite(m, pictureFor("ph2_mummy_hair%d_2.png", ph3_mummy_hair), {606, 508});
+    p.body = placeSprite(m, "ph2_m_body.png", {590, 241});
+    p.eyeWhite = placeSprite(m, "ph2_m_Eye_white_bg.png", {608, 542});
+    p.leftEye = placeSprite(m, pictureFor("ph2_use_item_7_%d.png", var_eyeBall), {557, 550});
+    p.rightEye = placeSprite(m, pictureFor("ph2_use_item_7_%d.png", var_eyeBall), {653, 539});
+    p.face = placeSprite(m, "ph2_m_face.png", {606, 551});
+    p.eyebrows = placeSprite(m, pictureFor("ph2_use_item_4_%d.png", var_eyeBraow), {610, 570});
+    p.lips = placeSprite(m, pictureFor("ph2_use_item_1_%d.png", var_lips), {600, 466});
     // Blush and eye shadow: 6 is none, kept as picture 1, hidden.
-    p.blush = addPart(m, pictureFor("ph2_use_item_3_%d.png", var_faceBlush == 6 ? 1 : var_faceBlush), {605, 485});
+    p.blush = placeSprite(m, pictureFor("ph2_use_item_3_%d.png", var_faceBlush == 6 ? 1 : var_faceBlush), {605, 485});
     p.blush->setVisible(var_faceBlush != 6);
     p.eyeShadow =
-        addPart(m, pictureFor("ph2_use_item_2_%d.png", var_eyeShadow == 6 ? 1 : var_eyeShadow), {606, 551});
+        placeSprite(m, pictureFor("ph2_use_item_2_%d.png", var_eyeShadow == 6 ? 1 : var_eyeShadow), {606, 551});
     p.eyeShadow->setVisible(var_eyeShadow != 6);
-    p.lashes = addPart(m, pictureFor("ph2_use_item_5_%d.png", var_eyeLance), {608, 551});
-    p.liner = addPart(m, pictureFor("ph2_use_item_6_%d.png", var_eyeLiner), {608, 542});
+    p.lashes = placeSprite(m, pictureFor("ph2_use_item_5_%d.png", var_eyeLance), {608, 551});
+    p.liner = placeSprite(m, pictureFor("ph2_use_item_6_%d.png", var_eyeLiner), {608, 542});
     if (ph3_muumy_neckless <= 5)
-        p.necklace = addPart(m, pictureFor("ph2_mummy_neck_%d.png", ph3_muumy_neckless), {590, 386});
-    p.frontHair = addPart(m, pictureFor("ph2_mummy_hair%d_1.png", ph3_mummy_hair), {605, 503});
+        p.necklace = placeSprite(m, pictureFor("ph2_mummy_neck_%d.png", ph3_muumy_neckless), {590, 386});
+    p.frontHair = placeSprite(m, pictureFor("ph2_mummy_hair%d_1.png", ph3_mummy_hair), {605, 503});
 }
 
 void Ph2_MakeUpView::buildBaby() {
@@ -236,22 +220,22 @@ void Ph2_MakeUpView::buildBaby() {
     Layer* b = babyLayer_;
     Baby& p = baby_;
     const bool hasBackHair = ph3_baby_hair == 1 || ph3_baby_hair == 3 || ph3_baby_hair == 4;
-    if (hasBackHair) p.backHair = addPart(b, pictureFor("ph2_babby_hair%d_2.png", ph3_baby_hair), {390, 392});
-    p.body = addPart(b, "ph2_b_body.png", {383, 180});
-    p.eyeWhite = addPart(b, "ph2_b_white_bg.png", {408, 427});
-    p.leftEye = addPart(b, pictureFor("ph2_use_item_babby_7_%d.png", var_eyeBall), {371, 426});
-    p.rightEye = addPart(b, pictureFor("ph2_use_item_babby_7_%d.png", var_eyeBall), {442, 430});
-    p.face = addPart(b, "ph2_b_face.png", {388, 452});
-    p.lips = addPart(b, "ph2_b_lips.png", {415, 378});
-    p.eyebrows = addPart(b, pictureFor("ph2_use_item_babby_4_%d.png", var_eyeBraow), {408, 455});
-    p.leftLash = addPart(b, "ph2_b_Eyelash_left.png", {373, 429});
-    p.rightLash = addPart(b, "ph2_b_Eyelash_right.png", {449, 433});
-    p.leftLiner = addPart(b, "ph2_b_Eyeliner_left.png", {372, 426});
-    p.rightLiner = addPart(b, "ph2_b_Eyeliner_right.png", {450, 430});
-    p.dress = addPart(b, "ph2_b_dress_1.png", {383, 178});
+    if (hasBackHair) p.backHair = placeSprite(b, pictureFor("ph2_babby_hair%d_2.png", ph3_baby_hair), {390, 392});
+    p.body = placeSprite(b, "ph2_b_body.png", {383, 180});
+    p.eyeWhite = placeSprite(b, "ph2_b_white_bg.png", {408, 427});
+    p.leftEye = placeSprite(b, pictureFor("ph2_use_item_babby_7_%d.png", var_eyeBall), {371, 426});
+    p.rightEye = placeSprite(b, pictureFor("ph2_use_item_babby_7_%d.png", var_eyeBall), {442, 430});
+    p.face = placeSprite(b, "ph2_b_face.png", {388, 452});
+    p.lips = placeSprite(b, "ph2_b_lips.png", {415, 378});
+    p.eyebrows = placeSprite(b, pictureFor("ph2_use_item_babby_4_%d.png", var_eyeBraow), {408, 455});
+    p.leftLash = placeSprite(b, "ph2_b_Eyelash_left.png", {373, 429});
+    p.rightLash = placeSprite(b, "ph2_b_Eyelash_right.png", {449, 433});
+    p.leftLiner = placeSprite(b, "ph2_b_Eyeliner_left.png", {372, 426});
+    p.rightLiner = placeSprite(b, "ph2_b_Eyeliner_right.png", {450, 430});
+    p.dress = placeSprite(b, "ph2_b_dress_1.png", {383, 178});
     if (ph3_muumy_neckless <= 5)
-        p.faceDesign = addPart(b, pictureFor("ph2_face_design_use_%d.png", ph3_muumy_neckless), {408, 390});
-    p.frontHair = addPart(b, pictureFor("ph2_babby_hair%d_1.png", ph3_baby_hair), {392, 389});
+        p.faceDesign = placeSprite(b, pictureFor("ph2_face_design_use_%d.png", ph3_muumy_neckless), {408, 390});
+    p.frontHair = placeSprite(b, pictureFor("ph2_babby_hair%d_1.png", ph3_baby_hair), {392, 389});
 }
 
 void Ph2_MakeUpView::buildButtons() {
@@ -260,11 +244,7 @@ void Ph2_MakeUpView::buildButtons() {
     nextMenu_->setPosition(979 - 64, 710);
     nextMenu_->setScaleX(0.85f);
     addChild(nextMenu_, 100);
-    prevButton_ = MenuItemImage::create("btn_pre.png", "", [this](Node*) { Mth_prev(); });
-    prevMenu_ = Menu::create(prevButton_, nullptr);
-    prevMenu_->setPosition(172 - 104, 710);
-    prevMenu_->setScaleX(0.85f);
-    addChild(prevMenu_, 100);
+    buildPreviousButton(Vec2(172 - 104, 710));
 }
 
 void Ph2_MakeUpView::Start_Sound(float) { introVoice_ = audio().playEffect(kIntroVoice); }
@@ -305,7 +285,7 @@ void Ph2_MakeUpView::tapItem(int item) {
 
     if (hint_) hint_->HideHint();
     audio().playEffect(kTapSound);
-    used_[slot(item)] = true;
+    markUsed(item);
     setTouchEnabled(false);
     scheduleOnce(&Ph2_MakeUpView::start_touch, kTapLock);
     currentItem_ = item;
@@ -332,7 +312,7 @@ void Ph2_MakeUpView::tapItem(int item) {
         return;
     }
     for (const Sparkle& s : d.sparkles)
-        if (ParticleSetup* layer = (s.layer == 1 ? sparkle1_ : sparkle2_).get()) layer->ResetParticle(false, s.at, 0.5f);
+        if (ParticleSetup* layer = s.layer == 1 ? sparkle1_ : sparkle2_) layer->ResetParticle(false, s.at, 0.5f);
     if (d.rule == Rule::A) {
         if (random32() & 1u)
             AppritiationSound_items();
@@ -353,7 +333,7 @@ void Ph2_MakeUpView::sendFlights(int item, int colour) {
     const ItemDef& d = itemDef(item);
     std::vector<Flights::Picture> pictures;
     for (const Flight& f : d.flights) pictures.push_back({pictureFor(f.picture, colour), f.target});
-    Flights::send(this, location_, pictures, d.growTime, kFlightTag, [this] { delay_action_apply(); });
+    ShelfActivity::sendFlights(pictures, d.growTime, [this] { delay_action_apply(); });
 }
 
 void Ph2_MakeUpView::delay_action_apply() {
@@ -382,20 +362,10 @@ std::vector<Ph2_MakeUpView::Worn> Ph2_MakeUpView::wornBy(int item) const {
 
 // ---------------------------------------------------------------- [SECTION] compliments
 
-void Ph2_MakeUpView::setTrueAppritiationSound(float) { complimentGate_.open(); }
-
-void Ph2_MakeUpView::closeComplimentGate() {
-    complimentGate_.close();
-    // A gate still counting down from an earlier line would open early.
-    unschedule(&Ph2_MakeUpView::setTrueAppritiationSound);
-    scheduleOnce(&Ph2_MakeUpView::setTrueAppritiationSound, ComplimentGate::kGap);
-}
-
 void Ph2_MakeUpView::AppritiationSound() {
     scheduleOnce("unsh_label_vocal.once", [this](float dt) { unsh_label_vocal(dt); }, 0);
     const char* line = kCompliments[random32() % std::size(kCompliments)];
-    if (!complimentGate_.isOpen()) return;
-    closeComplimentGate();
+    if (!complimentGate_.pass()) return;
     audio().playEffect(line);
 }
 
@@ -403,38 +373,16 @@ void Ph2_MakeUpView::AppritiationSound_items() {
     // From the first item line on, the intro voice stays silent.
     schedule(&Ph2_MakeUpView::unsh_label_vocal, 0);
     bool& played = itemLinePlayed_[slot(currentItem_)];
-    if (!complimentGate_.isOpen() || played) return;
+    if (played || !complimentGate_.pass()) return;
     played = true;
-    closeComplimentGate();
     audio().playEffect(itemDef(currentItem_).line);
-}
-
-// ---------------------------------------------------------------- [SECTION] eyes
-
-void Ph2_MakeUpView::DoEyeRotation() { glance_.lookAt(location_); }
-
-void Ph2_MakeUpView::StopEyeRotation() { glance_.lookAhead(); }
-
-void Ph2_MakeUpView::onTouchesMoved(const std::vector<Touch*>& touches) {
-    if (touches.empty()) return;
-    location_ = convertToNodeSpace(touches.front()->getLocation());
-    DoEyeRotation();
-}
-
-void Ph2_MakeUpView::onTouchesEnded(const std::vector<Touch*>& touches) {
-    if (touches.empty()) return;
-    location_ = convertToNodeSpace(touches.front()->getLocation());
-    StopEyeRotation();
-    log("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
 }
 
 // ---------------------------------------------------------------- [SECTION] completion
 
 void Ph2_MakeUpView::update(float) {
-    if (completed_) return;
-    for (bool u : used_)
-        if (!u) return;
-    used_.fill(false);
+    if (completed_ || !allUsed()) return;
+    clearUsed();
     completed_ = true;
     scheduleOnce(&Ph2_MakeUpView::P2_Phase_complete, 0.5f);
 }
@@ -442,25 +390,19 @@ void Ph2_MakeUpView::update(float) {
 void Ph2_MakeUpView::P2_Phase_complete(float) {
     nextButton_->runAction(
         RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 0.9f), ScaleTo::create(0.4f, 1.0f))));
-    if (ParticleSetup* confetti = fullBurst_.get()) confetti->ResetParticle(true, Vec2(512, 384), 0.1f);
+    if (ParticleSetup* confetti = fullBurst_) confetti->ResetParticle(true, Vec2(512, 384), 0.1f);
     scheduleOnce(&Ph2_MakeUpView::End_Sound, 0.3f);
 }
 
 void Ph2_MakeUpView::End_Sound(float) {
     closingVoice_ = audio().playEffect(kClosingVoice);
-    closeComplimentGate();
+    complimentGate_.hold();
 }
 
 // ---------------------------------------------------------------- [SECTION] leaving
 
-void Ph2_MakeUpView::Mth_next() { changeActivity(nextButton_, nextMenu_, SceneId::DressUp); }
-
-void Ph2_MakeUpView::Mth_prev() { changeActivity(prevButton_, prevMenu_, SceneId::Spa); }
+void Ph2_MakeUpView::Mth_next() { goToNextActivity(nextButton_, nextMenu_); }
 
 // ---------------------------------------------------------------- [SECTION] share
 
-Node* Ph2_MakeUpView::previousButtonMenu() { return prevMenu_; }
-
 void Ph2_MakeUpView::hideForCapture() { capture_.hide({leftShelf_, rightShelf_, nextMenu_, prevMenu_, hint_}); }
-
-void Ph2_MakeUpView::restoreAfterCapture() { capture_.restore(); }

@@ -25,11 +25,8 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "common/CaptureHiding.h"
-#include "common/ComplimentGate.h"
-#include "common/EyeGlance.h"
 #include "common/SceneFrame.h"
-#include "app/SceneGlobal.h"
+#include "common/ShelfActivity.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -41,11 +38,9 @@ class Sprite;
 class HintAnimation;
 class ParticleSetup;
 
-class Ph2_MakeUpView : public SceneFrame<Ph2_MakeUpView, ActivityLayer> {
+class Ph2_MakeUpView : public SceneFrame<Ph2_MakeUpView, ShelfActivity> {
 public:
     static constexpr int kItems = 7;
-    // Tag of the pictures in flight from the finger to the face.
-    static constexpr int kFlightTag = 5000;
 
     // The two colour cycles. Eye shadow and blush go 1 → … → 6 → 1, 6 taking
     // the colour off; the other items go 5 → 2 → 3 → 4 → 1 → 5, 1 being the
@@ -62,30 +57,20 @@ public:
     void Start_Sound(float dt = 0);        // the intro voice
     void unsh_label_vocal(float dt = 0);   // stops the intro voice
     void start_touch(float dt = 0);        // touches back on after a tap
-    void setTrueAppritiationSound(float dt = 0);
     void update(float dt) override;        // the completion test
     void P2_Phase_complete(float dt = 0);
     void End_Sound(float dt = 0);          // the closing line
     void Mth_next();
-    void Mth_prev();
 
     void delay_action_apply();             // the flights of a tap have landed
-    void DoEyeRotation();
-    void StopEyeRotation();
     void AppritiationSound();              // a line from the general table
     void AppritiationSound_items();        // the current item's own line, once a visit
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
-    // A cancelled touch (the app left the screen) lets the eyes go like a lift.
-    void onTouchesCancelled(const std::vector<eng::Touch*>& touches) override { onTouchesEnded(touches); }
 
     // The settings panel's share picture leaves out the shelves, both
-    // buttons and the hint; opening the panel moves the previous button.
-    eng::Node* previousButtonMenu() override;
+    // buttons and the hint.
     void hideForCapture() override;
-    void restoreAfterCapture() override;
 
     // The characters' pictures.
     struct Mother {
@@ -129,12 +114,9 @@ public:
     eng::Sprite* preview(int item) const { return previews_[slot(item)]; }
     eng::Sprite* icon(int item) const { return icons_[slot(item)]; }
     bool isCompleted() const { return completed_; }
-    bool isComplimentAllowed() const { return complimentGate_.isOpen(); }
+    bool isComplimentAllowed() const { return complimentAllowed(); }
     eng::MenuItem* nextButton() const { return nextButton_; }
     eng::Menu* nextMenu() const { return nextMenu_; }
-    eng::Menu* previousMenu() const { return prevMenu_; }
-    eng::Layer* leftShelf() const { return leftShelf_; }
-    eng::Layer* rightShelf() const { return rightShelf_; }
     HintAnimation* hint() const { return hint_; }
 
 private:
@@ -151,26 +133,20 @@ private:
         const char* picture;  // "…_%d.png", with the colour
     };
     std::vector<Worn> wornBy(int item) const;
-    void closeComplimentGate();
 
     std::array<int, kItems> counters_{};         // the colour each item applies next
-    std::array<bool, kItems> used_{};            // tapped since the last completion
     std::array<bool, kItems> itemLinePlayed_{};  // its own line has been said this visit
     int appliedColour_ = 0;
     int currentItem_ = 0;
     bool completed_ = false;
-    ComplimentGate complimentGate_;  // a compliment at most once per 1.5 s
     uint32_t introVoice_ = 0;    // 0 once stopped
     uint32_t closingVoice_ = 0;
-    eng::Vec2 location_;         // last touch, in this layer's space
 
     HintAnimation* hint_ = nullptr;
-    SceneGlobal<ParticleSetup> sparkle1_{ph2_part1};    // a burst where a colour lands
-    SceneGlobal<ParticleSetup> sparkle2_{ph2_part2};    // the baby's, for brows and eyes
-    SceneGlobal<ParticleSetup> fullBurst_{ph2_part_full};  // the phase's confetti
+    ParticleSetup* sparkle1_ = nullptr;   // a burst where a colour lands
+    ParticleSetup* sparkle2_ = nullptr;   // the baby's, for brows and eyes
+    ParticleSetup* fullBurst_ = nullptr;  // the phase's confetti
 
-    eng::Layer* leftShelf_ = nullptr;
-    eng::Layer* rightShelf_ = nullptr;
     std::array<eng::Sprite*, kItems> plates_{};
     std::array<eng::Sprite*, kItems> previews_{};
     std::array<eng::Sprite*, kItems> icons_{};
@@ -180,12 +156,7 @@ private:
     eng::Layer* babyLayer_ = nullptr;
     Mother mother_;
     Baby baby_;
-    EyeGlance glance_;  // the eyes towards the finger: mother left, mother right, baby left, baby right
 
     eng::MenuItem* nextButton_ = nullptr;
     eng::Menu* nextMenu_ = nullptr;
-    eng::MenuItem* prevButton_ = nullptr;
-    eng::Menu* prevMenu_ = nullptr;
-
-    CaptureHiding capture_;  // what the share picture leaves out, until it is taken
 };

@@ -9,8 +9,10 @@
 
 #include <string_view>
 
+#include "app/ActivityChain.h"
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
+#include "app/SoundSwitches.h"
 #include "app/ZorqMultiLanguageString.h"
 #include "bridge/demoClass.h"
 #include "common/LanguageSelection.h"
@@ -67,6 +69,11 @@ Node* createTitle(int languageId, const std::string& text) {
 }
 
 namespace {
+
+// The sound switches' pictures on this screen.
+constexpr SoundSwitchPictures kMusicPictures{"sound-on2.png", "sound-off2.png"};
+constexpr SoundSwitchPictures kVoicePictures{"vocal-on2.png", "vocal-off2.png"};
+
 Sprite* spriteAt(const char* file, float x, float y) {
     Sprite* s = Sprite::create(file);
     s->setPosition(x, y);
@@ -79,13 +86,13 @@ bool MainScreen::init() {
     if (!Layer::init()) return false;
     audio().stopMusic();
     audio().playMusic("MAIN SCREEN.mp3", true);
-    if (music == 1) audio().setMusicVolume(1.0f);
+    restoreSoundIfOn(SoundSwitch::Music);
     setKeypadEnabled(false);
     setTouchEnabled(false);
     scheduleOnce(&GameLayer::setTouchOn, 3.2f);
 
     resetLookVariables();
-    which_level = 1;
+    which_level = firstLevel();
 
     scheduleOnce(&MainScreen::ShowCustPopup, 1.0f);
 
@@ -104,14 +111,14 @@ bool MainScreen::init() {
     addChild(language_, 2);
     language_->runAction(Sequence::create(DelayTime::create(2.4f), EaseBackIn::create(MoveTo::create(1.0f, Vec2(850, 700)))));
 
-    musicSwitch_ = Sprite::create(music == 0 ? "sound-off2.png" : "sound-on2.png");
+    musicSwitch_ = Sprite::create(kMusicPictures.of(SoundSwitch::Music));
     musicSwitch_->setPosition(140, -115);
     musicSwitch_->setScale(0.85f, 1.0f);
     addChild(musicSwitch_, 2);
     musicSwitch_->runAction(
         Sequence::create(DelayTime::create(1.7f), EaseBackInOut::create(MoveTo::create(1.0f, Vec2(140, 115)))));
 
-    voiceSwitch_ = Sprite::create(effects == 0 ? "vocal-off2.png" : "vocal-on2.png");
+    voiceSwitch_ = Sprite::create(kVoicePictures.of(SoundSwitch::Effects));
     voiceSwitch_->setPosition(1300, 700);
     voiceSwitch_->setScale(0.85f, 1.0f);
     addChild(voiceSwitch_, 2);
@@ -276,30 +283,16 @@ void MainScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
         eng::traceControl("button", musicSwitch_->getFileName());
         audio().playEffect("Other button.mp3");
         musicSwitch_->runAction(wobble5());
-        if (music == 1) {
-            music = 0;
-            audio().setMusicVolume(0.0f);
-            musicSwitch_->setTexture("sound-off2.png");
-        } else {
-            music = 1;
-            audio().setMusicVolume(1.0f);
-            musicSwitch_->setTexture("sound-on2.png");
-        }
+        flipSoundSwitch(SoundSwitch::Music);
+        musicSwitch_->setTexture(kMusicPictures.of(SoundSwitch::Music));
         return;
     }
     if (voiceSwitch_->boundingBox().containsPoint(p)) {
         eng::traceControl("button", voiceSwitch_->getFileName());
         audio().playEffect("Other button.mp3");
         voiceSwitch_->runAction(wobble4());
-        if (effects == 1) {
-            effects = 0;
-            audio().setEffectsVolume(0.0f);
-            voiceSwitch_->setTexture("vocal-off2.png");
-        } else {
-            effects = 1;
-            audio().setEffectsVolume(1.0f);
-            voiceSwitch_->setTexture("vocal-on2.png");
-        }
+        flipSoundSwitch(SoundSwitch::Effects);
+        voiceSwitch_->setTexture(kVoicePictures.of(SoundSwitch::Effects));
         return;
     }
     if (language_->boundingBox().containsPoint(p)) {

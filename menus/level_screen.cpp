@@ -3,8 +3,10 @@
 #include <iterator>
 #include <string>
 
+#include "app/ActivityChain.h"
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
+#include "app/SoundSwitches.h"
 #include "bridge/demoClass.h"
 #include "common/LanguageSelection.h"
 #include "common/SpritePlacement.h"
@@ -25,13 +27,12 @@ constexpr SpritePlacement kLanguageButton{"mulity.png", {170, 700}, {0.75f, 0.9f
 constexpr SpritePlacement kHomeButton{"home.png", {70, 700}, {1.0f, 1.15f}, 10};
 constexpr SpritePlacement kNextArrow{"next.png", {960, 384}, {1, 1}, 10};
 constexpr SpritePlacement kPreviousArrow{"previous.png", {64, 384}, {1, 1}, 10};
-// The activity strip: activity n is centred when the strip has slid by -1000 (n - 1).
-constexpr SpritePlacement kActivityStrip[] = {
-    {"LevelChar_1.png", {512, 384}, {0.9f, 0.9f}},
-    {"LevelChar_2.png", {1512, 384}, {0.9f, 0.9f}},
-    {"LevelChar_3.png", {2512, 384}, {0.9f, 0.9f}},
-    {"LevelChar_4.png", {3512, 384}, {0.9f, 0.9f}},
-};
+// The activity strip, a picture a level of the activity chain (app/ActivityChain.h)
+// from the left: level n is centred when the strip has slid by -kStripStep (n - first).
+constexpr float kStripStep = 1000;
+SpritePlacement stripPicture(int index) {
+    return {selectionPicture(firstLevel() + index), {512 + kStripStep * static_cast<float>(index), 384}, {0.9f, 0.9f}};
+}
 
 }  // namespace
 
@@ -39,7 +40,7 @@ bool level_screen::init() {
     if (!Layer::init()) return false;
     audio().stopMusic();
     audio().playMusic("LEVEL SCREEN.mp3", true);
-    if (music == 1) audio().setMusicVolume(1.0f);
+    restoreSoundIfOn(SoundSwitch::Music);
     setKeypadEnabled(false);
     setTouchEnabled(true);
     hay_hair_sallon = 0;
@@ -61,7 +62,7 @@ bool level_screen::init() {
 
     next_ = placeSprite(this, kNextArrow);
     previous_ = placeSprite(this, kPreviousArrow);
-    for (size_t i = 0; i < std::size(kActivityStrip); ++i) levels_[i] = placeSprite(this, kActivityStrip[i]);
+    for (size_t i = 0; i < levels_.size(); ++i) levels_[i] = placeSprite(this, stripPicture(static_cast<int>(i)));
 
     fireworks_ = ParticleSystem::create("fireworkstars.plist");
     fireworks_->setScale(1.0f);
@@ -89,31 +90,20 @@ void level_screen::ShowCustPopup(float) {
 }
 
 void level_screen::scaelEffect(float) {
-    for (int i = 1; i <= 4; ++i) {
-        const float s = i == which_level ? 1.0f : 0.8f;
-        levels_[i - 1]->setScale(s, s);
+    for (int i = 0; i < static_cast<int>(levels_.size()); ++i) {
+        const float s = firstLevel() + i == which_level ? 1.0f : 0.8f;
+        levels_[i]->setScale(s, s);
     }
 }
 
 void level_screen::lyrSetFromPlayArea() {
-    switch (which_level) {
-    case 1:
-        previous_->setOpacity(kDimmedArrow);
-        next_->setOpacity(255);
-        break;
-    case 2:
-    case 3:
-        previous_->setOpacity(255);
-        next_->setOpacity(255);
-        break;
-    case 4:
-        previous_->setOpacity(255);
-        next_->setOpacity(kDimmedArrow);
-        break;
-    default: break;
+    if (which_level >= firstLevel() && which_level <= lastLevel()) {
+        previous_->setOpacity(which_level == firstLevel() ? kDimmedArrow : 255);
+        next_->setOpacity(which_level == lastLevel() ? kDimmedArrow : 255);
     }
-    if (which_level > 1) {
-        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(-1000.0f * (which_level - 1), 0)));
+    if (which_level > firstLevel()) {
+        for (Sprite* s : levels_)
+            s->runAction(MoveBy::create(1.0f, Vec2(-kStripStep * static_cast<float>(which_level - firstLevel()), 0)));
     }
     log(" which level : %d", which_level);
 }
@@ -134,11 +124,11 @@ void level_screen::nextLevel() {
     previous_->setOpacity(255);
     audio().playEffect(kButtonSound);
     lockTouches(1.1f);
-    if (which_level != 4) {
-        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(-1000, 0)));
+    if (which_level != lastLevel()) {
+        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(-kStripStep, 0)));
         ++which_level;
     }
-    if (which_level == 4) next_->setOpacity(kDimmedArrow);
+    if (which_level == lastLevel()) next_->setOpacity(kDimmedArrow);
     log("Next::%d", which_level);
     scheduleOnce(&level_screen::scaelEffect, 1.1f);
 }
@@ -148,24 +138,18 @@ void level_screen::prevlevel() {
     next_->setOpacity(255);
     audio().playEffect(kButtonSound);
     lockTouches(1.1f);
-    if (which_level != 1) {
-        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(1000, 0)));
+    if (which_level != firstLevel()) {
+        for (Sprite* s : levels_) s->runAction(MoveBy::create(1.0f, Vec2(kStripStep, 0)));
         --which_level;
     }
-    if (which_level == 1) previous_->setOpacity(kDimmedArrow);
+    if (which_level == firstLevel()) previous_->setOpacity(kDimmedArrow);
     log("Prev::%d", which_level);
     scheduleOnce(&level_screen::scaelEffect, 1.1f);
 }
 
 void level_screen::phaseSelected(float) {
     demoClass::ZORQPromotion_HideMoreButton();
-    switch (which_level) {
-    case 1: goToScene(SceneId::CharacterSelection); break;
-    case 2: goToScene(SceneId::Spa); break;
-    case 3: goToScene(SceneId::MakeUp); break;
-    case 4: goToScene(SceneId::DressUp); break;
-    default: break;
-    }
+    if (const std::optional<SceneId> entry = levelEntry(which_level)) goToScene(*entry);
 }
 
 void level_screen::onTouchesBegan(const std::vector<Touch*>& touches) {

@@ -1,9 +1,11 @@
 #pragma once
-// The activity selection: four activity pictures on a strip, one centred at a
-// time (1 hair salon, 2 spa, 3 make-up, 4 dress-up), paged by two arrows.
+// The activity selection: the activities' pictures on a strip (one a level of
+// the activity chain, app/ActivityChain.h), one centred at a time, paged by two arrows.
 // Touching the centred picture starts that activity with fireworks.
+#include <array>
 #include <vector>
 
+#include "app/ActivityChain.h"
 #include "common/SceneFrame.h"
 #include "common/LanguageSelection.h"
 #include "engine/core/Ref.h"
@@ -35,7 +37,9 @@ public:
     void keyBackClicked() override;
 
     // Members, for the tests.
-    eng::Sprite* levelPicture(int n) const { return n >= 1 && n <= 4 ? levels_[n - 1] : nullptr; }
+    eng::Sprite* levelPicture(int n) const {
+        return n >= firstLevel() && n <= lastLevel() ? levels_[static_cast<size_t>(n - firstLevel())] : nullptr;
+    }
     eng::Sprite* nextArrow() const { return next_; }
     eng::Sprite* previousArrow() const { return previous_; }
     eng::Sprite* homeButton() const { return home_; }
@@ -49,7 +53,7 @@ private:
     eng::Sprite* home_ = nullptr;
     eng::Sprite* background_ = nullptr;
     eng::Sprite* language_ = nullptr;
-    eng::Sprite* levels_[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::array<eng::Sprite*, levelCount()> levels_{};
     eng::Sprite* next_ = nullptr;
     eng::Sprite* previous_ = nullptr;
     eng::Vec2 location_;

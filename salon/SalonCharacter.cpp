@@ -1,12 +1,8 @@
 #include "salon/SalonCharacter.h"
 
-#include "app/Globals.h"
-
 const SalonCharacter kMotherSalon{
     .className = "hair_saloon_mummy_new",
-    .salon = 1,
     .scene = SceneId::MummySalon,
-    .panelSlot = &ph4_setting1,
     .hair = SalonHair::Mother,
     // The keep-outs reach from the lower lids to just over the brows.
     .hairLook = {"Hair_Mass_Mother.png", {530.0f, 512.0f}, nullptr,
@@ -44,9 +40,7 @@ const SalonCharacter kMotherSalon{
 
 const SalonCharacter kBabySalon{
     .className = "HairSalon",
-    .salon = 2,
     .scene = SceneId::BabySalon,
-    .panelSlot = &ph4_setting2,
     .hair = SalonHair::Baby,
     .hairLook = {"Hair_Mass_Baby.png", {540.0f, 474.0f}, "Hair_Mass_Baby_Fringe.png",
                  {{{{515.0f, 398.0f}, {50.0f, 42.0f}}, {{616.0f, 404.0f}, {50.0f, 42.0f}}}}},

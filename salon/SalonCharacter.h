@@ -9,8 +9,6 @@
 #include "salon/HairModel.h"
 #include "salon/HairPainter.h"
 
-class SettingPanal;
-
 // A picture placed at a point (design points).
 struct SalonPicture {
     const char* file = nullptr;  // null: the character has no such sprite
@@ -31,9 +29,7 @@ using EyelidFrames = std::array<const char*, 4>;
 
 struct SalonCharacter {
     const char* className;   // the scene class, for the trace
-    int salon;               // hay_hair_sallon: 1 mother's, 2 baby's
-    SceneId scene;           // the scene (its analytics screen name)
-    SettingPanal** panelSlot;  // the global that holds the scene's settings panel
+    SceneId scene;           // the scene (its row of the activity chain, app/ActivityChain.h)
     SalonHair hair;          // whose strand tables
     HairLook hairLook;       // the hair mass and the eyes' keep-out (salon/HairPainter.h)
 

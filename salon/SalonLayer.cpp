@@ -39,7 +39,6 @@ constexpr int kArrowZ = 6012;
 constexpr int kSparkleZ = 10000;
 constexpr int kProbeZ = -1000;
 constexpr int kLegacyButtonsZ = 30;
-constexpr int kPanelZ = 1000000;
 
 // Each batch starts with room for this many bubbles or drops.
 constexpr size_t kBatchRoom = 500;
@@ -95,7 +94,7 @@ constexpr LegacyButton kLegacyButtons[] = {
 bool SalonLayer::initSalon(const SalonCharacter& who) {
     who_ = &who;
     // The salon posts its screen hit itself, as the last step of init.
-    if (!initActivity({1, who.salon, "ph4_i-pad_bg.png", who.scene, who.panelSlot, kPanelZ, true})) return false;
+    if (!initActivity(who.scene, true)) return false;
     POSX = My_ScreenSize.width / 768.0f;
     POSY = My_ScreenSize.height / 1024.0f;
 
@@ -434,7 +433,7 @@ void SalonLayer::ParticleOnHint() {
 
 void SalonLayer::Mth_next() {
     hay_hair_sallon = 0;
-    changeActivity(nextItem_, nextMenu_, SceneId::Spa);
+    goToNextActivity(nextItem_, nextMenu_);
 }
 
 void SalonLayer::RemoveChildSeq(eng::Node* node) {

@@ -38,7 +38,7 @@ void ph1_SpaView::ZoomIn_Char_Meth(float) {
     offerItem(kCleanerItem);
     hideHint();
     blinkHintAt(kCleanerItem, 1.0f);
-    step_ = 9;
+    step_ = nextStep(kTowelItem);
     moveFrontPictures(true);
     // The layers scale about the screen centre, their anchor.
     motherLayer_->runAction(ScaleTo::create(kZoomTime, kZoomScale));
@@ -48,7 +48,7 @@ void ph1_SpaView::ZoomIn_Char_Meth(float) {
 }
 
 void ph1_SpaView::ZoomOut_Char_Meth(float) {
-    step_ = 13;
+    step_ = nextStep(kTweezerItem);
     offerItem(kBlueItem);
     hideHint();
     blinkHintAt(kBlueItem, 1.0f);
@@ -75,7 +75,7 @@ void ph1_SpaView::cleanerMove(const Vec2& touch) {
     for (Sprite* p : pimples_) allGone = allGone && isParked(p->getPosition());
     if (allGone) {
         // Done: the tweezers are next.
-        step_ = 11;
+        step_ = nextStep(kCleanerItem);
         cleaner_->setPosition(kParked);
         cleaner_->setScale(0);
         cleanerTip_->setPosition(kParked);
@@ -178,7 +178,6 @@ void ph1_SpaView::startEyeMasks() {
     hideHint();
     squashItem(kEyeMaskItem);
     setItemUsed(kEyeMaskItem);
-    step_ = 16;
     setTouchEnabled(false);
 
     clockShortHand_->runAction(Sequence::create(DelayTime::create(1.5f), RotateBy::create(1.5f, 30)));
@@ -201,7 +200,7 @@ void ph1_SpaView::startEyeMasks() {
 
 void ph1_SpaView::finish_eyeMask(float) {
     scheduleOnce(&ph1_SpaView::start_touch, 1.5f);
-    step_ = 3;
+    step_ = nextStep(kEyeMaskItem);
     offerItem(kShowerItem);
     hideHint();
     blinkHintAt(kShowerItem, 0.5f);

@@ -84,12 +84,11 @@ void ph1_SpaView::offerNextMask(int mask) {
 // ---------------------------------------------------------------- [SECTION] brushing
 
 int ph1_SpaView::maskInHand() const {
-    switch (step_) {
-    case 1: case 2: return 0;
-    case 7: case 8: return 1;
-    case 13: case 14: return 2;
-    default: return -1;
-    }
+    const Step* inHand = stepInHand(step_);
+    if (!inHand) return -1;
+    for (int m = 0; m < kMaskCount; ++m)
+        if (kMasks[static_cast<size_t>(m)].item == inHand->item) return m;
+    return -1;
 }
 
 void ph1_SpaView::playToolSound(const char* file, float guard) {
@@ -172,7 +171,7 @@ constexpr MaskPraise kShowerTime{"SHOWER TIME .mp3", 1.3f};
 void ph1_SpaView::completeMask(int m) {
     const bool last = m == kMaskCount - 1;
     openEye();
-    step_ = last ? 15 : 3;
+    step_ = nextStep(kMasks[static_cast<size_t>(m)].item);
     maskNumber_ = m + 1;
     touchesOffFor(1.0f);
     hiddenMarkers_ = 0;

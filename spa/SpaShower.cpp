@@ -107,7 +107,7 @@ void ph1_SpaView::update(float) {
     offerItem(kTowelItem);
     hideHint();
     blinkHintAt(kTowelItem, rinsed == 0 ? 1.0f : 0.5f);
-    step_ = 5;
+    step_ = nextStep(kShowerItem);
     for (size_t i = 0; i < markers_.size(); ++i) {
         markers_[i]->setPosition(kMarkerHomes[i]);
         drops_[i]->setPosition(kMarkerHomes[i]);
@@ -178,7 +178,7 @@ void ph1_SpaView::completeTowel() {
         offerItem(kPinkItem);
         hideHint();
         blinkHintAt(kPinkItem, 0.5f);
-        step_ = 7;
+        step_ = nextStep(kTowelItem);
         offerNextMask(1);
         audio().playEffect((random32() & 1) ? "IT'S VERY REFRESHING .mp3" : "SO REFRESHING .mp3");
         break;
@@ -192,7 +192,7 @@ void ph1_SpaView::completeTowel() {
     default:
         // The last towel: the spa is over; touches stay off (the arrows and
         // the panel are menus and keep working).
-        step_ = 20;
+        step_ = nextStep(kTowelItem);
         scheduleOnce(&ph1_SpaView::P1_Phase_complete, 0.5f);
         break;
     }

@@ -17,6 +17,7 @@
 #include "app/Globals.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
+#include "common/SpritePlacement.h"
 #include "common/SettingPanal.h"
 #include "engine/scene/ControlTrace.h"
 #include "engine/actions/Actions.h"
@@ -33,13 +34,6 @@ using namespace eng;
 using namespace spa;
 
 namespace {
-Sprite* addSprite(Node* parent, const char* file, const Vec2& at, int z = 0) {
-    Sprite* s = Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-
 FiniteTimeAction* itemSquash() {
     return Sequence::create(ScaleTo::create(0.2f, 1.1f, 1.0f), ScaleTo::create(0.2f, 1.0f, 1.1f),
                             ScaleTo::create(0.2f, 1.0f, 1.0f));
@@ -51,14 +45,13 @@ FiniteTimeAction* itemSquash() {
 bool ph1_SpaView::init() {
     // The opening: activity 2, touches on, the room, the view squeeze, the
     // back key after 3 s and the screen hit.
-    if (!initActivity({2, 0, "ph2_i_pad_bg.png", SceneId::Spa, &ph1_settingPanel, 10000})) return false;
+    if (!initActivity(SceneId::Spa)) return false;
 
     for (size_t i = 0; i < roundHints_.size(); ++i) {
         roundHints_[i] = HintAnimation::create();
         if (roundHints_[i]) addChild(roundHints_[i], kZHint);
-        roundHintSlots_[i].set(ph1_hint_pimples[i + 1], roundHints_[i]);
     }
-    step_ = 1;
+    step_ = kSteps[0].offer;
     hint_ = HintAnimation::create();
     if (hint_) addChild(hint_, kZHint);
     ParticleSetup** slots[] = {&babyParticles_, &motherParticles_, &phaseParticles_};
@@ -66,9 +59,6 @@ bool ph1_SpaView::init() {
         *slot = ParticleSetup::create();
         if (*slot) addChild(*slot, kZParticles);
     }
-    babyParticlesSlot_.set(babyParticles_);
-    motherParticlesSlot_.set(motherParticles_);
-    phaseParticlesSlot_.set(phaseParticles_);
     raisePanel();
 
     scheduleOnce(&ph1_SpaView::Start_Sound, 1.0f);
@@ -76,12 +66,12 @@ bool ph1_SpaView::init() {
     offerItem(kPurpleItem);
     blinkHintAt(kPurpleItem, 1.0f);
 
-    chair_ = addSprite(this, "ph2_chair.png", kChairPosition);
+    chair_ = placeSprite(this, "ph2_chair.png", kChairPosition);
     buildCharacters();
-    table_ = addSprite(this, "ph2_table.png", kTablePosition, kZTable);
+    table_ = placeSprite(this, "ph2_table.png", kTablePosition, kZTable);
     buildFrontPictures(false);
-    motherClosedEyes_ = addSprite(this, kMotherBlink.file, kMotherBlink.position, kZClosedEyes);
-    babyClosedEyes_ = addSprite(this, kBabyBlink.file, kBabyBlink.position, kZClosedEyes);
+    motherClosedEyes_ = placeSprite(this, kMotherBlink.file, kMotherBlink.position, kZClosedEyes);
+    babyClosedEyes_ = placeSprite(this, kBabyBlink.file, kBabyBlink.position, kZClosedEyes);
     motherClosedEyes_->setVisible(false);
     babyClosedEyes_->setVisible(false);
 
@@ -90,7 +80,7 @@ bool ph1_SpaView::init() {
     newSnapshot();
     buildMarkersAndDrops();
 
-    eraseStamp_ = addSprite(this, "ph1_clock_p1.png", Vec2(-100000, -100000), -11111);
+    eraseStamp_ = placeSprite(this, "ph1_clock_p1.png", Vec2(-100000, -100000), -11111);
     eraseStamp_->setScale(kStampScale);
     // Drawn into the snapshot it clears whatever lies under its quad: the
     // result is the old pixel times (1 - its alpha), so opaque becomes empty.
@@ -113,7 +103,7 @@ void ph1_SpaView::buildShelves() {
         shelf->setPosition(side == 0 ? -kShelfSlide : kShelfSlide, 0);
         shelf->runAction(EaseElasticIn::create(MoveTo::create(kShelfSlideTime, Vec2(0, 0)), kShelfElasticPeriod));
         for (float y : kPlateHeights) {
-            Sprite* plate = addSprite(shelf, "ph2_panel.png", Vec2(side == 0 ? kPlateLeftX : kPlateRightX, y));
+            Sprite* plate = placeSprite(shelf, "ph2_panel.png", Vec2(side == 0 ? kPlateLeftX : kPlateRightX, y));
             plate->setFlippedX(side == 1);
         }
     }
@@ -121,7 +111,7 @@ void ph1_SpaView::buildShelves() {
         char file[32];
         std::snprintf(file, sizeof file, "ph1_panel_item_%d.png", i + 1);
         const ShelfItem& it = kShelfItems[static_cast<size_t>(i)];
-        items_[static_cast<size_t>(i)] = addSprite(it.right ? rightShelf_ : leftShelf_, file, it.position, kZTool);
+        items_[static_cast<size_t>(i)] = placeSprite(it.right ? rightShelf_ : leftShelf_, file, it.position, kZTool);
         items_[static_cast<size_t>(i)]->setOpacity(kItemUsedOpacity);
     }
 }
@@ -130,19 +120,19 @@ void ph1_SpaView::buildCharacters() {
     motherLayer_ = Layer::create();
     addChild(motherLayer_, 0);
     for (size_t i = 0; i < kMotherParts.size(); ++i)
-        motherParts_[i] = addSprite(motherLayer_, kMotherParts[i].file, kMotherParts[i].position);
+        motherParts_[i] = placeSprite(motherLayer_, kMotherParts[i].file, kMotherParts[i].position);
     for (size_t i = 0; i < kPimples.size(); ++i) {
-        pimples_[i] = addSprite(motherLayer_, kPimples[i].file.c_str(), kPimples[i].position);
+        pimples_[i] = placeSprite(motherLayer_, kPimples[i].file.c_str(), kPimples[i].position);
         pimples_[i]->setScale(kPimpleScale);
     }
     for (size_t i = 0; i < kHairs.size(); ++i) {
-        hairs_[i] = addSprite(motherLayer_, kHairs[i].file.c_str(), kHairs[i].position);
+        hairs_[i] = placeSprite(motherLayer_, kHairs[i].file.c_str(), kHairs[i].position);
         hairs_[i]->setFlippedX(kHairs[i].mirrored);
     }
     babyLayer_ = Layer::create();
     addChild(babyLayer_, 0);
     for (size_t i = 0; i < kBabyParts.size(); ++i)
-        babyParts_[i] = addSprite(babyLayer_, kBabyParts[i].file, kBabyParts[i].position);
+        babyParts_[i] = placeSprite(babyLayer_, kBabyParts[i].file, kBabyParts[i].position);
 }
 
 // The pictures that stand in front of the snapshot: on the scene normally, in
@@ -150,53 +140,53 @@ void ph1_SpaView::buildCharacters() {
 void ph1_SpaView::buildFrontPictures(bool inLayers) {
     Node* mother = inLayers ? static_cast<Node*>(motherLayer_) : this;
     Node* baby = inLayers ? static_cast<Node*>(babyLayer_) : this;
-    motherFrontHair_ = addSprite(mother, kMotherFrontHair.file, kMotherFrontHair.position, kZFrontHair);
-    babyFrontHair_ = addSprite(baby, kBabyFrontHair.file, kBabyFrontHair.position, kZFrontHair);
-    motherEyePicture5_ = addSprite(mother, kMotherEyePicture5.file, kMotherEyePicture5.position, kZEyePictures);
-    motherEyePicture6_ = addSprite(mother, kMotherEyePicture6.file, kMotherEyePicture6.position, kZEyePictures);
-    motherBlink_ = addSprite(mother, kMotherBlink.file, kMotherBlink.position, kZBlink);
-    babyBlink_ = addSprite(baby, kBabyBlink.file, kBabyBlink.position, kZBlink);
+    motherFrontHair_ = placeSprite(mother, kMotherFrontHair.file, kMotherFrontHair.position, kZFrontHair);
+    babyFrontHair_ = placeSprite(baby, kBabyFrontHair.file, kBabyFrontHair.position, kZFrontHair);
+    motherEyePicture5_ = placeSprite(mother, kMotherEyePicture5.file, kMotherEyePicture5.position, kZEyePictures);
+    motherEyePicture6_ = placeSprite(mother, kMotherEyePicture6.file, kMotherEyePicture6.position, kZEyePictures);
+    motherBlink_ = placeSprite(mother, kMotherBlink.file, kMotherBlink.position, kZBlink);
+    babyBlink_ = placeSprite(baby, kBabyBlink.file, kBabyBlink.position, kZBlink);
     startIdleBlink();
 }
 
 void ph1_SpaView::buildTools() {
     for (int m = 0; m < kMaskCount; ++m) {
         const Mask& mask = kMasks[static_cast<size_t>(m)];
-        Sprite* b = addSprite(this, mask.brush, kShelfItems[static_cast<size_t>(mask.item - 1)].position, kZTool);
+        Sprite* b = placeSprite(this, mask.brush, kShelfItems[static_cast<size_t>(mask.item - 1)].position, kZTool);
         b->setFlippedX(mask.brushMirrored);
         b->setScale(0);
         brushes_[static_cast<size_t>(m)] = b;
     }
     auto at = [](int number) { return kShelfItems[static_cast<size_t>(number - 1)].position; };
-    cleaner_ = addSprite(this, "ph1_pimple_cleaner.png", at(kCleanerItem), kZTool);
+    cleaner_ = placeSprite(this, "ph1_pimple_cleaner.png", at(kCleanerItem), kZTool);
     cleaner_->setScale(0);
     // The tips are what touches the pimples and hairs; they hide behind the room.
-    cleanerTip_ = addSprite(this, "ph1_pimple_1.png", at(kCleanerItem), -10000);
+    cleanerTip_ = placeSprite(this, "ph1_pimple_1.png", at(kCleanerItem), -10000);
     cleanerTip_->setScale(kCleanerTipScale);
-    tweezerBack_ = addSprite(this, "ph1_tweezer_back_part.png", at(kTweezerItem), kZTool);
-    tweezerUp_ = addSprite(this, "ph1_tweezer_up_part.png", at(kTweezerItem), kZTool);
+    tweezerBack_ = placeSprite(this, "ph1_tweezer_back_part.png", at(kTweezerItem), kZTool);
+    tweezerUp_ = placeSprite(this, "ph1_tweezer_up_part.png", at(kTweezerItem), kZTool);
     for (Sprite* part : {tweezerBack_, tweezerUp_}) {
         part->setAnchorPoint(Vec2(1, 0));
         part->setScale(0);
     }
-    tweezerTip_ = addSprite(this, "ph1_pimple_1.png", at(kCleanerItem), -10000);
+    tweezerTip_ = placeSprite(this, "ph1_pimple_1.png", at(kCleanerItem), -10000);
     tweezerTip_->setScale(kTweezerTipScale);
 
-    motherEyeMask_ = addSprite(this, "ph1_eye_mask_mummy.png", kOffStageTop, 10000);
-    babyEyeMask_ = addSprite(this, "ph1_eye_mask_baby.png", kOffStageTop, 10000);
+    motherEyeMask_ = placeSprite(this, "ph1_eye_mask_mummy.png", kOffStageTop, 10000);
+    babyEyeMask_ = placeSprite(this, "ph1_eye_mask_baby.png", kOffStageTop, 10000);
 
-    shower_ = addSprite(this, "ph1_shower.png", at(kShowerItem), kZTool);
+    shower_ = placeSprite(this, "ph1_shower.png", at(kShowerItem), kZTool);
     shower_->setScale(0);
     spray_ = ParticleSystem::create("shower_view1_particle1.plist");
     spray_->setPosition(kParked);
     addChild(spray_, kZToolInUse);
     for (Sprite*& box : streamBoxes_) {
-        box = addSprite(this, "ph1_clock_p1.png", kParked);
+        box = placeSprite(this, "ph1_clock_p1.png", kParked);
         box->setVisible(false);
     }
-    towel_ = addSprite(this, "ph1_towel.png", at(kTowelItem), kZTool);
+    towel_ = placeSprite(this, "ph1_towel.png", at(kTowelItem), kZTool);
     towel_->setScale(0);
-    towelHitBox_ = addSprite(this, "ph1_clock_p1.png", at(kTowelItem), -100000);
+    towelHitBox_ = placeSprite(this, "ph1_clock_p1.png", at(kTowelItem), -100000);
     towelHitBox_->setScale(kTowelHitScale);
     towelHitBox_->setVisible(false);
 
@@ -205,12 +195,12 @@ void ph1_SpaView::buildTools() {
     addChild(pluckSparkle_, 10000);
     pluckSparkle_->stopSystem();
 
-    clock_ = addSprite(this, "ph1_clock_p1.png", kOffStageTop, 1000);
+    clock_ = placeSprite(this, "ph1_clock_p1.png", kOffStageTop, 1000);
     const Size face = clock_->getContentSize();
-    addSprite(clock_, "ph1_clock_p2.png", Vec2(face.width / 2, face.height / 2), 10);
-    clockShortHand_ = addSprite(clock_, "ph1_clock_p3.png", Vec2(100, 90), 10);
+    placeSprite(clock_, "ph1_clock_p2.png", Vec2(face.width / 2, face.height / 2), 10);
+    clockShortHand_ = placeSprite(clock_, "ph1_clock_p3.png", Vec2(100, 90), 10);
     clockShortHand_->setAnchorPoint(Vec2(1, 0.6f));
-    clockLongHand_ = addSprite(clock_, "ph1_clock_p4.png", Vec2(95, 92), 10);
+    clockLongHand_ = placeSprite(clock_, "ph1_clock_p4.png", Vec2(95, 92), 10);
     clockLongHand_->setAnchorPoint(Vec2(0.6f, 0));
 }
 
@@ -224,7 +214,7 @@ void ph1_SpaView::buildMasks() {
             for (int p = 0; p < side.pieces.size(); ++p) {
                 char file[40];
                 std::snprintf(file, sizeof file, side.filePattern, p + 1);
-                Sprite* piece = addSprite(layers[who], file, side.pieces[p].position, side.z);
+                Sprite* piece = placeSprite(layers[who], file, side.pieces[p].position, side.z);
                 // Only the purple mask is on the faces from the start (under the snapshot).
                 piece->setVisible(m == 0);
                 for (const Vec2& at : side.pieces[p].sparkles) {
@@ -243,8 +233,8 @@ void ph1_SpaView::buildMarkersAndDrops() {
     for (int i = 0; i < kMarkerCount; ++i) {
         Layer* layer = i < kMotherMarkers ? motherLayer_ : babyLayer_;
         const Vec2& home = kMarkerHomes[static_cast<size_t>(i)];
-        markers_[static_cast<size_t>(i)] = addSprite(layer, "ph1_pimple_1.png", home, kZMarker);
-        Sprite* drop = addSprite(layer, "spa_drop.png", home, kZDrop);
+        markers_[static_cast<size_t>(i)] = placeSprite(layer, "ph1_pimple_1.png", home, kZMarker);
+        Sprite* drop = placeSprite(layer, "spa_drop.png", home, kZDrop);
         drop->setVisible(false);
         drops_[static_cast<size_t>(i)] = drop;
     }
@@ -383,28 +373,44 @@ bool ph1_SpaView::pickOffered(int offerStep, int itemNumber) {
 }
 
 // The step machine. Odd steps offer an item, the even step after it has its
-// tool in hand; one row per offer says what picking, moving and lifting do.
-// Where finished work leads is said where it finishes (the mask, the towel,
-// the pimples and hairs, the eye masks), written here after each row.
+// tool in hand; one row per offer says what picking, moving and lifting do,
+// and where its finished work leads (the step after). The treatment's order
+// is that last column: purple mask, shower, towel, pink mask, shower, towel,
+// the zoom in with the cleaner, tweezers, the zoom out with the blue mask,
+// eye masks, shower, towel, the end.
 const ph1_SpaView::Step ph1_SpaView::kSteps[] = {
     {1, kPurpleItem, true, StepHint::Slide, &ph1_SpaView::takeBrush, &ph1_SpaView::brushMove,
-     &ph1_SpaView::putBrushBack},  // the mask done: 3
+     &ph1_SpaView::putBrushBack, {3, 3, 3}},
     {3, kShowerItem, true, StepHint::Slide, &ph1_SpaView::takeShower, &ph1_SpaView::showerFollow,
-     &ph1_SpaView::putShowerBack},  // both rinsed: 5
+     &ph1_SpaView::putShowerBack, {5, 5, 5}},
     {5, kTowelItem, true, StepHint::Slide, &ph1_SpaView::takeTowel, &ph1_SpaView::towelMove,
-     &ph1_SpaView::putTowelBack},  // dry: 7, the zoom in (9), or 20, after rinse 1, 2, 3
+     &ph1_SpaView::putTowelBack, {7, 9, kLastStep}},
     {7, kPinkItem, true, StepHint::Slide, &ph1_SpaView::takeBrush, &ph1_SpaView::brushMove,
-     &ph1_SpaView::putBrushBack},  // the mask done: 3
+     &ph1_SpaView::putBrushBack, {3, 3, 3}},
     {9, kCleanerItem, true, StepHint::PimpleRounds, &ph1_SpaView::takeCleaner, &ph1_SpaView::cleanerMove,
-     &ph1_SpaView::putCleanerBack},  // the pimples gone: 11
+     &ph1_SpaView::putCleanerBack, {11, 11, 11}},
     {11, kTweezerItem, true, StepHint::BrowRounds, &ph1_SpaView::takeTweezers, &ph1_SpaView::tweezerMove,
-     &ph1_SpaView::putTweezersBack},  // the hairs gone: the zoom out, 13
+     &ph1_SpaView::putTweezersBack, {13, 13, 13}},
     {13, kBlueItem, true, StepHint::Slide, &ph1_SpaView::takeBrush, &ph1_SpaView::brushMove,
-     &ph1_SpaView::putBrushBack},  // the mask done: 15
+     &ph1_SpaView::putBrushBack, {15, 15, 15}},
     // The eye masks are no tool in hand: picking them starts their show (16,
-    // touches off), which leads to 3.
-    {15, kEyeMaskItem, false, StepHint::None, &ph1_SpaView::startEyeMasks, nullptr, nullptr},
+    // touches off).
+    {15, kEyeMaskItem, false, StepHint::None, &ph1_SpaView::startEyeMasks, nullptr, nullptr, {3, 3, 3}},
 };
+
+std::span<const ph1_SpaView::Step> ph1_SpaView::steps() { return kSteps; }
+
+const ph1_SpaView::Step& ph1_SpaView::stepOf(int item) {
+    for (const Step& s : kSteps)
+        if (s.item == item) return s;
+    return kSteps[0];  // every shelf item has its row
+}
+
+int ph1_SpaView::nextStep(int item) const {
+    // The rinse count is 1 to 3 once the first shower is done.
+    const int rinse = rinseCount_ < 1 ? 0 : rinseCount_ > 3 ? 2 : rinseCount_ - 1;
+    return stepOf(item).next[static_cast<size_t>(rinse)];
+}
 
 const ph1_SpaView::Step* ph1_SpaView::stepInHand(int step) {
     for (const Step& s : kSteps)
@@ -421,6 +427,7 @@ void ph1_SpaView::onTouchesBegan(const std::vector<Touch*>& touches) {
             pickTool(s);
         } else {
             traceControl("step", std::to_string(s.offer));
+            step_ = s.offer + 1;
             (this->*s.pick)();
         }
         return;
@@ -503,7 +510,10 @@ void ph1_SpaView::onTouchesCancelled(const std::vector<Touch*>& touches) { onTou
 // The tool in hand goes back to its shelf and its item is offered again.
 // Progress already made stays.
 void ph1_SpaView::releaseTool() {
-    if (const Step* inHand = stepInHand(step_)) (this->*inHand->lift)();
+    if (const Step* inHand = stepInHand(step_)) {
+        (this->*inHand->lift)();
+        step_ = inHand->offer;
+    }
 }
 
 void ph1_SpaView::putBack(Sprite* tool, int number) {
@@ -519,7 +529,6 @@ void ph1_SpaView::putBrushBack() {
     hideHint();
     blinkHintAt(number, 0.1f);
     openEye();
-    step_ -= 1;
     putBack(brushes_[static_cast<size_t>(m)], number);
     offerItem(number);
 }
@@ -529,7 +538,6 @@ void ph1_SpaView::putShowerBack() {
     blinkHintAt(kShowerItem, 0.1f);
     showerOn_ = 0;
     openEye();
-    step_ = 3;
     putBack(shower_, kShowerItem);
     spray_->stopSystem();
     offerItem(kShowerItem);
@@ -538,7 +546,6 @@ void ph1_SpaView::putShowerBack() {
 void ph1_SpaView::putTowelBack() {
     hideHint();
     blinkHintAt(kTowelItem, 0.1f);
-    step_ = 5;
     putBack(towel_, kTowelItem);
     offerItem(kTowelItem);
 }
@@ -548,7 +555,6 @@ void ph1_SpaView::putCleanerBack() {
     cleaner_->setPosition(kParked);
     hideHint();
     blinkHintAt(kCleanerItem, 1.0f);
-    step_ = 9;
     putBack(cleaner_, kCleanerItem);
     offerItem(kCleanerItem);
 }
@@ -559,7 +565,6 @@ void ph1_SpaView::putTweezersBack() {
     tweezerUp_->setPosition(kParked);
     hideHint();
     blinkHintAt(kTweezerItem, 1.0f);
-    step_ = 11;
     putBack(tweezerBack_, kTweezerItem);
     putBack(tweezerUp_, kTweezerItem);
     offerItem(kTweezerItem);
@@ -567,9 +572,9 @@ void ph1_SpaView::putTweezersBack() {
 
 // ---------------------------------------------------------------- [SECTION] leaving
 
-void ph1_SpaView::Mth_next(Node*) { changeActivity(nextItem_, nextMenu_, SceneId::MakeUp); }
+void ph1_SpaView::Mth_next(Node*) { goToNextActivity(nextItem_, nextMenu_); }
 
-void ph1_SpaView::Mth_prev(Node*) { changeActivity(prevItem_, prevMenu_, SceneId::CharacterSelection); }
+void ph1_SpaView::Mth_prev(Node*) { goToPreviousActivity(prevItem_, prevMenu_); }
 
 Node* ph1_SpaView::previousButtonMenu() { return prevMenu_; }
 

@@ -18,12 +18,12 @@
 // Positions and numbers are in SpaLayout.h.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "app/Globals.h"
 #include "common/CaptureHiding.h"
 #include "common/SceneFrame.h"
-#include "app/SceneGlobal.h"
 #include "spa/SpaLayout.h"
 
 namespace eng {
@@ -116,6 +116,8 @@ private:
         PimpleRounds,  // a round hint on each pimple still there
         BrowRounds,    // a round hint on each brow
     };
+    // The step the spa is over at (touches stay off).
+    static constexpr int kLastStep = 20;
     struct Step {
         int offer;                                          // the odd step that offers the item
         int item;                                           // the shelf item on offer
@@ -124,10 +126,19 @@ private:
         void (ph1_SpaView::*pick)();                        // what the pick does besides
         void (ph1_SpaView::*move)(const eng::Vec2& touch);  // a finger move with the tool in hand
         void (ph1_SpaView::*lift)();                        // the finger lifted with the tool in hand
+        // The step its finished work leads to. The shower and the towel come
+        // three times: an entry a rinse (first, second, third); the others
+        // come once and say it three times.
+        std::array<int, 3> next;
     };
     static const Step kSteps[];
+    static std::span<const Step> steps();
     // The row whose tool is in hand at `step`; null when none is (an offer, the eye-mask show, the end).
     static const Step* stepInHand(int step);
+    // The row that offers `item`, or has it in hand.
+    static const Step& stepOf(int item);
+    // Where the finished work of `item` leads, at the current rinse.
+    int nextStep(int item) const;
     void takeBrush();
     void takeShower();
     void takeTowel();
@@ -190,15 +201,10 @@ private:
 
     // --- components
     HintAnimation* hint_ = nullptr;
-    std::array<HintAnimation*, 6> roundHints_{};  // ph1_hint_pimples[1..6]
-    ParticleSetup* babyParticles_ = nullptr;      // ph1_part1
-    ParticleSetup* motherParticles_ = nullptr;    // ph1_part2
-    ParticleSetup* phaseParticles_ = nullptr;     // ph1_part_compl
-    // The globals above point at these while the scene lives.
-    std::array<SceneGlobal<HintAnimation>, 6> roundHintSlots_{};
-    SceneGlobal<ParticleSetup> babyParticlesSlot_{ph1_part1};
-    SceneGlobal<ParticleSetup> motherParticlesSlot_{ph1_part2};
-    SceneGlobal<ParticleSetup> phaseParticlesSlot_{ph1_part_compl};
+    std::array<HintAnimation*, 6> roundHints_{};  // one a pimple (the first two also for the brows)
+    ParticleSetup* babyParticles_ = nullptr;
+    ParticleSetup* motherParticles_ = nullptr;
+    ParticleSetup* phaseParticles_ = nullptr;     // the phase complete
     CaptureHiding capture_;  // what the share picture leaves out, until it is taken
 
     // --- pictures

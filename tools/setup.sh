@@ -78,7 +78,7 @@ build_web() {
 }
 
 # The test run builds the browser's libraries and then the game for the
-# browser in the background, at the lowest priority: the compiles take the
+# browser in the background, in the idle class: the compiles take the
 # time the tests leave idle (a core waiting while one long walk ends, a page
 # waiting on its server), not time from them. The libraries start at once
 # (they need nothing of ours), the game once the release build has made the
@@ -88,7 +88,10 @@ background_web_build() {  # sets web_pid
     mkdir -p build-logs
     rm -f build-logs/resources-ready
     (
-        renice -n 19 -p "$BASHPID" >/dev/null
+        # Idle class for the processor and the disk: it runs only when the
+        # tests leave a core (or the disk) free.
+        chrt --idle -p 0 "$BASHPID" >/dev/null
+        ionice -c 3 -p "$BASHPID" 2>/dev/null || true
         start=$SECONDS
         build_web_libs
         while [ ! -e build-logs/resources-ready ]; do

@@ -41,6 +41,6 @@ std::string graphicsFailureText(const std::string& languageCode) {
 
 void showGraphicsFailure() {
     const int id = chosenLanguageID();
-    const std::string code = isValidLanguageID(id) ? std::string(kLanguageCodes[static_cast<size_t>(id)]) : "en";
+    const std::string code = isValidLanguageID(id) ? std::string(languageCodes()[static_cast<size_t>(id)]) : "en";
     bridge::showMessage("Dazzle Duo", graphicsFailureText(code));
 }

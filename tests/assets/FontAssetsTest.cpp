@@ -122,14 +122,14 @@ TEST_F(FontAssets, LanguageTablesHoldAllLanguagesInOrder) {
     ASSERT_TRUE(names.isDict());
     auto name = strings(names["Name"]);
     auto code = strings(names["LanguageCode"]);
-    ASSERT_EQ(name.size(), size_t(kLanguageCount));
-    ASSERT_EQ(code.size(), size_t(kLanguageCount));
+    ASSERT_EQ(name.size(), size_t(languageCount()));
+    ASSERT_EQ(code.size(), size_t(languageCount()));
     // The row's code is the one a parent reads: the game's code in capitals,
     // the country for the four English rows; so the list is in index order.
     const std::map<std::string_view, std::string> countries = {{"ad", "US"}, {"em", "AU"}, {"en", "GB"}, {"px", "EN"}};
     std::map<std::string, int> shown;
-    for (int i = 0; i < kLanguageCount; ++i) {
-        const std::string_view game = kLanguageCodes[i];
+    for (int i = 0; i < languageCount(); ++i) {
+        const std::string_view game = languageCodes()[static_cast<size_t>(i)];
         std::string expected;
         if (auto it = countries.find(game); it != countries.end()) {
             expected = it->second;
@@ -142,9 +142,9 @@ TEST_F(FontAssets, LanguageTablesHoldAllLanguagesInOrder) {
     }
     // Every row of the popup has a name of its own.
     std::map<std::string, int> rows;
-    for (int i = 0; i < kLanguageCount; ++i)
+    for (int i = 0; i < languageCount(); ++i)
         EXPECT_TRUE(rows.emplace(name[i], i).second)
-            << kLanguageCodes[i] << " and " << kLanguageCodes[rows[name[i]]] << " are both \"" << name[i] << "\"";
+            << languageCodes()[static_cast<size_t>(i)] << " and " << languageCodes()[rows[name[i]]] << " are both \"" << name[i] << "\"";
     // Names in their own scripts, a few spot checks across the scripts.
     EXPECT_EQ(name[13], "English (UK)");
     EXPECT_EQ(name[10], "Deutsch");
@@ -155,8 +155,8 @@ TEST_F(FontAssets, LanguageTablesHoldAllLanguagesInOrder) {
     eng::PlistValue texts = eng::loadPlistFile(resource("MultiLanguage.plist"));
     ASSERT_TRUE(texts.isDict());
     auto titles = strings(texts["Dazzle Duo"]);
-    ASSERT_EQ(titles.size(), size_t(kLanguageCount));
-    for (int i = 0; i < kLanguageCount; ++i) EXPECT_FALSE(titles[i].empty()) << "index " << i;
+    ASSERT_EQ(titles.size(), size_t(languageCount()));
+    for (int i = 0; i < languageCount(); ++i) EXPECT_FALSE(titles[i].empty()) << "index " << i;
     EXPECT_EQ(titles[kEnglishLanguageID], "Dazzle Duo");
 }
 
@@ -178,7 +178,7 @@ TEST_F(FontAssets, EveryNameCodeAndTitleRenders) {
     for (const auto& s : strings(names["Name"])) cases.emplace_back("Arial.ttf", s);
     for (const auto& s : strings(names["LanguageCode"])) cases.emplace_back("Arial Bold.ttf", s);
     for (const auto& s : strings(texts["Dazzle Duo"])) cases.emplace_back("GROBOLD.ttf", s);
-    ASSERT_EQ(cases.size(), 3u * kLanguageCount);
+    ASSERT_EQ(cases.size(), 3u * languageCount());
     for (const auto& [file, text] : cases) {
         SCOPED_TRACE(file + ": " + text);
         std::string used = fontFor(file, text);
@@ -312,7 +312,7 @@ TEST_F(FontAssets, SubsetFontsShapeLikeTheirSources) {
             EXPECT_NEAR(sw, ow * scale, 2 + 0.01 * ow) << used << " at " << scale << ": \"" << text << "\"";
         ++compared;
     }
-    EXPECT_EQ(compared, 2 * kLanguageCount);
+    EXPECT_EQ(compared, 2 * languageCount());
 }
 
 }  // namespace
@@ -324,7 +324,7 @@ TEST_F(FontAssets, TitleLabelsWrapOnlyBetweenWords) {
     eng::platform().resourcesDir = resourcesDir();
     eng::PlistValue texts = eng::loadPlistFile(resource("MultiLanguage.plist"));
     std::vector<std::string> titles = strings(texts["Dazzle Duo"]);
-    ASSERT_EQ(titles.size(), static_cast<size_t>(kLanguageCount));
+    ASSERT_EQ(titles.size(), static_cast<size_t>(languageCount()));
     for (size_t i = 0; i < titles.size(); ++i) {
         if (titlePictureFor(static_cast<int>(i))) continue;
         SCOPED_TRACE(titles[i]);
@@ -377,12 +377,12 @@ TEST_F(FontAssets, EveryTitleStandsOnTheStage) {
     eng::platform().resourcesDir = resourcesDir();
     eng::PlistValue texts = eng::loadPlistFile(resource("MultiLanguage.plist"));
     std::vector<std::string> titles = strings(texts["Dazzle Duo"]);
-    ASSERT_EQ(titles.size(), static_cast<size_t>(kLanguageCount));
+    ASSERT_EQ(titles.size(), static_cast<size_t>(languageCount()));
     const eng::Rect buttons[] = {pulsedBox("play.png", {280, 280}), pulsedBox("vocal-on2.png", {750, 700}),
                                  pulsedBox("mulity.png", {850, 700})};
     for (const eng::Rect& b : buttons) ASSERT_GT(b.size.width, 0);
-    for (int i = 0; i < kLanguageCount; ++i) {
-        SCOPED_TRACE(std::string(kLanguageCodes[i]) + ": " + titles[i]);
+    for (int i = 0; i < languageCount(); ++i) {
+        SCOPED_TRACE(std::string(languageCodes()[static_cast<size_t>(i)]) + ": " + titles[i]);
         eng::Node* title = createTitle(i, titles[i]);
         const bool picture = titlePictureFor(i) != nullptr;
         eng::Texture* texture = picture ? static_cast<eng::Sprite*>(title)->getTexture()

@@ -288,12 +288,14 @@ TEST_F(DressUpTest, EachLandingSparklesWhereItsPiecesArrive) {
         return at;
     };
     ph3_dressup* d = open();
-    ASSERT_NE(ph3_partical[1], nullptr);
-    ASSERT_NE(ph3_partical[2], nullptr);
+    ParticleSetup* layer1 = d->sparkleLayer(1);
+    ParticleSetup* layer2 = d->sparkleLayer(2);
+    ASSERT_NE(layer1, nullptr);
+    ASSERT_NE(layer2, nullptr);
     for (const Case& c : cases) {
-        const size_t before1 = bursts(ph3_partical[1]).size(), before2 = bursts(ph3_partical[2]).size();
+        const size_t before1 = bursts(layer1).size(), before2 = bursts(layer2).size();
         tapItem(d, c.item);
-        const std::vector<eng::Vec2> all1 = bursts(ph3_partical[1]), all2 = bursts(ph3_partical[2]);
+        const std::vector<eng::Vec2> all1 = bursts(layer1), all2 = bursts(layer2);
         EXPECT_EQ(std::vector<eng::Vec2>(all1.begin() + static_cast<long>(before1), all1.end()), c.layer1) << c.item;
         EXPECT_EQ(std::vector<eng::Vec2>(all2.begin() + static_cast<long>(before2), all2.end()), c.layer2) << c.item;
     }
@@ -472,7 +474,7 @@ TEST_F(DressUpTest, ShareHidesTheControlsOfItsRowAndPutsBackExactlyWhatItChanged
         EXPECT_EQ(d->rightWardrobe()->getPosition(), right);
         EXPECT_EQ(d->previousMenu()->getPosition(), previous);
     }
-    EXPECT_EQ(is_done, 3);
+    EXPECT_TRUE(d->settingPanel()->isDone());
     // A later visit is not finished, whatever an earlier one was: its
     // wardrobes leave the picture.
     d = open();
@@ -484,8 +486,8 @@ TEST_F(DressUpTest, ShareHidesTheControlsOfItsRowAndPutsBackExactlyWhatItChanged
 
 TEST_F(DressUpTest, ThePanelKeepsOnlyMenuAndShareOnceDoneAndTheMenuLeads) {
     ph3_dressup* d = open();
-    ASSERT_NE(ph3_setting, nullptr);
-    SettingPanal* panel = ph3_setting;
+    SettingPanal* panel = d->settingPanel();
+    ASSERT_NE(panel, nullptr);
     tapNode(panel->settingButton());
     run(1.2);
     // The panel's row pushes the previous button aside, and closing brings it back.
@@ -508,12 +510,8 @@ TEST_F(DressUpTest, ThePanelKeepsOnlyMenuAndShareOnceDoneAndTheMenuLeads) {
     const eng::Rect previous = d->previousMenu()->getChildren().front()->worldBoundingBox();
     EXPECT_LT(menu.maxX(), share.maxX());
     EXPECT_LT(share.midX(), previous.midX());
-    // The menu button leads back to the activity selection, and the scene's
-    // globals go with it.
+    // The menu button leads back to the activity selection.
     tapNode(panel->menuButton());
     run(3.0);
     EXPECT_EQ(runningName(), "level_screen");
-    EXPECT_EQ(ph3_setting, nullptr);
-    EXPECT_EQ(ph3_partical[1], nullptr);
-    EXPECT_EQ(ph3_partical[2], nullptr);
 }

@@ -358,18 +358,40 @@ TEST(EyeGlanceTest, EyesMoveByTheScaledOffsetAndComeBackToRest) {
     EXPECT_EQ(right->getPosition(), Vec2(140, 205));
 }
 
-TEST(ComplimentGateTest, LetsOneLineThroughUntilItOpensAgain) {
+using ComplimentGateTest = ComponentTest;
+
+TEST_F(ComplimentGateTest, LetsOneLineThroughAndOpensItselfAGapLater) {
     ComplimentGate gate;
+    gate.attach(stage_);
+    EXPECT_EQ(ComplimentGate::kGap, 1.5f);
     EXPECT_TRUE(gate.isOpen());
     EXPECT_TRUE(gate.pass());
+    EXPECT_FALSE(gate.pass()) << "a second line at once stays silent";
+    run(1.4);
     EXPECT_FALSE(gate.isOpen());
-    EXPECT_FALSE(gate.pass());
-    gate.open();
+    run(0.2);
+    EXPECT_TRUE(gate.isOpen());
+
+    // A hold restarts the gap: a closing voice late in a gap keeps the next
+    // compliment a whole gap off it, not only until the earlier line's end.
     EXPECT_TRUE(gate.pass());
+    run(1.0);
+    gate.hold();
+    run(1.0);
+    EXPECT_FALSE(gate.isOpen()) << "the earlier line's reopening was dropped";
+    run(0.6);
+    EXPECT_TRUE(gate.isOpen());
+
+    // Opened at once (a new visit), the countdown left behind opens nothing later.
+    EXPECT_TRUE(gate.pass());
+    run(1.0);
     gate.open();
-    gate.close();
-    EXPECT_FALSE(gate.pass());
-    EXPECT_EQ(ComplimentGate::kGap, 1.5f);
+    EXPECT_TRUE(gate.isOpen());
+    EXPECT_TRUE(gate.pass());
+    run(0.6);
+    EXPECT_FALSE(gate.isOpen()) << "the first line's reopening was dropped";
+    run(1.0);
+    EXPECT_TRUE(gate.isOpen());
 }
 
 // ---------------------------------------------------------------- flights

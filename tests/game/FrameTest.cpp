@@ -298,9 +298,9 @@ TEST_F(ActivitySceneTest, LeavingStopsWhatTheSceneHadPendingAndLetsTheWayOutPlay
             m->Mth_next();
             pressed = m->nextButton();
         } else {
-            ASSERT_NE(ph2_settingPanel, nullptr);
-            ph2_settingPanel->Menu();
-            pressed = ph2_settingPanel->menuButton();
+            ASSERT_NE(m->settingPanel(), nullptr);
+            m->settingPanel()->Menu();
+            pressed = m->settingPanel()->menuButton();
         }
         EXPECT_TRUE(m->isLeaving()) << c.way;
         EXPECT_FALSE(m->isKeypadEnabled()) << c.way;

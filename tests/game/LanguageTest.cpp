@@ -11,11 +11,14 @@
 
 using gametest::GameTest;
 
-TEST(LanguageIndex, HoldsTheFiftyFiveCodesInOrder) {
-    ASSERT_EQ(kLanguageCodes.size(), 55u);
-    EXPECT_EQ(kLanguageCodes.front(), "ad");
-    EXPECT_EQ(kLanguageCodes.back(), "zh");
-    for (size_t i = 1; i < kLanguageCodes.size(); ++i) EXPECT_LT(kLanguageCodes[i - 1], kLanguageCodes[i]) << i;
+TEST(LanguageIndex, HoldsTheFiftyFiveCodesOfTheLanguageListInOrder) {
+    const std::vector<std::string_view>& codes = languageCodes();
+    ASSERT_EQ(codes.size(), 55u);
+    EXPECT_EQ(codes.front(), "ad");
+    EXPECT_EQ(codes.back(), "zh");
+    EXPECT_EQ(codes[kEnglishLanguageID], "en");
+    for (std::string_view c : codes) EXPECT_EQ(c.size(), 2u) << c;
+    for (size_t i = 1; i < codes.size(); ++i) EXPECT_LT(codes[i - 1], codes[i]) << i;
 }
 
 TEST(LanguageIndex, MapsCodesToTheirIndex) {

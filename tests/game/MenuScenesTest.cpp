@@ -4,6 +4,7 @@
 
 #include "GameTestUtil.h"
 #include "app/Globals.h"
+#include "app/SoundSwitches.h"
 #include "common/LanguageSelection.h"
 #include "common/TransitionRoundFade.h"
 #include "engine/platform/Sound.h"
@@ -254,6 +255,45 @@ TEST_F(MainScreenTest, SwitchesFollowTheirVariablesAcrossScreens) {
     EXPECT_EQ(music, 1);
     EXPECT_EQ(eng::audio().musicVolume(), 1.0f);
     EXPECT_EQ(m->musicSwitch()->getFileName(), "sound-on2.png");
+}
+
+// The switches' one rule: on is volume 1, off volume 0; bringing the sound
+// back (new music, the return from the background) leaves a switched-off
+// sound silent, and each switch drives only its own volume.
+TEST_F(GameTest, SoundSwitchesDriveOnlyTheirOwnVolume) {
+    struct Case {
+        SoundSwitch which;
+        int& value;
+        float (eng::Audio::*volume)() const;
+        float (eng::Audio::*other)() const;
+    } cases[] = {
+        {SoundSwitch::Music, music, &eng::Audio::musicVolume, &eng::Audio::effectsVolume},
+        {SoundSwitch::Effects, effects, &eng::Audio::effectsVolume, &eng::Audio::musicVolume},
+    };
+    eng::Audio& a = eng::audio();
+    for (const Case& c : cases) {
+        music = effects = 1;
+        a.setMusicVolume(1.0f);
+        a.setEffectsVolume(1.0f);
+        EXPECT_FALSE(flipSoundSwitch(c.which));
+        EXPECT_EQ(c.value, 0);
+        EXPECT_FALSE(soundSwitchOn(c.which));
+        EXPECT_EQ((a.*c.volume)(), 0.0f);
+        EXPECT_EQ((a.*c.other)(), 1.0f);
+        restoreSoundIfOn(c.which);
+        EXPECT_EQ((a.*c.volume)(), 0.0f) << "a switched-off sound stays silent";
+        EXPECT_TRUE(flipSoundSwitch(c.which));
+        EXPECT_EQ(c.value, 1);
+        EXPECT_EQ((a.*c.volume)(), 1.0f);
+        a.setMusicVolume(0.0f);
+        a.setEffectsVolume(0.0f);  // as in the background
+        restoreSoundIfOn(c.which);
+        EXPECT_EQ((a.*c.volume)(), 1.0f);
+        EXPECT_EQ((a.*c.other)(), 0.0f);
+        c.value = 0;
+        applySoundSwitch(c.which);
+        EXPECT_EQ((a.*c.volume)(), 0.0f);
+    }
 }
 
 TEST_F(MainScreenTest, PlayLeadsToTheActivitySelectionThroughTheRoundFade) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "GameTestUtil.h"
+#include "app/ActivityChain.h"
+#include "app/GoogleAnalytics.h"
 #include "app/SceneRouter.h"
 #include "engine/scene/Scene.h"
 
@@ -44,4 +46,46 @@ TEST_F(SceneRouterTest, AnUnregisteredIdGivesNoSceneAndOneLogLine) {
     EXPECT_EQ(count({"\"log\"", "no scene registered for Spa"}), 1u);
     registerGameScenes();
     EXPECT_NE(makeScene(SceneId::Spa), nullptr);
+}
+
+// The activity chain holds together: its levels run without a gap from the
+// first to the last, each scene has one row, every arrow leads to an activity
+// (or the character selection before the salon's chairs) one level on or
+// back, and coming back by the other arrow leads to the level just left.
+TEST(ActivityChain, ArrowsLeadOneLevelOnOrBackAndAreEachOthersWayBack) {
+    int expectedLevel = firstLevel();
+    for (const ActivityScene& a : kActivityChain) {
+        SCOPED_TRACE(sceneIdName(a.scene));
+        EXPECT_TRUE(a.level == expectedLevel || a.level == expectedLevel + 1);
+        expectedLevel = a.level;
+        EXPECT_EQ(activityScene(a.scene), &a) << "one row a scene";
+        EXPECT_EQ(levelEntry(a.level), a.entry) << "the chairs of a level share what the selection opens";
+        // Where an arrow leads, as an activity level (the character selection counts as the salon's).
+        auto levelOf = [](SceneId s) {
+            if (const ActivityScene* row = activityScene(s)) return row->level;
+            for (const ActivityScene& b : kActivityChain)
+                if (b.entry == s) return b.level;
+            return -1;
+        };
+        if (a.next) {
+            EXPECT_EQ(levelOf(*a.next), a.level + 1);
+            const ActivityScene* there = activityScene(*a.next);
+            ASSERT_NE(there, nullptr);
+            ASSERT_TRUE(there->previous.has_value());
+            EXPECT_EQ(*there->previous, a.entry) << "the way back";
+        } else {
+            EXPECT_EQ(a.level, lastLevel()) << "only the last activity has no next";
+        }
+        if (a.previous) {
+            EXPECT_EQ(levelOf(*a.previous), a.level - 1);
+        } else {
+            EXPECT_EQ(a.level, firstLevel()) << "only the first activity has no previous";
+        }
+        EXPECT_STREQ(a.selectionPicture, selectionPicture(a.level)) << "one strip picture a level";
+        EXPECT_NE(a.screenName, nullptr);
+        EXPECT_EQ(analytics::screenName(a.scene), std::string(a.screenName));
+    }
+    EXPECT_EQ(expectedLevel, lastLevel());
+    EXPECT_FALSE(levelEntry(lastLevel() + 1).has_value());
+    EXPECT_FALSE(levelEntry(firstLevel() - 1).has_value());
 }

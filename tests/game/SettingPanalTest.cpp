@@ -34,7 +34,7 @@ namespace {
 class PanelTestScene : public SceneFrame<PanelTestScene, ActivityLayer> {
 public:
     bool init() override {
-        if (!initActivity({3, 0, "ph2_i_pad_bg.png", SceneId::MakeUp, &ph2_settingPanel, 10000})) return false;
+        if (!initActivity(SceneId::MakeUp)) return false;
         previous_ = Menu::create(MenuItemSprite::create(Sprite::create("btn_pre.png"), nullptr), nullptr);
         previous_->setPosition(SettingPanal::kPreviousMenuClosed);
         previous_->setScaleX(0.85f);
@@ -123,8 +123,8 @@ protected:
     SettingPanal* panel_ = nullptr;
 };
 
-TEST_F(SettingPanalTest, StartsClosedWithOnlyTheSettingsButtonAndTheGlobalSet) {
-    EXPECT_EQ(ph2_settingPanel, panel_);
+TEST_F(SettingPanalTest, StartsClosedWithOnlyTheSettingsButton) {
+    EXPECT_EQ(scene_->settingPanel(), panel_);
     EXPECT_EQ(panel_->getParent(), scene_);
     EXPECT_EQ(panel_->getLocalZOrder(), 10000);
     EXPECT_TRUE(issettingverticle);
@@ -217,11 +217,9 @@ TEST_F(SettingPanalTest, TheSwitchesChangeVolumesAndPicturesWithoutStoringAnythi
     EXPECT_EQ(audio().musicVolume(), 0.0f);
 }
 
-TEST_F(SettingPanalTest, TheMenuButtonLeadsToTheActivitySelectionAndClearsTheScenesGlobals) {
+TEST_F(SettingPanalTest, TheMenuButtonLeadsToTheActivitySelection) {
     open();
-    // The share sets obj3 to the scene; it must not outlive it either.
     press(panel_->shareButton());
-    EXPECT_EQ(obj3, scene_);
     run(0.8);
     takeHostCalls();
     forget();
@@ -245,14 +243,11 @@ TEST_F(SettingPanalTest, TheMenuButtonLeadsToTheActivitySelectionAndClearsTheSce
     run(0.5);
     EXPECT_FALSE(inTransition());
     EXPECT_EQ(runningName(), "level_screen");
-    frame();
-    EXPECT_EQ(ph2_settingPanel, nullptr);
-    EXPECT_EQ(obj3, nullptr);
 }
 
 TEST_F(SettingPanalTest, TheFinishingLayoutKeepsOnlyMenuAndShare) {
     panel_->isdoneview();
-    EXPECT_EQ(is_done, 3);
+    EXPECT_TRUE(panel_->isDone());
     for (MenuItemSprite* b : {panel_->settingButton(), panel_->soundButton(), panel_->voiceButton()})
         EXPECT_FALSE(b->isVisible());
     EXPECT_EQ(panel_->menuButtonMenu()->getPosition(), Vec2(80, 710));

@@ -324,7 +324,6 @@ TEST_F(MakeUpTest, ThePanelMovesThePreviousButtonOutOfItsRowAndBack) {
     Ph2_MakeUpView* m = visit();
     SettingPanal* panel = m->settingPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(ph2_settingPanel, panel);
     panel->Setting();
     run(1.1);
     EXPECT_EQ(m->previousMenu()->getPosition(), SettingPanal::kPreviousMenuOpen);
@@ -343,8 +342,5 @@ TEST_F(MakeUpTest, NextLeadsToTheDressUpAndPreviousToTheSpa) {
         EXPECT_EQ(count({"\"ev\":\"scene\"", target}), 1u);
         run(2.0);
         EXPECT_EQ(runningName(), target);
-        for (void* global : {static_cast<void*>(ph2_part1), static_cast<void*>(ph2_part2),
-                             static_cast<void*>(ph2_part_full), static_cast<void*>(ph2_settingPanel)})
-            EXPECT_EQ(global, nullptr) << "the globals forget a scene that has gone";
     }
 }

@@ -539,8 +539,7 @@ namespace {
 
 TEST_F(SalonTest, ShareHidesTheShelfPageOnViewAndPutsBackExactlyThat) {
     SalonLayer* s = open();
-    ASSERT_NE(ph4_setting1, nullptr);
-    EXPECT_EQ(s->settingPanel(), ph4_setting1);
+    ASSERT_NE(s->settingPanel(), nullptr);
     struct Case {
         int page;
         std::vector<int> tools;
@@ -573,10 +572,6 @@ TEST_F(SalonTest, ShareHidesTheShelfPageOnViewAndPutsBackExactlyThat) {
             for (int n = 7; n <= 12; ++n) EXPECT_TRUE(s->bottle(n)->isVisible() && s->overlay(n)->isVisible());
         }
     }
-    // The panel's global goes with the scene.
-    eng::Director::instance().reset();
-    eng::ReleasePool::instance().drain();
-    EXPECT_EQ(ph4_setting1, nullptr);
 }
 
 }  // namespace

@@ -30,6 +30,24 @@ public:
     static int hiddenMarkers(ph1_SpaView* s) { return s->hiddenMarkers_; }
     static int wipedDrops(ph1_SpaView* s) { return s->wipedDrops_; }
     static int rinseCount(ph1_SpaView* s) { return s->rinseCount_; }
+    static void setRinseCount(ph1_SpaView* s, int n) { s->rinseCount_ = n; }
+    // The treatment as the step table lays it out: the items in the order
+    // their offers follow one another, each shower counted as a rinse.
+    static std::vector<int> treatmentOrder() {
+        std::vector<int> items;
+        int step = ph1_SpaView::steps().front().offer, rinses = 0;
+        while (step != ph1_SpaView::kLastStep && items.size() < 40) {
+            const ph1_SpaView::Step* row = nullptr;
+            for (const ph1_SpaView::Step& s : ph1_SpaView::steps())
+                if (s.offer == step) row = &s;
+            if (!row) return {};  // a successor that offers nothing
+            items.push_back(row->item);
+            if (row->item == kShowerItem) ++rinses;
+            const int visit = rinses < 1 ? 0 : rinses > 3 ? 2 : rinses - 1;
+            step = row->next[static_cast<size_t>(visit)];
+        }
+        return items;
+    }
     static bool motherRinsed(ph1_SpaView* s) { return s->motherRinsed_; }
     static bool babyRinsed(ph1_SpaView* s) { return s->babyRinsed_; }
     static eng::Sprite* marker(ph1_SpaView* s, int i) { return s->markers_[static_cast<size_t>(i)]; }
@@ -37,6 +55,9 @@ public:
     static eng::Sprite* pimple(ph1_SpaView* s, int i) { return s->pimples_[static_cast<size_t>(i)]; }
     static eng::Sprite* item(ph1_SpaView* s, int n) { return s->item(n); }
     static eng::Node* prevMenu(ph1_SpaView* s) { return s->prevMenu_; }
+    static std::vector<eng::Node*> celebrations(ph1_SpaView* s) {
+        return {s->babyParticles_, s->motherParticles_, s->phaseParticles_};
+    }
     static eng::Node* nextMenu(ph1_SpaView* s) { return s->nextMenu_; }
     static std::vector<eng::Node*> captureControls(ph1_SpaView* s) {
         return {s->leftShelf_, s->rightShelf_, s->nextMenu_, s->prevMenu_, s->hint_};
@@ -112,6 +133,16 @@ int snapshotAlpha(eng::RenderTexture* rt, int x, int y) {
     if (px.empty()) return -1;
     const size_t row = static_cast<size_t>(rt->pixelsHigh() - 1 - y);
     return px[(row * static_cast<size_t>(rt->pixelsWide()) + static_cast<size_t>(x)) * 4 + 3];
+}
+
+TEST(SpaSteps, TheTableLeadsThroughTheWholeTreatmentToTheEnd) {
+    // Every successor is an offer of the table or the end, and following
+    // them gives the treatment: masks, each rinsed and dried, the close-up
+    // between the second towel and the blue mask, the eye masks before the
+    // last shower.
+    const std::vector<int> expected = {kPurpleItem, kShowerItem,  kTowelItem,   kPinkItem,   kShowerItem,  kTowelItem,
+                                       kCleanerItem, kTweezerItem, kBlueItem,  kEyeMaskItem, kShowerItem, kTowelItem};
+    EXPECT_EQ(A::treatmentOrder(), expected);
 }
 
 TEST_F(SpaTest, NeitherFaceAloneCompletesAMask) {
@@ -279,6 +310,7 @@ TEST_F(SpaTest, TheTowelNeedsFortyDropsAndCompletesWithTheNextMove) {
 }
 
 TEST_F(SpaTest, PimplesAndHairsCompleteAtTheNextMove) {
+    A::setRinseCount(spa_, 2);  // the zoom in follows the second towel
     spa_->ZoomIn_Char_Meth();
     EXPECT_EQ(spa_->step(), 9);
     run(1.1);
@@ -369,8 +401,8 @@ TEST_F(SpaTest, TheSharePictureLeavesOutTheShelvesArrowsAndHintAndPutsBackOnlyTh
 
 TEST_F(SpaDrawTest, ThePanelsShareButtonSavesThePictureAndTheSpaLooksAsBefore) {
     std::vector<eng::Node*> controls = A::captureControls(spa_);
-    ASSERT_NE(ph1_settingPanel, nullptr);
-    ph1_settingPanel->Share();
+    ASSERT_NE(spa_->settingPanel(), nullptr);
+    spa_->settingPanel()->Share();
     EXPECT_EQ(count({"Image Captured Successfully"}), 1u);
     EXPECT_TRUE(std::filesystem::exists(data_.file("Image_Save.png")));
     for (eng::Node* n : controls) EXPECT_TRUE(n->isVisible());
@@ -395,26 +427,18 @@ TEST_F(SpaTest, TheArrowsLeaveInTheMiddleOfATreatment) {
 }
 
 TEST_F(SpaTest, TheSettingsPanelDrawsOverTheCelebrations) {
-    ASSERT_NE(ph1_settingPanel, nullptr);
+    SettingPanal* panel = spa_->settingPanel();
+    ASSERT_NE(panel, nullptr);
     spa_->sortAllChildren();
     const std::vector<eng::Node*>& drawn = spa_->getChildren();
     auto place = [&](eng::Node* n) { return std::find(drawn.begin(), drawn.end(), n) - drawn.begin(); };
-    for (eng::Node* burst : {static_cast<eng::Node*>(ph1_part1), static_cast<eng::Node*>(ph1_part2),
-                             static_cast<eng::Node*>(ph1_part_compl)}) {
+    const std::vector<eng::Node*> bursts = A::celebrations(spa_);
+    ASSERT_EQ(bursts.size(), 3u);
+    for (eng::Node* burst : bursts) {
         ASSERT_NE(burst, nullptr);
-        EXPECT_EQ(burst->getLocalZOrder(), ph1_settingPanel->getLocalZOrder());
-        EXPECT_LT(place(burst), place(ph1_settingPanel));
+        EXPECT_EQ(burst->getLocalZOrder(), panel->getLocalZOrder());
+        EXPECT_LT(place(burst), place(panel));
     }
-}
-
-TEST_F(SpaTest, TheComponentPointersAreClearedWithTheScene) {
-    EXPECT_NE(ph1_part1, nullptr);
-    EXPECT_NE(ph1_hint_pimples[1], nullptr);
-    eng::Director::instance().reset();
-    eng::ReleasePool::instance().drain();
-    EXPECT_EQ(ph1_part1, nullptr);
-    EXPECT_EQ(ph1_part_compl, nullptr);
-    EXPECT_EQ(ph1_hint_pimples[6], nullptr);
 }
 
 }  // namespace

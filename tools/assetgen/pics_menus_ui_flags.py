@@ -12,14 +12,10 @@ import math
 
 import cairo
 
+import fonts_lang_tables
 import pics_menus_ui_draw as D
 
-LANGUAGE_CODES = [
-    "ad", "af", "ar", "be", "bg", "bn", "bs", "ca", "cs", "da", "de", "el", "em", "en", "eo",
-    "es", "et", "fa", "fi", "fr", "he", "hi", "hr", "hu", "id", "it", "ja", "ka", "kn", "ko",
-    "lt", "lv", "mk", "mr", "nl", "no", "pa", "pl", "pt", "px", "ro", "ru", "sk", "sl", "sq",
-    "sr", "sv", "ta", "te", "th", "tr", "uk", "ur", "vi", "zh",
-]
+LANGUAGE_CODES = fonts_lang_tables.CODES  # the game's list, app/Languages.csv
 
 W, H = 120, 80          # 3:2; shown at 0.7 in the language cells (84 x 56)
 R = 9                   # corner radius

@@ -7,7 +7,7 @@ says whether their traces and screenshots are the same, byte for byte.
 Each walk runs headless in a folder of its own per build (fresh data folder,
 seed 1, English, no analytics), then the trace files and every picture the
 walk wrote are compared (the wall-clock time in the names of saved pictures
-left out). With --monkey N each walk is also played again
+left out, and node addresses in log lines). With --monkey N each walk is also played again
 followed by N random gestures. Exit status 1 when anything differs.
 """
 import argparse
@@ -23,7 +23,11 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 # A saved picture is named after the wall-clock time it was saved at: the
 # one thing of a trace that a run on another day (or a faster one) changes.
-WALL_CLOCK = re.compile(rb"\d{4}-\d\d-\d\d \d\d-\d\d-\d\d")
+# A second picture saved within the same second gets " (2)" after the time.
+WALL_CLOCK = re.compile(rb"\d{4}-\d\d-\d\d \d\d-\d\d-\d\d( \(\d+\))?")
+# Log lines that name a node by its address ("click node 7 0x55d0..."): where
+# the system loads the program changes from run to run.
+ADDRESS = re.compile(rb"0x[0-9a-f]+")
 
 
 def walks():
@@ -49,7 +53,7 @@ def play(exe, script, folder, resources, monkey):
         if f.is_file() and (rel.name == "trace.jsonl" or f.suffix == ".png") and rel.parts[0] != "data":
             data = f.read_bytes()
             if f.suffix != ".png":
-                data = WALL_CLOCK.sub(b"YYYY-MM-DD hh-mm-ss", data)
+                data = ADDRESS.sub(b"0x...", WALL_CLOCK.sub(b"YYYY-MM-DD hh-mm-ss", data))
             files[str(rel)] = hashlib.sha256(data).hexdigest()
     return r.returncode, files
 

@@ -18,17 +18,33 @@ endif()
 install(DIRECTORY ${_dz_res_install}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/dazzle-duo/Resources)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/dazzle-duo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+# The icon is made from the pictures the build generates, or, when it
+# generates none (DAZZLE_GENERATE_RESOURCES=OFF), from the folder it is given
+# (DAZZLE_RESOURCES_DIR, else build/Resources as provided): a folder without
+# them leaves the icon out, with one line, and the build goes on.
 set(_dz_icon ${CMAKE_BINARY_DIR}/dazzle-duo.png)
 if(DZ_ASSETGEN_PYTHON)
+  set(_dz_icon_pictures ${_dz_res_install}/main_screen_bg.png ${_dz_res_install}/title.png)
+  set(_dz_icon_depends "")
+  if(DAZZLE_GENERATE_RESOURCES)
+    set(_dz_icon_args ${DAZZLE_RESOURCES_OUT})
+  else()
+    set(_dz_icon_args --if-present ${_dz_res_install})
+    foreach(_p ${_dz_icon_pictures})
+      if(EXISTS ${_p})
+        list(APPEND _dz_icon_depends ${_p})
+      endif()
+    endforeach()
+  endif()
   add_custom_command(OUTPUT ${_dz_icon}
-    COMMAND ${DZ_ASSETGEN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_icon.py ${DAZZLE_RESOURCES_OUT} ${_dz_icon}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_icon.py
+    COMMAND ${DZ_ASSETGEN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_icon.py ${_dz_icon_args} ${_dz_icon}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_icon.py ${_dz_icon_depends}
     COMMENT "Making the desktop icon")
   add_custom_target(desktop_icon ALL DEPENDS ${_dz_icon})
   if(TARGET resources)
     add_dependencies(desktop_icon resources)
   endif()
-  install(FILES ${_dz_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+  install(FILES ${_dz_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps OPTIONAL)
 endif()
 
 # cpack -G DEB: the libraries the program links come from dpkg-shlibdeps; the

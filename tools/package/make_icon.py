@@ -2,8 +2,12 @@
 """The desktop icon: the game's title picture on a rounded tile cut from the
 main screen's background, 256 x 256, made from the generated resources.
 
-    make_icon.py <Resources folder> <out.png>
+    make_icon.py [--if-present] <Resources folder> <out.png>
+
+With --if-present (a build that does not generate its resources), a folder
+without the two pictures leaves the icon out with one line, and no error.
 """
+import os
 import sys
 
 from PIL import Image, ImageDraw
@@ -13,8 +17,19 @@ RADIUS = 48   # corner of the tile, as desktop icon themes round theirs
 MARGIN = 12   # room between the title and the tile's edge
 
 
+PICTURES = ("main_screen_bg.png", "title.png")
+
+
 def main():
-    res, out = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    if_present = args[:1] == ["--if-present"]
+    if if_present:
+        args = args[1:]
+    res, out = args[0], args[1]
+    missing = [p for p in PICTURES if not os.path.isfile(os.path.join(res, p))]
+    if missing and if_present:
+        print(f"make_icon.py: no {missing[0]} in {res}: the desktop icon is left out")
+        return
     bg = Image.open(f"{res}/main_screen_bg.png").convert("RGBA")
     title = Image.open(f"{res}/title.png").convert("RGBA")
 

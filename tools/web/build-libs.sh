@@ -19,6 +19,10 @@ work=$(cd "$work" && pwd)
 
 # Debian's emscripten: its optimiser needs acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
+# zlib's own configure script takes -O2. The CMake builds compile with their
+# Release flags (-O3) and give no level in the common flags, which the
+# configure checks use too: each check links a program, and an optimised
+# link runs emscripten's optimiser.
 opt="-O2"
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -73,7 +77,7 @@ cmake_lib() {  # name source-dir cmake-args...
     rm -rf "$b"; mkdir -p "$work/build"
     emcmake cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-        -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$opt" -DCMAKE_CXX_FLAGS="$opt" "$@" >"$b.log" 2>&1 ||
+        -DBUILD_SHARED_LIBS=OFF "$@" >"$b.log" 2>&1 ||
         { tail -30 "$b.log"; return 1; }
     cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 || { tail -30 "$b.log"; return 1; }
     cmake --install "$b" >>"$b.log" 2>&1 || { tail -30 "$b.log"; return 1; }
@@ -131,6 +135,7 @@ ensure_deb_src
 # rebuilt when its version or any library before it changed.
 libs=(zlib:zlib libpng1.6:libpng freetype:freetype harfbuzz:harfbuzz libsdl2:sdl2
       libsdl2-image:sdl2_image libsdl2-mixer:sdl2_mixer libsdl2-ttf:sdl2_ttf pugixml:pugixml)
+declare -A dir_of stamp_of
 chain=""
 start=$SECONDS
 for entry in "${libs[@]}"; do
@@ -138,12 +143,31 @@ for entry in "${libs[@]}"; do
     step=${entry##*:}
     fetch_source "$pkg"
     chain="$chain $pkg=$src_ver"
-    stamp="$prefix/stamps/$step"
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$chain" ]; then
-        continue
-    fi
-    echo "== web library $step ($pkg $src_ver)"
-    "build_$step" "$src_dir"
-    echo "$chain" >"$stamp"
+    dir_of[$step]=$src_dir
+    stamp_of[$step]=$chain
 done
+
+build_one() {  # step
+    local step=$1 stamp="$prefix/stamps/$1"
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${stamp_of[$step]}" ]; then
+        return 0
+    fi
+    local this=${stamp_of[$step]##* }
+    echo "== web library $step (${this/=/ })"
+    "build_$step" "${dir_of[$step]}"
+    echo "${stamp_of[$step]}" >"$stamp"
+}
+build_in_turn() {  # steps...
+    local step
+    for step in "$@"; do build_one "$step"; done
+}
+
+# Two lines side by side: SDL's configure step alone runs some 300 checks,
+# each a compile and a link, on one core; the font and picture libraries
+# build meanwhile. The SDL add-ons need both lines.
+build_in_turn zlib libpng freetype harfbuzz &
+fonts=$!
+build_in_turn sdl2 pugixml
+wait "$fonts"
+build_in_turn sdl2_image sdl2_mixer sdl2_ttf
 echo "== web libraries ready in $prefix ($((SECONDS - start)) s)"
