@@ -26,12 +26,19 @@ constexpr int kSlicesAcross = 1;
 // How far (as a share of the lock's opacity) a faded piece's blend may stray
 // from the fade itself.
 constexpr float kFadeTolerance = 0.06f;
+// The same for an outline: it lies under its own lock, which hides all of it
+// but its rim, so its fade may follow the lock's more loosely.
+constexpr float kEdgeFadeTolerance = 0.2f;
 // A lock whose fade has come down below kGhostShow, by kGhostDrop or more
 // from where it showed most, fades out over its next piece.
 constexpr float kGhostShow = 0.5f;
 constexpr float kGhostDrop = 0.4f;
 // Points along a lock tested against the keep-outs (its root and tip included).
 constexpr int kCrossingSamples = 8;
+// The locks sheet: each picture's border of repeated edge pixels
+// (tools/assetgen/pics_salon_spa_hair.py: LOCKS_PAD).
+constexpr char kLocksSheet[] = "Hair_Locks.png";
+constexpr float kLocksPad = 2;
 
 uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
@@ -89,6 +96,19 @@ void HairPainter::prepare(HairModel& hair, const HairLook& look, const std::vect
     for (int state : {kStraightHair, kCurlHair, kSoftCurlHair})
         for (const char* file : {strandPicture(state), flutterPicture(state)})
             edges_.push_back({file, cache.addImage(edgeName(file))});
+    // The sheet is used only when it is laid out as the pictures are: one row
+    // of cells as wide as a strand picture plus the borders.
+    locks_ = cache.addImage(kLocksSheet);
+    eng::RefPtr<eng::Texture> first = cache.addImage(edges_.front().strand);
+    if (locks_ && first) {
+        cellW_ = static_cast<float>(first->pixelsWide()) + 2 * kLocksPad;
+        cellH_ = static_cast<float>(first->pixelsHigh()) + 2 * kLocksPad;
+        if (static_cast<float>(locks_->pixelsWide()) != cellW_ * static_cast<float>(2 * edges_.size()) ||
+            static_cast<float>(locks_->pixelsHigh()) != cellH_)
+            locks_ = nullptr;
+    } else {
+        locks_ = nullptr;
+    }
     mass_ = look.mass ? cache.addImage(look.mass) : nullptr;
     massEdge_ = look.mass ? cache.addImage(edgeName(look.mass)) : nullptr;
     fringe_ = look.fringe ? cache.addImage(look.fringe) : nullptr;
@@ -122,15 +142,39 @@ eng::Color3B HairPainter::massColour() const {
     return {channel(sum[0] / n * shade), channel(sum[1] / n * shade), channel(sum[2] / n * shade)};
 }
 
+HairPainter::Source HairPainter::sourceOf(const eng::Sprite* s, bool edge) const {
+    const eng::Rect& rect = s->getTextureRect();
+    Source from;
+    size_t i = 0;
+    while (i < edges_.size() && s->getFileName() != edges_[i].strand) ++i;
+    if (i < edges_.size() && usesLocksSheet()) {
+        from.tex = locks_.get();
+        const float x = cellW_ * static_cast<float>(edge ? edges_.size() + i : i) + kLocksPad, y = kLocksPad;
+        const float tw = static_cast<float>(locks_->pixelsWide()), th = static_cast<float>(locks_->pixelsHigh());
+        from.u0 = (x + rect.minX()) / tw;
+        from.u1 = (x + rect.maxX()) / tw;
+        from.vTop = (y + rect.minY()) / th;
+        from.vBottom = (y + rect.maxY()) / th;
+        return from;
+    }
+    from.tex = edge ? (i < edges_.size() ? edges_[i].edge.get() : nullptr) : s->getTexture();
+    if (!from.tex) return from;
+    const float tw = static_cast<float>(from.tex->pixelsWide()), th = static_cast<float>(from.tex->pixelsHigh());
+    from.u0 = rect.minX() / tw;
+    from.u1 = rect.maxX() / tw;
+    from.vTop = rect.minY() / th;
+    from.vBottom = rect.maxY() / th;
+    return from;
+}
+
 void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* s,
-                           eng::Texture* tex, eng::Color3B colour, bool front) const {
+                           const Source& from, eng::Color3B colour, bool front, bool edge) const {
+    eng::Texture* tex = from.tex;
     if (!tex || !s->isVisible()) return;
     const eng::Size size = s->getContentSize();
     if (size.width <= 0 || size.height <= 0) return;
     const eng::AffineTransform m = world * s->nodeToParentTransform();
-    const eng::Rect& rect = s->getTextureRect();
-    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
-    const float u0 = rect.minX() / tw, u1 = rect.maxX() / tw, vTop = rect.minY() / th, vBottom = rect.maxY() / th;
+    const float u0 = from.u0, u1 = from.u1, vTop = from.vTop, vBottom = from.vBottom;
     uint8_t c[4];
     eng::premultipliedColor(colour, s->getOpacity(), c);
 
@@ -195,7 +239,7 @@ void HairPainter::drawLock(eng::Renderer& r, const eng::AffineTransform& world, 
             for (int i = 0; i <= kSlicesAcross; ++i) {
                 const float f = static_cast<float>(k - a) / static_cast<float>(b - a);
                 const float line = grid[a][i].show + (grid[b][i].show - grid[a][i].show) * f;
-                if (std::fabs(grid[k][i].show - line) > kFadeTolerance) return false;
+                if (std::fabs(grid[k][i].show - line) > (edge ? kEdgeFadeTolerance : kFadeTolerance)) return false;
             }
         return true;
     };
@@ -249,11 +293,13 @@ void HairPainter::drawBackEdges(eng::Renderer& r, const eng::AffineTransform& wo
 void HairPainter::drawEdges(eng::Renderer& r, const eng::AffineTransform& world, const HairSet& set) const {
     // Picture by picture: the outlines all lie under the locks, so their
     // order does not show, and each picture's go out in one draw call.
+    // (From the sheet they all go out in one whatever their order; the
+    // order is kept so the picture is the same either way.)
     for (const Edge& e : edges_)
         for (size_t i = 0; i < set.count(); ++i) {
             const eng::Sprite* s = set.hair[i];
             if (s->getFileName() == e.strand)
-                drawLock(r, world, s, e.edge.get(), hairEdgeColour(strandColour(s)), set.front);
+                drawLock(r, world, s, sourceOf(s, true), hairEdgeColour(strandColour(s)), set.front, true);
         }
 }
 
@@ -285,7 +331,7 @@ void HairPainter::drawFringe(eng::Renderer& r, const eng::AffineTransform& world
 
 void HairPainter::drawStrand(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* s) const {
     auto it = parts_.find(s);
-    drawLock(r, world, s, s->getTexture(), strandColour(s), it != parts_.end() && it->second.front);
+    drawLock(r, world, s, sourceOf(s, false), strandColour(s), it != parts_.end() && it->second.front, false);
 }
 
 void HairPainter::drawBottle(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* b) const {

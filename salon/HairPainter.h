@@ -14,6 +14,10 @@
 //     grown by the line width) in a darker shade of its colour, then all of
 //     them in their colour on top, so only the outline of the whole shows and
 //     no lock carries a line of its own;
+//   - every lock and outline is drawn from one sheet of all the strand
+//     pictures and their outlines ("Hair_Locks.png"), so the whole head of
+//     hair goes out in a few draw calls (the strands' own pictures when the
+//     sheet is missing or laid out otherwise);
 //   - wet locks are drawn darker, and a colour close to the starting one is
 //     drawn a little further from it, so every bottle shows on the hair (and
 //     the bottles on the shelf show the colour they give in the same way).
@@ -83,15 +87,29 @@ public:
     void drawStrand(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* strand) const;
     void drawBottle(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* bottle) const;
 
+    // Whether the locks are drawn from the sheet; off draws them from their
+    // own pictures (the same pixels, more draw calls).
+    bool usesLocksSheet() const { return locks_ && useLocks_; }
+    void setUseLocksSheet(bool on) { useLocks_ = on; }
+
 private:
     struct Entry {
         Part part = Part::Other;
         bool front = false;
     };
+    // Where a lock's picture is drawn from: a texture and the picture's
+    // rectangle in it, in texture coordinates.
+    struct Source {
+        eng::Texture* tex = nullptr;
+        float u0 = 0, u1 = 0, vTop = 0, vBottom = 0;
+    };
+    // The strand's picture (its outline when `edge`), on the sheet when it is there.
+    Source sourceOf(const eng::Sprite* strand, bool edge) const;
     // Draws a strand picture with the strand's transform, in one colour
-    // (premultiplied by `opacity`), fading through the keep-outs when `front`.
-    void drawLock(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* strand, eng::Texture* tex,
-                  eng::Color3B colour, bool front) const;
+    // (premultiplied by `opacity`), fading through the keep-outs when `front`
+    // (in fewer pieces when it is an outline: `edge`).
+    void drawLock(eng::Renderer& r, const eng::AffineTransform& world, const eng::Sprite* strand, const Source& from,
+                  eng::Color3B colour, bool front, bool edge) const;
     void drawEdges(eng::Renderer& r, const eng::AffineTransform& world, const HairSet& set) const;
     eng::Color3B strandColour(const eng::Sprite* s) const;
     eng::Color3B massColour() const;
@@ -108,5 +126,10 @@ private:
         eng::RefPtr<eng::Texture> edge;
     };
     std::vector<Edge> edges_;
+    // The sheet: cell i holds edges_[i]'s strand picture, cell n + i its
+    // outline (n pictures), each cellW_ x cellH_ with a border of kLocksPad.
+    eng::RefPtr<eng::Texture> locks_;
+    float cellW_ = 0, cellH_ = 0;
+    bool useLocks_ = true;
     eng::RefPtr<eng::Texture> mass_, massEdge_, fringe_, fringeEdge_;
 };

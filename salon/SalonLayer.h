@@ -109,6 +109,7 @@ public:
 
     // --- what the tests and the benchmark look at
     HairModel& hair() { return hair_; }
+    HairPainter& hairPainter() { return painter_; }
     const SalonCharacter& character() const { return *who_; }
     eng::Sprite* tool(int number) const { return tools_[number]; }
     eng::Sprite* bottle(int number) const { return bottles_[number]; }

@@ -2,6 +2,7 @@
 // keep-out (the pictures themselves are measured by tools/salon/measure.py).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
@@ -153,6 +154,45 @@ TEST_F(HairDrawingTest, AStrandAimedAtAnEyeLeavesItClearAndTheCrownStaysCovered)
         const gfxtest::Frame again = draw();
         EXPECT_LE(distance(again.at(crown.x, crown.y), top), 2);
         EXPECT_LE(distance(again.at(eye.x, eye.y), bare.at(eye.x, eye.y)), 6);
+    }
+}
+
+// Every lock and outline comes from one sheet of pictures: the hair looks as
+// it does drawn from each strand's own picture (any cell or border taken
+// wrongly shows), in far fewer draw calls. A mixed head: straight, curled and
+// ringlet locks, some in their flutter frame, some across the eyes' keep-outs.
+TEST_F(HairDrawingTest, TheLocksSheetDrawsTheSameHairInFewerDrawCalls) {
+    for (bool mother : {true, false}) {
+        SCOPED_TRACE(mother ? "mother" : "baby");
+        start(mother ? hair_saloon_mummy_new::scene() : HairSalon::scene());
+        SalonLayer* s = running<SalonLayer>();
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->hairPainter().usesLocksSheet());
+        int n = 0;
+        for (HairSet* set : s->hair().sets())
+            for (size_t i = 0; i < set->count(); ++i, ++n) {
+                const int state = std::array<int, 3>{kStraightHair, kCurlHair, kSoftCurlHair}[n % 3];
+                set->hair[i]->setTexture(n % 2 ? flutterPicture(state) : strandPicture(state));
+                set->hair[i]->setColor(n % 4 ? kHairTint : eng::Color3B{120, 40, 160});
+            }
+        const gfxtest::Frame sheet = draw();
+        const unsigned sheetCalls = renderer_.drawCalls();
+        s->hairPainter().setUseLocksSheet(false);
+        const gfxtest::Frame own = draw();
+        const unsigned ownCalls = renderer_.drawCalls();
+        s->hairPainter().setUseLocksSheet(true);
+
+        ASSERT_EQ(sheet.px.size(), own.px.size());
+        int worst = 0;
+        size_t differing = 0;
+        for (size_t i = 0; i < own.px.size(); ++i) {
+            const int d = std::abs(int(sheet.px[i]) - int(own.px[i]));
+            worst = std::max(worst, d);
+            differing += d > 1;
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_EQ(differing, 0u);
+        EXPECT_LT(sheetCalls * 2, ownCalls) << sheetCalls << " against " << ownCalls;
     }
 }
 

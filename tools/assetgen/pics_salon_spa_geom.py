@@ -56,6 +56,8 @@ SIZES: dict[str, tuple[int, int]] = {
     "Curl_Hair_2_edge.png": (44, 220),
     "Soft_Curl_Hair_1_edge.png": (44, 220),
     "Soft_Curl_Hair_2_edge.png": (44, 220),
+    # all twelve on one sheet, each with a 2-pixel border: (44 + 4) x 12, 220 + 4
+    "Hair_Locks.png": (576, 224),
     # the hair mass under the front strands, and its outline
     "Hair_Mass_Mother.png": (360, 280),
     "Hair_Mass_Mother_edge.png": (360, 280),
@@ -111,7 +113,7 @@ TINTED = ("Straight_Hair_1.png", "Straight_Hair_2.png", "Curl_Hair_1.png", "Curl
           "HairParticleImage.png", "Straight_Hair_1_edge.png", "Straight_Hair_2_edge.png", "Curl_Hair_1_edge.png",
           "Curl_Hair_2_edge.png", "Soft_Curl_Hair_1_edge.png", "Soft_Curl_Hair_2_edge.png", "Hair_Mass_Mother.png",
           "Hair_Mass_Mother_edge.png", "Hair_Mass_Baby.png", "Hair_Mass_Baby_edge.png",
-          "Hair_Mass_Baby_Fringe.png", "Hair_Mass_Baby_Fringe_edge.png")
+          "Hair_Mass_Baby_Fringe.png", "Hair_Mass_Baby_Fringe_edge.png", "Hair_Locks.png")
 
 # Where a strand's root lies, as a fraction of the picture height from the bottom
 # (front strands 0.05, back strands 0.04: the lock starts just below both).

@@ -23,6 +23,13 @@ outlines in a darker shade of each lock's colour before it draws any lock, so
 only the outline of the whole head of hair shows.  The hair mass pictures
 cover each character's crown, temples and the sides of the head down to the
 ears, under the front strands, so no tool leaves a bald patch.
+
+The game draws every lock and outline from one sheet ("Hair_Locks.png"): the
+six strand pictures and then their six outlines side by side, each in a cell
+with a border of LOCKS_PAD pixels that repeats its edge pixels (so sampling at
+a picture's edge gives what the picture alone gives).  With one picture for
+all of them, the whole head of hair goes to the GPU in a few draw calls
+instead of one for every change of picture.
 """
 from __future__ import annotations
 
@@ -41,6 +48,7 @@ TIP_ROOM = 5.0       # transparent pixels left above the tip
 LIGHT, SHADE = 255.0, 214.0   # the lock's two flat tones: lit side and shaded side
 SS = 3               # supersampling for the anti-aliased edges
 EDGE = 3.0           # the outline's width (the faces' line weight)
+LOCKS_PAD = 2        # each cell's border on the locks sheet (salon/HairPainter.cpp: kLocksPad)
 
 
 def _sway(t: float, flutter: bool, sign: float = 1.0) -> float:
@@ -172,25 +180,21 @@ def _joined(clumps):
     return list(reversed(clumps)) + out
 
 
-def draw_strand(out, name: str) -> str:
+def _strand_image(name: str) -> Image.Image:
     stem, frame = name[:-6], name[-5]
-    flutter = frame == "2"
     w, h = SIZES[name]
     root_y = h * (1.0 - STRAND_ROOT_FRACTION) + 1.0
-    tip_y = TIP_ROOM
     fn = {"Straight_Hair": _straight, "Curl_Hair": _wavy, "Soft_Curl_Hair": _ringlet}[stem]
-    img = _to_image(fn(w, h, root_y, tip_y, flutter, 0))
-    img.save(out / name, optimize=True)
+    return _to_image(fn(w, h, root_y, TIP_ROOM, frame == "2", 0))
+
+
+def draw_strand(out, name: str) -> str:
+    _strand_image(name).save(out / name, optimize=True)
     return name
 
 
 def draw_strand_edge(out, name: str) -> str:
-    base = name.replace("_edge.png", ".png")
-    stem, frame = base[:-6], base[-5]
-    w, h = SIZES[base]
-    root_y = h * (1.0 - STRAND_ROOT_FRACTION) + 1.0
-    fn = {"Straight_Hair": _straight, "Curl_Hair": _wavy, "Soft_Curl_Hair": _ringlet}[stem]
-    edge_of(_to_image(fn(w, h, root_y, TIP_ROOM, frame == "2", 0))).save(out / name, optimize=True)
+    edge_of(_strand_image(name.replace("_edge.png", ".png"))).save(out / name, optimize=True)
     return name
 
 
@@ -274,8 +278,25 @@ NAMES = [f"{stem}_{i}.png" for stem in STEMS for i in (1, 2)]
 EDGE_NAMES = [n.replace(".png", "_edge.png") for n in NAMES]
 MASS_NAMES = sorted(MASS)
 MASS_EDGE_NAMES = [n.replace(".png", "_edge.png") for n in MASS_NAMES]
+LOCKS = "Hair_Locks.png"
+
+
+def draw_locks(out, name: str) -> str:
+    """The locks sheet: NAMES then EDGE_NAMES, left to right, drawn again
+    exactly as their own pictures (the game's order: salon/HairPainter.cpp)."""
+    cells = []
+    for n in NAMES + EDGE_NAMES:
+        pic = np.asarray(_strand_image(n) if n in NAMES else edge_of(_strand_image(n.replace("_edge.png", ".png"))))
+        cells.append(np.pad(pic, ((LOCKS_PAD, LOCKS_PAD), (LOCKS_PAD, LOCKS_PAD), (0, 0)), mode="edge"))
+    sheet = np.concatenate(cells, axis=1)
+    assert (sheet.shape[1], sheet.shape[0]) == SIZES[name], sheet.shape
+    Image.fromarray(sheet, "RGBA").save(out / name, optimize=True)
+    return name
+
+
 DRAWERS = {**{n: draw_strand for n in NAMES}, **{n: draw_strand_edge for n in EDGE_NAMES},
-           **{n: draw_mass for n in MASS_NAMES}, **{n: draw_mass_edge for n in MASS_EDGE_NAMES}}
+           **{n: draw_mass for n in MASS_NAMES}, **{n: draw_mass_edge for n in MASS_EDGE_NAMES},
+           LOCKS: draw_locks}
 assert all(n in SIZES for n in DRAWERS)
 
 
