@@ -24,6 +24,7 @@ GEN = HERE.parent
 REPO = GEN.parent.parent
 sys.path.insert(0, str(GEN))
 
+import data_tables as tables  # noqa: E402
 import pics_characters as PC  # noqa: E402
 import pics_menus_ui_dressup as SHELF  # noqa: E402
 import variants as V  # noqa: E402
@@ -76,10 +77,10 @@ FACES = {
                      [(461.09, 440.83), (590.79, 425.83)], 512 * 0.012),
     "salon baby": ("body.png", (546.05, 282.1), "ph4_baby_white_bg.png", (567.93, 394.86), "ph4_baby_eyeball.png",
                    [(514.92, 390.89), (615.76, 397.86)], 512 * 0.012),
-    "spa mother": ("ph2_m_face.png", (606, 551), "ph2_m_Eye_white_bg.png", (608, 542), "ph2_use_item_7_1.png",
-                   [(557, 550), (653, 539)], 512 * 0.0165),
-    "spa baby": ("ph2_b_face.png", (388, 452), "ph2_b_white_bg.png", (408, 427), "ph2_use_item_babby_7_1.png",
-                 [(371, 426), (442, 430)], 512 * 0.0165),
+    "spa mother": ("ph2_m_face.png", tables.chair_at("mother", "face"), "ph2_m_Eye_white_bg.png", tables.chair_at("mother", "eye_white"), "ph2_use_item_7_1.png",
+                   [tables.chair_at("mother", "left_eye"), tables.chair_at("mother", "right_eye")], 512 * 0.0165),
+    "spa baby": ("ph2_b_face.png", tables.chair_at("baby", "face"), "ph2_b_white_bg.png", tables.chair_at("baby", "eye_white"), "ph2_use_item_babby_7_1.png",
+                 [tables.chair_at("baby", "left_eye"), tables.chair_at("baby", "right_eye")], 512 * 0.0165),
     "dress mother": ("ph3_mummy_face.png", (564, 577), "ph3_mummy_Eye_white_bg.png", (564, 568),
                      "ph3_mummy_eyecolor_1.png", [(521, 572), (607, 562)], 512 * 0.0165),
     "dress baby": ("ph3_face.png", (360, 397), "ph3_white_bg.png", (377, 377), "ph3_eyeclor_baby_1.png",
@@ -97,11 +98,11 @@ ON_FACE = [
     ("salon mother", "mummy_eyeani_2.png", (526.92, 439.83), 0.9),
     ("salon baby", "baby_sad.png", (581.88, 320.04), 0.98), ("salon baby", "baby_eyeani_L_2.png", (520.92, 389.92), 0.9),
     ("salon baby", "baby_eyeani_R_3.png", (626.79, 402.89), 0.9),
-    ("spa mother", "ph2_use_item_1_3.png", (600, 466), 0.98), ("spa mother", "ph2_use_item_2_2.png", (606, 551), 0.95),
-    ("spa mother", "ph2_use_item_3_4.png", (605, 485), 0.95), ("spa mother", "ph2_use_item_5_5.png", (608, 551), 0.85),
-    ("spa mother", "ph2_use_item_6_2.png", (608, 542), 0.9), ("spa mother", "ph1_mummy_EB.png", (608, 551), 0.9),
-    ("spa baby", "ph2_b_lips.png", (415, 378), 0.98), ("spa baby", "ph2_use_item_babby_4_2.png", (408, 455), 0.98),
-    ("spa baby", "ph2_b_Eyelash_right.png", (449, 433), 0.85), ("spa baby", "ph2_face_design_use_3.png", (408, 390), 0.95),
+    ("spa mother", "ph2_use_item_1_3.png", tables.chair_at("mother", "lips"), 0.98), ("spa mother", "ph2_use_item_2_2.png", tables.chair_at("mother", "eye_shadow"), 0.95),
+    ("spa mother", "ph2_use_item_3_4.png", tables.chair_at("mother", "blush"), 0.95), ("spa mother", "ph2_use_item_5_5.png", tables.chair_at("mother", "lashes"), 0.85),
+    ("spa mother", "ph2_use_item_6_2.png", tables.chair_at("mother", "liner"), 0.9), ("spa mother", "ph1_mummy_EB.png", tables.chair_at("mother", "blink"), 0.9),
+    ("spa baby", "ph2_b_lips.png", tables.chair_at("baby", "lips"), 0.98), ("spa baby", "ph2_use_item_babby_4_2.png", tables.chair_at("baby", "eyebrows"), 0.98),
+    ("spa baby", "ph2_b_Eyelash_right.png", tables.chair_at("baby", "right_lash"), 0.85), ("spa baby", "ph2_face_design_use_3.png", tables.chair_at("baby", "face_design"), 0.95),
     ("dress mother", "ph3_lips_mummy_4.png", (558, 500), 0.98),
     ("dress mother", "ph3_mummy_eyeshadoo_3.png", (563, 580), 0.95),
     ("dress mother", "ph3_mummy_blush_5.png", (564, 524), 0.95),
@@ -238,7 +239,7 @@ class FacesLineUp(unittest.TestCase):
             self.assertGreaterEqual(on, share, "%s: only %.0f%% on the %s face" % (name, 100 * on, key))
 
     def test_blink_pictures_cover_the_open_eyes(self):
-        cases = [("spa mother", "ph1_mummy_EB.png", (608, 551)), ("spa baby", "ph1_babby_EB.png", (405, 435)),
+        cases = [("spa mother", "ph1_mummy_EB.png", tables.chair_at("mother", "blink")), ("spa baby", "ph1_babby_EB.png", tables.chair_at("baby", "blink")),
                  ("main mother", "mom_eb.png", (827, 376)), ("main baby", "baby_eb.png", (626, 279)),
                  ("salon mother", "mummy_eyeani_2.png", (526.92, 439.83))]
         for key, name, pos in cases:
@@ -291,7 +292,7 @@ class SceneGeometry(unittest.TestCase):
             self.assertTrue(near(face, p, 0), "brow hair at %s" % (p,))
 
     def test_front_hair_leaves_pimples_and_stray_hairs_in_sight(self):
-        hair = placed("ph2_mummy_hair1_1.png", (605, 503))
+        hair = placed("ph2_mummy_hair1_1.png", tables.chair_at("mother", "front_hair"))
         for p in ((571, 602), (660, 588), (605, 526), (559, 511), (656, 500), (583, 447), (592, 575), (540, 582),
                   (633, 569), (682, 568)):
             self.assertLess(at(hair, p), 64, "the spa's front hair hides %s" % (p,))
