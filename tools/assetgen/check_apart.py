@@ -39,18 +39,18 @@ FACE = "face"   # an entry that marks where a character's face is drawn
 
 # (who, picture, point, values): "m" the mother, "b" the baby.
 MAIN = [  # charcreate: the mother's layer, then the baby's (liners at -1 in their layer)
-    ("m", "MOM_eye-liner.png", (825, 377), ()), ("m", "MOM_eye-back.png", (821, 378), ()),
-    ("m", "MOM_charactr.png", (839, 267), ()), ("m", FACE, None, ()),
-    ("m", "MOM_eye-colour.png", (766, 383), ()), ("m", "MOM_eye-colour.png", (880, 372), ()),
-    ("m", "MOM_eye-brow.png", (825, 412), ()), ("m", "MOM_hair.png", (826, 357), ()),
-    ("m", "MOM_lips.png", (816, 282), ()), ("m", "MOM_eye-lash.png", (819, 388), ()),
-    ("m", "mom_eb.png", (827, 376), ()),
-    ("b", "BABY_eye-liner.png", (625, 276), ()), ("b", "BABY_eye-back.png", (625, 275), ()),
-    ("b", "BABY_character.png", (602, 214), ()), ("b", FACE, None, ()),
-    ("b", "BABY_hair.png", (599, 301), ()), ("b", "BABY_eye-colour.png", (590, 269), ()),
-    ("b", "BABY_eye-colour.png", (670, 278), ()), ("b", "BABY_lips.png", (632, 209), ()),
-    ("b", "BABY_eye-brow.png", (629, 305), ()), ("b", "BABY_eye-lash.png", (626, 279), ()),
-    ("b", "baby_eb.png", (626, 279), ()),
+    ("m", "MOM_eye-liner.png", tables.main_at("mother", "liner"), ()), ("m", "MOM_eye-back.png", tables.main_at("mother", "eye_back"), ()),
+    ("m", "MOM_charactr.png", tables.main_at("mother", "body"), ()), ("m", FACE, None, ()),
+    ("m", "MOM_eye-colour.png", tables.main_at("mother", "left_eye"), ()), ("m", "MOM_eye-colour.png", tables.main_at("mother", "right_eye"), ()),
+    ("m", "MOM_eye-brow.png", tables.main_at("mother", "eyebrows"), ()), ("m", "MOM_hair.png", tables.main_at("mother", "hair"), ()),
+    ("m", "MOM_lips.png", tables.main_at("mother", "lips"), ()), ("m", "MOM_eye-lash.png", tables.main_at("mother", "lashes"), ()),
+    ("m", "mom_eb.png", tables.main_at("mother", "blink"), ()),
+    ("b", "BABY_eye-liner.png", tables.main_at("baby", "liner"), ()), ("b", "BABY_eye-back.png", tables.main_at("baby", "eye_back"), ()),
+    ("b", "BABY_character.png", tables.main_at("baby", "body"), ()), ("b", FACE, None, ()),
+    ("b", "BABY_hair.png", tables.main_at("baby", "hair"), ()), ("b", "BABY_eye-colour.png", tables.main_at("baby", "left_eye"), ()),
+    ("b", "BABY_eye-colour.png", tables.main_at("baby", "right_eye"), ()), ("b", "BABY_lips.png", tables.main_at("baby", "lips"), ()),
+    ("b", "BABY_eye-brow.png", tables.main_at("baby", "eyebrows"), ()), ("b", "BABY_eye-lash.png", tables.main_at("baby", "lashes"), ()),
+    ("b", "baby_eb.png", tables.main_at("baby", "blink"), ()),
 ]
 
 SELECT = [("m", "ch_MOM.png", (282, 450), ()), ("m", FACE, None, ()),

@@ -8,7 +8,7 @@ comma-separated cells; blank lines and lines starting with '#' are skipped.
 Numbers without a decimal point read as ints, so a position drawn from a table
 is the same value the code once wrote out.
 
-    data_tables.py --dump spa|salon|dressup|chair   every row as the tables' agreement test reads it
+    data_tables.py --dump spa|salon|dressup|chair|main  every row as the tables' agreement test reads it
 """
 from __future__ import annotations
 
@@ -197,6 +197,17 @@ def chair_picture(who: str, name: str, value: int = 1) -> str:
     return picture % value if "%d" in picture else picture
 
 
+@functools.lru_cache(maxsize=None)
+def main_screen_pose() -> dict:
+    """The mother and the baby on the main screen."""
+    return pose("menus/MainScreenPose.csv")
+
+
+def main_at(who: str, name: str) -> tuple:
+    """Where the main screen's part `name` of `who` stands."""
+    return main_screen_pose()[(who, name)][1]
+
+
 # ---------------------------------------------------------------- the agreement test's reading
 
 def _f(v) -> str:
@@ -251,12 +262,20 @@ def dump_salon() -> list[str]:
     return lines
 
 
+def _dump_pose(parts: dict) -> list[str]:
+    return [f"part {who} {name} {picture} {_p(at)}" for (who, name), (picture, at) in parts.items()]
+
+
 def dump_chair() -> list[str]:
-    return [f"part {who} {name} {picture} {_p(at)}" for (who, name), (picture, at) in chair_pose().items()]
+    return _dump_pose(chair_pose())
+
+
+def dump_main() -> list[str]:
+    return _dump_pose(main_screen_pose())
 
 
 if __name__ == "__main__":
-    dumps = {"spa": dump_spa, "salon": dump_salon, "dressup": dump_dressup, "chair": dump_chair}
+    dumps = {"spa": dump_spa, "salon": dump_salon, "dressup": dump_dressup, "chair": dump_chair, "main": dump_main}
     if len(sys.argv) != 3 or sys.argv[1] != "--dump" or sys.argv[2] not in dumps:
         sys.exit(__doc__)
     print("\n".join(dumps[sys.argv[2]]()))

@@ -25,7 +25,7 @@ M, B = D.MOTHER, D.BABY
 
 # Eye positions of each scene (left eye, right eye), scene points.
 MOTHER_RIGS = {
-    "main": Rig((766, 383), (880, 372)),
+    "main": Rig(tables.main_at("mother", "left_eye"), tables.main_at("mother", "right_eye")),
     "salon": Rig((461.09, 440.83), (590.79, 425.83)),
     "spa": Rig(tables.chair_at("mother", "left_eye"), tables.chair_at("mother", "right_eye")),
     "dress": Rig((521, 572), (607, 562)),
@@ -34,7 +34,7 @@ MOTHER_RIGS = {
     "select": Rig((243.36, 589.99), (320.64, 581.06)),
 }
 BABY_RIGS = {
-    "main": Rig((590, 269), (670, 278)),
+    "main": Rig(tables.main_at("baby", "left_eye"), tables.main_at("baby", "right_eye")),
     "salon": Rig((514.92, 390.89), (615.76, 397.86)),
     "spa": Rig(tables.chair_at("baby", "left_eye"), tables.chair_at("baby", "right_eye")),
     "dress": Rig((343, 374), (409, 379)),
@@ -44,14 +44,14 @@ BABY_RIGS = {
 # Points where the game places the character pictures that the drawings
 # also depend on (lips, brows ...): the part is drawn around that point.
 MOTHER_POINTS = {
-    "main": {"lips": (816, 282), "brows": (825, 412)},
+    "main": {"lips": tables.main_at("mother", "lips"), "brows": tables.main_at("mother", "eyebrows")},
     "salon": {"lips": (517.03, 330.98), "brows": (531.94, 471.79)},
     "spa": {"lips": tables.chair_at("mother", "lips"), "brows": tables.chair_at("mother", "eyebrows"),
             "blush": tables.chair_at("mother", "blush"), "neck": tables.chair_at("mother", "necklace")},
     "dress": {"lips": (558, 500), "brows": (565, 597), "blush": (564, 524), "neck": (545, 429)},
 }
 BABY_POINTS = {
-    "main": {"lips": (632, 209), "brows": (629, 305)},
+    "main": {"lips": tables.main_at("baby", "lips"), "brows": tables.main_at("baby", "eyebrows")},
     "salon": {"lips": (581.88, 320.04), "brows": (567.93, 431.83)},
     "spa": {"lips": tables.chair_at("baby", "lips"), "brows": tables.chair_at("baby", "eyebrows"),
             "design": tables.chair_at("baby", "face_design")},
@@ -546,27 +546,27 @@ def build_parts():
             GROUPS.setdefault(group, []).append(name)
 
     # Main screen.
-    add("MOM_eye-back.png", (821, 378), m_eye_whites("main"))
-    add("MOM_charactr.png", (839, 267), m_main_character())
-    add("MOM_eye-colour.png", (766, 383), m_iris("main", 1))
-    add("MOM_eye-brow.png", (825, 412), m_brows("main"))
-    add("MOM_hair.png", (826, 357), m_main_hair())
-    add("MOM_lips.png", (816, 282), m_mouth("main"))
-    add("MOM_eye-lash.png", (819, 388), m_lashes("main"))
-    add("mom_eb.png", (827, 376), head(MOTHER_RIGS["main"], lambda c: D.closed_eyes(c, MOTHER_RIGS["main"], M)))
-    add("MOM_eye-liner.png", (825, 377), m_liner("main"))
-    add("BABY_eye-back.png", (625, 275), b_eye_whites("main"))
+    add("MOM_eye-back.png", tables.main_at("mother", "eye_back"), m_eye_whites("main"))
+    add("MOM_charactr.png", tables.main_at("mother", "body"), m_main_character())
+    add("MOM_eye-colour.png", tables.main_at("mother", "left_eye"), m_iris("main", 1))
+    add("MOM_eye-brow.png", tables.main_at("mother", "eyebrows"), m_brows("main"))
+    add("MOM_hair.png", tables.main_at("mother", "hair"), m_main_hair())
+    add("MOM_lips.png", tables.main_at("mother", "lips"), m_mouth("main"))
+    add("MOM_eye-lash.png", tables.main_at("mother", "lashes"), m_lashes("main"))
+    add("mom_eb.png", tables.main_at("mother", "blink"), head(MOTHER_RIGS["main"], lambda c: D.closed_eyes(c, MOTHER_RIGS["main"], M)))
+    add("MOM_eye-liner.png", tables.main_at("mother", "liner"), m_liner("main"))
+    add("BABY_eye-back.png", tables.main_at("baby", "eye_back"), b_eye_whites("main"))
     # The main screen draws the baby over her mother, whose cheek comes down
     # beside the baby's curls: there the curls pass behind the mother's face.
-    add("BABY_character.png", (602, 214), behind_mothers_face("main", seq(b_body("main", dress=1), b_face("main"))))
-    add("BABY_hair.png", (599, 301), behind_mothers_face("main", b_main_hair()))
-    add("BABY_eye-colour.png", (590, 269), b_iris("main", 1))
-    add("BABY_lips.png", (632, 209), b_mouth("main"))
-    add("BABY_eye-brow.png", (629, 305), b_brows("main"))
-    add("BABY_eye-lash.png", (626, 279), b_lashes("main", (-1, 1)), group="baby blink")
-    add("baby_eb.png", (626, 279), head(BABY_RIGS["main"], lambda c: D.closed_eyes(c, BABY_RIGS["main"], B)),
+    add("BABY_character.png", tables.main_at("baby", "body"), behind_mothers_face("main", seq(b_body("main", dress=1), b_face("main"))))
+    add("BABY_hair.png", tables.main_at("baby", "hair"), behind_mothers_face("main", b_main_hair()))
+    add("BABY_eye-colour.png", tables.main_at("baby", "left_eye"), b_iris("main", 1))
+    add("BABY_lips.png", tables.main_at("baby", "lips"), b_mouth("main"))
+    add("BABY_eye-brow.png", tables.main_at("baby", "eyebrows"), b_brows("main"))
+    add("BABY_eye-lash.png", tables.main_at("baby", "lashes"), b_lashes("main", (-1, 1)), group="baby blink")
+    add("baby_eb.png", tables.main_at("baby", "blink"), head(BABY_RIGS["main"], lambda c: D.closed_eyes(c, BABY_RIGS["main"], B)),
         group="baby blink")
-    add("BABY_eye-liner.png", (625, 276), b_liner("main", (-1, 1)))
+    add("BABY_eye-liner.png", tables.main_at("baby", "liner"), b_liner("main", (-1, 1)))
 
     # Character selection.
     add("ch_MOM.png", (282, 450), m_select())

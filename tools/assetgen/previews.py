@@ -118,21 +118,21 @@ def sheet(tiles, cols, tile_size, title, missing):
 # ---------------------------------------------------------------- menus ----
 def main_screen(res, eyes_closed=False):
     s = Scene(res, "main_screen_bg.png")
-    mom = [("MOM_eye-liner.png", (825, 377)), ("MOM_eye-back.png", (821, 378)), ("MOM_charactr.png", (839, 267)),
-           ("MOM_eye-colour.png", (766, 383)), ("MOM_eye-colour.png", (880, 372)), ("MOM_eye-brow.png", (825, 412)),
-           ("MOM_hair.png", (826, 357)), ("MOM_lips.png", (816, 282))]
-    baby = [("BABY_eye-liner.png", (625, 276)), ("BABY_eye-back.png", (625, 275)), ("BABY_character.png", (602, 214)),
-            ("BABY_hair.png", (599, 301)), ("BABY_eye-colour.png", (590, 269)), ("BABY_eye-colour.png", (670, 278)),
-            ("BABY_lips.png", (632, 209)), ("BABY_eye-brow.png", (629, 305))]
+    mom = [("MOM_eye-liner.png", tables.main_at("mother", "liner")), ("MOM_eye-back.png", tables.main_at("mother", "eye_back")), ("MOM_charactr.png", tables.main_at("mother", "body")),
+           ("MOM_eye-colour.png", tables.main_at("mother", "left_eye")), ("MOM_eye-colour.png", tables.main_at("mother", "right_eye")), ("MOM_eye-brow.png", tables.main_at("mother", "eyebrows")),
+           ("MOM_hair.png", tables.main_at("mother", "hair")), ("MOM_lips.png", tables.main_at("mother", "lips"))]
+    baby = [("BABY_eye-liner.png", tables.main_at("baby", "liner")), ("BABY_eye-back.png", tables.main_at("baby", "eye_back")), ("BABY_character.png", tables.main_at("baby", "body")),
+            ("BABY_hair.png", tables.main_at("baby", "hair")), ("BABY_eye-colour.png", tables.main_at("baby", "left_eye")), ("BABY_eye-colour.png", tables.main_at("baby", "right_eye")),
+            ("BABY_lips.png", tables.main_at("baby", "lips")), ("BABY_eye-brow.png", tables.main_at("baby", "eyebrows"))]
     for n, p in mom:
         s.put(n, p)
     if eyes_closed:
-        s.put("mom_eb.png", (827, 376))
+        s.put("mom_eb.png", tables.main_at("mother", "blink"))
     else:
-        s.put("MOM_eye-lash.png", (819, 388))
+        s.put("MOM_eye-lash.png", tables.main_at("mother", "lashes"))
     for n, p in baby:
         s.put(n, p)
-    s.put("baby_eb.png" if eyes_closed else "BABY_eye-lash.png", (626, 279))
+    s.put("baby_eb.png" if eyes_closed else "BABY_eye-lash.png", tables.main_at("baby", "lashes"))
     for n, p, sc in (("play.png", (280, 280), (0.85, 1.0)), ("mulity.png", (850, 700), (0.85, 1.0)),
                      ("sound-on2.png", (140, 115), (0.85, 1.0)), ("vocal-on2.png", (750, 700), (0.85, 1.0))):
         s.put(n, p, sc)

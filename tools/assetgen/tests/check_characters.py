@@ -69,10 +69,10 @@ def near(a, p, radius):
 # eye-white picture, eyeball picture and the two eye points, and how far the
 # eyes glance toward the finger (points).
 FACES = {
-    "main mother": ("MOM_charactr.png", (839, 267), "MOM_eye-back.png", (821, 378), "MOM_eye-colour.png",
-                    [(766, 383), (880, 372)], 0),
-    "main baby": ("BABY_character.png", (602, 214), "BABY_eye-back.png", (625, 275), "BABY_eye-colour.png",
-                  [(590, 269), (670, 278)], 0),
+    "main mother": ("MOM_charactr.png", tables.main_at("mother", "body"), "MOM_eye-back.png", tables.main_at("mother", "eye_back"), "MOM_eye-colour.png",
+                    [tables.main_at("mother", "left_eye"), tables.main_at("mother", "right_eye")], 0),
+    "main baby": ("BABY_character.png", tables.main_at("baby", "body"), "BABY_eye-back.png", tables.main_at("baby", "eye_back"), "BABY_eye-colour.png",
+                  [tables.main_at("baby", "left_eye"), tables.main_at("baby", "right_eye")], 0),
     "salon mother": ("mummy_face.png", (524, 448.77), "ph4_Eye_white_bg.png", (524.97, 434.83), "ph4_eyeball.png",
                      [(461.09, 440.83), (590.79, 425.83)], 512 * 0.012),
     "salon baby": ("body.png", (546.05, 282.1), "ph4_baby_white_bg.png", (567.93, 394.86), "ph4_baby_eyeball.png",
@@ -90,9 +90,9 @@ FACES = {
 # Parts that must lie on a face: (face key, picture, point, share of its
 # opaque pixels that must be over the face or its eyes).
 ON_FACE = [
-    ("main mother", "MOM_lips.png", (816, 282), 0.98), ("main mother", "MOM_eye-brow.png", (825, 412), 0.98),
-    ("main mother", "MOM_eye-lash.png", (819, 388), 0.9), ("main baby", "BABY_lips.png", (632, 209), 0.98),
-    ("main baby", "BABY_eye-brow.png", (629, 305), 0.98), ("main baby", "BABY_eye-lash.png", (626, 279), 0.9),
+    ("main mother", "MOM_lips.png", tables.main_at("mother", "lips"), 0.98), ("main mother", "MOM_eye-brow.png", tables.main_at("mother", "eyebrows"), 0.98),
+    ("main mother", "MOM_eye-lash.png", tables.main_at("mother", "lashes"), 0.9), ("main baby", "BABY_lips.png", tables.main_at("baby", "lips"), 0.98),
+    ("main baby", "BABY_eye-brow.png", tables.main_at("baby", "eyebrows"), 0.98), ("main baby", "BABY_eye-lash.png", tables.main_at("baby", "lashes"), 0.9),
     ("salon mother", "mummy_happy.png", (517.03, 330.98), 0.98),
     ("salon mother", "mummy_eyebrow_angry.png", (531.94, 471.79), 0.98),
     ("salon mother", "mummy_eyeani_2.png", (526.92, 439.83), 0.9),
@@ -240,7 +240,7 @@ class FacesLineUp(unittest.TestCase):
 
     def test_blink_pictures_cover_the_open_eyes(self):
         cases = [("spa mother", "ph1_mummy_EB.png", tables.chair_at("mother", "blink")), ("spa baby", "ph1_babby_EB.png", tables.chair_at("baby", "blink")),
-                 ("main mother", "mom_eb.png", (827, 376)), ("main baby", "baby_eb.png", (626, 279)),
+                 ("main mother", "mom_eb.png", tables.main_at("mother", "blink")), ("main baby", "baby_eb.png", tables.main_at("baby", "blink")),
                  ("salon mother", "mummy_eyeani_2.png", (526.92, 439.83))]
         for key, name, pos in cases:
             _, _, white, wpos, ball, eyes, _ = FACES[key]
@@ -342,8 +342,8 @@ class MenuFraming(unittest.TestCase):
     MARGIN = 40
 
     def test_title_screen_mother_stays_inside_the_right_edge(self):
-        parts = [("MOM_charactr.png", (839, 267)), ("MOM_hair.png", (826, 357)), ("MOM_eye-back.png", (821, 378)),
-                 ("MOM_eye-brow.png", (825, 412)), ("MOM_eye-lash.png", (819, 388))]
+        parts = [("MOM_charactr.png", tables.main_at("mother", "body")), ("MOM_hair.png", tables.main_at("mother", "hair")), ("MOM_eye-back.png", tables.main_at("mother", "eye_back")),
+                 ("MOM_eye-brow.png", tables.main_at("mother", "eyebrows")), ("MOM_eye-lash.png", tables.main_at("mother", "lashes"))]
         mother = np.zeros((H, W), bool)
         for name, pos in parts:
             mother |= placed(name, pos) > 64

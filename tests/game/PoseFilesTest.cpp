@@ -1,6 +1,7 @@
-// The chair's pose (common/ChairPose.csv), shared by the spa and the make-up
-// table: the game reads every row, the asset generator reads the same values,
-// a row that does not read is told, and the spa finds every part it places.
+// The pose files (common/ChairPose.csv, shared by the spa and the make-up
+// table; menus/MainScreenPose.csv): the game reads every row, the asset
+// generator reads the same values, a row that does not read is told, and the
+// spa finds every part it places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "spa/SpaLayout.h"
 
 extern const char* const kChairPoseText;
+extern const char* const kMainScreenPoseText;
 
 namespace {
 
@@ -26,18 +28,33 @@ std::vector<std::string> gameReading(const CharacterPose& pose) {
     return lines;
 }
 
-TEST(ChairPose, TheGameAndTheGeneratorReadTheSameRows) {
-    const std::vector<std::string> generator = testsupport::generatorReading("chair");
+struct PoseFile {
+    const char* kind;  // the generator's name for it (data_tables.py --dump KIND)
+    const char* const* text;
+    const char* file;
+};
+const PoseFile kPoseFiles[] = {
+    {"chair", &kChairPoseText, "ChairPose.csv"},
+    {"main", &kMainScreenPoseText, "MainScreenPose.csv"},
+};
+
+class PoseFiles : public ::testing::TestWithParam<PoseFile> {};
+
+TEST_P(PoseFiles, TheGameAndTheGeneratorReadTheSameRowsAndTheGameWithoutAWord) {
+    const PoseFile& f = GetParam();
+    std::vector<std::string> game;
+    const std::vector<std::string> told =
+        testsupport::logged([&] { game = gameReading(CharacterPose(*f.text, f.file)); });
+    EXPECT_TRUE(told.empty()) << told.front();
+    const std::vector<std::string> generator = testsupport::generatorReading(f.kind);
     ASSERT_FALSE(generator.empty()) << "the generator's reading did not run";
-    EXPECT_EQ(gameReading(chairPose()), generator);
+    EXPECT_EQ(game, generator);
 }
 
-TEST(ChairPose, TheBuiltInFileReadsWithoutAWordAndTheSpaFindsEveryPart) {
-    const std::vector<std::string> lines = testsupport::logged([] {
-        const CharacterPose pose(kChairPoseText, "ChairPose.csv");
-        (void)pose;
-    });
-    EXPECT_TRUE(lines.empty()) << lines.front();
+INSTANTIATE_TEST_SUITE_P(Files, PoseFiles, ::testing::ValuesIn(kPoseFiles),
+                         [](const ::testing::TestParamInfo<PoseFile>& info) { return std::string(info.param.kind); });
+
+TEST(ChairPose, TheSpaFindsEveryPartItPlaces) {
     // A part the file lacks reads as "-": the spa asks for none such. It
     // shows every look picture at value 1, from the same rows.
     const spa::SpaCharacters& c = spa::spaCharacters();
