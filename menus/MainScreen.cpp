@@ -17,6 +17,7 @@
 #include "bridge/demoClass.h"
 #include "common/CharacterPose.h"
 #include "common/LanguageSelection.h"
+#include "common/SpritePlacement.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -84,12 +85,6 @@ const CharacterPose& mainScreenPose() {
     return pose;
 }
 
-Sprite* spriteAt(const char* file, float x, float y) {
-    Sprite* s = Sprite::create(file);
-    s->setPosition(x, y);
-    s->setScale(1.0f, 1.0f);
-    return s;
-}
 }  // namespace
 
 bool MainScreen::init() {
@@ -106,8 +101,7 @@ bool MainScreen::init() {
 
     scheduleOnce(&MainScreen::ShowCustPopup, 1.0f);
 
-    background_ = spriteAt("main_screen_bg.png", 512, 384);
-    addChild(background_);
+    background_ = placeSprite(this, "main_screen_bg.png", {512, 384});
 
     play_ = Sprite::create("play.png");
     play_->setPosition(280, 280);
@@ -197,8 +191,7 @@ void MainScreen::charcreate() {
     addChild(babyLayer_);
     for (const Part& p : mother) {
         const PosePart& part = pose.part("mother", p.name);
-        Sprite* s = spriteAt(part.picture.c_str(), part.position.x, part.position.y);
-        motherLayer_->addChild(s, p.z);
+        Sprite* s = placeSprite(motherLayer_, part.picture, part.position, p.z);
         if (std::string_view(p.name) == "blink") {
             motherClosedEyes_ = s;
             s->setVisible(false);
@@ -208,8 +201,7 @@ void MainScreen::charcreate() {
     }
     for (const Part& p : baby) {
         const PosePart& part = pose.part("baby", p.name);
-        Sprite* s = spriteAt(part.picture.c_str(), part.position.x, part.position.y);
-        babyLayer_->addChild(s, p.z);
+        Sprite* s = placeSprite(babyLayer_, part.picture, part.position, p.z);
         if (std::string_view(p.name) == "lashes") babyLashes_ = s;
     }
 }
