@@ -4,6 +4,7 @@
 // rotation turns clockwise.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -76,6 +77,14 @@ struct AffineTransform {
         return {cs, -sn, sn, cs, 0, 0};
     }
 
+    // The identity bit for bit (a −0 is not): a few integer compares.
+    bool isIdentity() const {
+        static constexpr AffineTransform kIdentity{};
+        return std::memcmp(this, &kIdentity, sizeof kIdentity) == 0;
+    }
+    bool operator==(const AffineTransform& o) const {
+        return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
+    }
     // (*this) · o : apply o first, then this.
     AffineTransform operator*(const AffineTransform& o) const {
         return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,

@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -389,6 +390,13 @@ bool Session::headlessFrame(int64_t f) {
 // ---------------------------------------------------------------- [SECTION] desktop
 int Session::runDesktop() {
     last_ = std::chrono::steady_clock::now();
+    // A window's back buffer holds nothing reliable after a swap: frames are
+    // drawn into a kept copy where they changed, and the copy is shown.
+    // DAZZLE_WHOLE_FRAMES=1 draws every changed frame whole (for comparing).
+    if (renderer_) {
+        const char* whole = std::getenv("DAZZLE_WHOLE_FRAMES");
+        renderer_->setPartialRedraw(!(whole && std::strcmp(whole, "1") == 0));
+    }
     if (const char* file = std::getenv("DAZZLE_DRAW_STATS"); file && *file) {
         drawStats_ = std::fopen(file, "w");
         statsStart_ = statsNext_ = last_;

@@ -145,6 +145,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &ibo_);
     for (GLuint p : programs_)
         if (p) glDeleteProgram(p);
+    dropKeptFrame();
 }
 
 void Renderer::forgetGL() {
@@ -160,6 +161,9 @@ void Renderer::forgetGL() {
     targets_.clear();
     comparing_ = false;
     shown_.clear();
+    keptFbo_ = keptTex_ = 0;  // went with the context
+    keptW_ = keptH_ = 0;
+    keptValid_ = false;
     appliedBlend_ = BlendFunc{0xFFFF, 0xFFFF};
     blendEnabled_ = -1;
     projApplied_[0][0] = projApplied_[0][1] = projApplied_[1][0] = projApplied_[1][1] = 0;
@@ -223,8 +227,10 @@ void Renderer::beginFrame(int pixelW, int pixelH, const Size& design) {
     if (!ready_ && !init()) return;
     comparing_ = false;
     // Whatever this frame draws, the screen no longer holds what a
-    // comparison wrote down (acceptComparison says when it does).
+    // comparison wrote down (drawComparison says when it does), and the
+    // kept copy is no longer what the screen shows.
     shown_.clear();
+    keptValid_ = false;
     lastDrawCalls_ = drawCalls_;
     drawCalls_ = 0;
     quads_ = 0;
@@ -280,25 +286,228 @@ bool Renderer::endComparison() {
     return comparisonSpoilt_ || shown_.empty() || sketch_ != shown_;
 }
 
-bool Renderer::drawComparison() {
-    if (comparisonSpoilt_ || comparing_) return false;
-    beginFrame(sketchW_, sketchH_, sketchDesign_);
-    if (!ready_) return false;
-    // The records as flush(), pushScissor(), popScissor() and clear() wrote them.
+namespace {
+// The header of a frame written down: its size, design size, clear colour
+// and the count of render-target draws.
+constexpr size_t kSketchHeader = sizeof(int) * 2 + sizeof(float) * 2 + sizeof(Color4F) + sizeof(uint64_t);
+constexpr size_t kRunHeader = sizeof(uint64_t) + 2 * sizeof(uint32_t) + sizeof(size_t);
+}  // namespace
+
+void Renderer::readMarks(const std::vector<uint8_t>& sketch, std::vector<Mark>& out) {
+    out.clear();
+    if (sketch.size() < kSketchHeader) return;
+    const uint8_t* p = sketch.data() + kSketchHeader;
+    const uint8_t* const end = sketch.data() + sketch.size();
+    auto take = [&p](auto& value) {
+        std::memcpy(&value, p, sizeof value);
+        p += sizeof value;
+    };
+    std::vector<IRect> scissors;
+    while (p < end) {
+        const uint8_t kind = *p++;
+        if (kind == 'R') {
+            size_t runs = 0;
+            take(runs);
+            const uint8_t* quads = p + runs * kRunHeader;
+            for (size_t i = 0; i < runs; ++i) {
+                Mark m;
+                size_t count = 0;
+                take(m.serial);
+                take(m.blend.src);
+                take(m.blend.dst);
+                take(count);
+                m.scissored = !scissors.empty();
+                if (m.scissored) m.scissor = scissors.back();
+                for (size_t k = 0; k < count; ++k, quads += sizeof(Quad)) {
+                    m.quad = quads;
+                    out.push_back(m);
+                }
+            }
+            p = quads;
+        } else if (kind == 'S') {
+            IRect r;
+            take(r);
+            scissors.push_back(r);
+        } else if (kind == 's') {
+            if (!scissors.empty()) scissors.pop_back();
+        } else if (kind == 'C') {
+            p += sizeof(float) * 4;
+            out.push_back(Mark{});
+        } else {
+            break;  // never written
+        }
+    }
+}
+
+bool Renderer::pixelBounds(const uint8_t* quad, IRect& out) const {
+    Quad q;
+    std::memcpy(&q, quad, sizeof q);
+    const float kx = static_cast<float>(sketchW_) / std::max(1.0f, sketchDesign_.width);
+    const float ky = static_cast<float>(sketchH_) / std::max(1.0f, sketchDesign_.height);
+    float x0 = q.bl.x, x1 = q.bl.x, y0 = q.bl.y, y1 = q.bl.y;
+    for (const Vertex* v : {&q.br, &q.tl, &q.tr}) {
+        x0 = std::min(x0, v->x), x1 = std::max(x1, v->x);
+        y0 = std::min(y0, v->y), y1 = std::max(y1, v->y);
+    }
+    if (!std::isfinite(x0 * kx) || !std::isfinite(x1 * kx) || !std::isfinite(y0 * ky) || !std::isfinite(y1 * ky))
+        return false;
+    // A pixel more on every side: the rasteriser's rounding and the filter.
+    const float fx0 = std::max(0.0f, std::floor(x0 * kx) - 1), fy0 = std::max(0.0f, std::floor(y0 * ky) - 1);
+    const float fx1 = std::min(static_cast<float>(sketchW_), std::ceil(x1 * kx) + 1);
+    const float fy1 = std::min(static_cast<float>(sketchH_), std::ceil(y1 * ky) + 1);
+    out.x = static_cast<int>(fx0);
+    out.y = static_cast<int>(fy0);
+    out.w = std::max(0, static_cast<int>(fx1) - out.x);
+    out.h = std::max(0, static_cast<int>(fy1) - out.y);
+    return true;
+}
+
+bool Renderer::changedArea(std::vector<IRect>& out) {
+    out.clear();
+    if (shown_.size() < kSketchHeader || sketch_.size() < kSketchHeader ||
+        std::memcmp(shown_.data(), sketch_.data(), kSketchHeader) != 0)
+        return false;  // another size or clear colour, or a render texture drawn into since: all of it
+    readMarks(shown_, oldMarks_);
+    readMarks(sketch_, newMarks_);
+    auto same = [](const Mark& a, const Mark& b) {
+        if ((a.quad == nullptr) != (b.quad == nullptr)) return false;
+        if (!a.quad) return true;  // two clears (their colours are compared below, with the quads)
+        if (a.serial != b.serial || !(a.blend == b.blend) || a.scissored != b.scissored) return false;
+        if (a.scissored && std::memcmp(&a.scissor, &b.scissor, sizeof(IRect)) != 0) return false;
+        return std::memcmp(a.quad, b.quad, sizeof(Quad)) == 0;
+    };
+    // A clear's colour: only where it differs does it matter, and a clear
+    // covers everything, so two frames with clears are told apart whole.
+    bool clears = false;
+    for (const Mark& m : newMarks_) clears = clears || !m.quad;
+    for (const Mark& m : oldMarks_) clears = clears || !m.quad;
+    if (clears) return false;
+    const std::vector<Mark>& o = oldMarks_;
+    const std::vector<Mark>& n = newMarks_;
+    auto add = [&](const Mark& m) {
+        IRect r;
+        if (!pixelBounds(m.quad, r)) return false;
+        if (m.scissored) {
+            const int x0 = std::max(r.x, m.scissor.x), y0 = std::max(r.y, m.scissor.y);
+            const int x1 = std::min(r.x + r.w, m.scissor.x + m.scissor.w), y1 = std::min(r.y + r.h, m.scissor.y + m.scissor.h);
+            r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        if (r.w > 0 && r.h > 0) out.push_back(r);
+        return true;
+    };
+    auto sameKind = [](const Mark& a, const Mark& b) {
+        return a.serial == b.serial && a.blend == b.blend && a.scissored == b.scissored &&
+               (!a.scissored || std::memcmp(&a.scissor, &b.scissor, sizeof(IRect)) == 0);
+    };
+    // The two frames' quads paired in order, equal with equal; whatever is
+    // left unpaired is drawn again, in both its old and its new place. A
+    // pixel outside all of those is covered by the same quads in the same
+    // order in both frames, so it is the same.
+    constexpr size_t kLookAhead = 24;
+    size_t i = 0, k = 0;
+    while (i < o.size() && k < n.size()) {
+        if (same(o[i], n[k])) {
+            ++i, ++k;
+            continue;
+        }
+        if (sameKind(o[i], n[k])) {  // the same picture changed in place (moved, tinted)
+            if (!add(o[i++]) || !add(n[k++])) return false;
+            continue;
+        }
+        // Quads that came or went: the nearest place where the two agree again.
+        size_t skipOld = 1, skipNew = 1;
+        bool found = false;
+        for (size_t d = 1; d <= kLookAhead && !found; ++d)
+            for (size_t a = 0; a <= d; ++a)
+                if (i + a < o.size() && k + d - a < n.size() && same(o[i + a], n[k + d - a])) {
+                    skipOld = a, skipNew = d - a, found = true;
+                    break;
+                }
+        for (size_t e = 0; e < skipOld; ++e)
+            if (!add(o[i++])) return false;
+        for (size_t e = 0; e < skipNew; ++e)
+            if (!add(n[k++])) return false;
+    }
+    for (; i < o.size(); ++i)
+        if (!add(o[i])) return false;
+    for (; k < n.size(); ++k)
+        if (!add(n[k])) return false;
+    auto joined = [](const IRect& a, const IRect& b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+        return IRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    // Overlapping or nearly touching rectangles become one: each in turn
+    // swallows those gathered so far that it comes near.
+    constexpr int kNear = 8;
+    auto near = [](const IRect& a, const IRect& b) {
+        return !(a.x > b.x + b.w + kNear || b.x > a.x + a.w + kNear || a.y > b.y + b.h + kNear ||
+                 b.y > a.y + a.h + kNear);
+    };
+    // A great many apart (a shower of bubbles): their union, without
+    // looking for the best joins (that costs the cube of their number).
+    constexpr size_t kManyRects = 64;
+    std::vector<IRect> pieces;
+    for (IRect r : out) {
+        if (pieces.size() > kManyRects) {
+            IRect u = r;
+            for (const IRect& o : out) u = joined(u, o);
+            pieces.assign(1, u);
+            break;
+        }
+        for (size_t p = 0; p < pieces.size();) {
+            if (near(pieces[p], r)) {
+                r = joined(r, pieces[p]);
+                pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(p));
+                p = 0;  // grown: it may come near one passed already
+            } else {
+                ++p;
+            }
+        }
+        pieces.push_back(r);
+    }
+    out.swap(pieces);
+    // Too many pieces: the two that grow least when joined become one, again
+    // and again.
+    constexpr size_t kMostRects = 12;
+    auto areaOf = [](const IRect& r) { return static_cast<double>(r.w) * r.h; };
+    while (out.size() > kMostRects) {
+        size_t bi = 0, bk = 1;
+        double least = INFINITY;
+        for (size_t i = 0; i < out.size(); ++i)
+            for (size_t k = i + 1; k < out.size(); ++k) {
+                const double growth = areaOf(joined(out[i], out[k])) - areaOf(out[i]) - areaOf(out[k]);
+                if (growth < least) least = growth, bi = i, bk = k;
+            }
+        out[bi] = joined(out[bi], out[bk]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bk));
+    }
+    double area = 0;
+    for (const IRect& r : out) area += static_cast<double>(r.w) * r.h;
+    // Most of the screen: one whole frame costs less than many pieces.
+    return area < 0.6 * static_cast<double>(sketchW_) * sketchH_;
+}
+
+void Renderer::replaySketch(const IRect* clip) {
     const uint8_t* p = sketch_.data();
     const uint8_t* const end = p + sketch_.size();
     auto take = [&p](auto& value) {
         std::memcpy(&value, p, sizeof value);
         p += sizeof value;
     };
-    p += sizeof(int) * 2 + sizeof(float) * 2 + sizeof(Color4F) + sizeof(uint64_t);  // the header
+    auto touches = [&](const uint8_t* quad) {
+        IRect r;
+        if (!pixelBounds(quad, r)) return true;
+        return r.x < clip->x + clip->w && clip->x < r.x + r.w && r.y < clip->y + clip->h && clip->y < r.y + r.h;
+    };
+    p += kSketchHeader;
     size_t nextTexture = 0;
     while (p < end) {
         const uint8_t kind = *p++;
         if (kind == 'R') {
             size_t runs = 0;
             take(runs);
-            const uint8_t* quads = p + runs * (sizeof(uint64_t) + 2 * sizeof(uint32_t) + sizeof(size_t));
+            const uint8_t* quads = p + runs * kRunHeader;
             for (size_t i = 0; i < runs; ++i) {
                 uint64_t serial = 0;
                 BlendFunc blend;
@@ -308,7 +517,13 @@ bool Renderer::drawComparison() {
                 take(blend.dst);
                 take(count);
                 Texture* tex = serial ? sketchTextures_.at(nextTexture++).get() : nullptr;
-                if (Quad* dst = allocQuads(tex, blend, count)) std::memcpy(dst, quads, count * sizeof(Quad));
+                if (!clip) {
+                    if (Quad* dst = allocQuads(tex, blend, count)) std::memcpy(dst, quads, count * sizeof(Quad));
+                } else {
+                    for (size_t k = 0; k < count; ++k)
+                        if (touches(quads + k * sizeof(Quad)))
+                            if (Quad* dst = allocQuads(tex, blend, 1)) std::memcpy(dst, quads + k * sizeof(Quad), sizeof(Quad));
+                }
                 quads += count * sizeof(Quad);
             }
             p = quads;
@@ -316,6 +531,11 @@ bool Renderer::drawComparison() {
             IRect r;
             take(r);
             flush();
+            if (clip) {
+                const int x0 = std::max(r.x, clip->x), y0 = std::max(r.y, clip->y);
+                const int x1 = std::min(r.x + r.w, clip->x + clip->w), y1 = std::min(r.y + r.h, clip->y + clip->h);
+                r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            }
             targets_.back().scissors.push_back(r);
             applyScissor();
         } else if (kind == 's') {
@@ -323,12 +543,130 @@ bool Renderer::drawComparison() {
         } else if (kind == 'C') {
             float c[4];
             take(c);
-            clear(c[0], c[1], c[2], c[3]);
+            clear(c[0], c[1], c[2], c[3]);  // never with a clip: a frame with a clear is redrawn whole
         } else {
             break;  // never written
         }
     }
+    flush();
+}
+
+bool Renderer::drawComparison(bool whole) {
+    if (comparisonSpoilt_ || comparing_) return false;
+    if (partial_ && drawChangedPart(whole)) return true;
+    beginFrame(sketchW_, sketchH_, sketchDesign_);
+    if (!ready_) return false;
+    replaySketch(nullptr);
     endFrame();
+    lastRedrawn_ = static_cast<double>(sketchW_) * sketchH_;
+    sketchTextures_.clear();
+    shown_.swap(sketch_);
+    sketch_.clear();
+    return true;
+}
+
+void Renderer::setPartialRedraw(bool on) {
+    partial_ = on;
+    if (!on) dropKeptFrame();
+}
+
+void Renderer::dropKeptFrame() {
+    if (ready_) {
+        if (keptFbo_) glDeleteFramebuffers(1, &keptFbo_);
+        if (keptTex_) glDeleteTextures(1, &keptTex_);
+    }
+    keptFbo_ = keptTex_ = 0;
+    keptW_ = keptH_ = 0;
+    keptValid_ = false;
+}
+
+bool Renderer::keepFrame(int w, int h) {
+    if (keptFailed_) return false;
+    if (keptFbo_ && keptW_ == w && keptH_ == h) return true;
+    dropKeptFrame();
+    GLuint tex = 0, fbo = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    const bool ok = tex && fbo && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (tex) glDeleteTextures(1, &tex);
+        log("Renderer: no copy of the %d x %d screen can be kept: every frame is drawn whole", w, h);
+        keptFailed_ = true;
+        return false;
+    }
+    keptFbo_ = fbo;
+    keptTex_ = tex;
+    keptW_ = w;
+    keptH_ = h;
+    keptValid_ = false;
+    return true;
+}
+
+bool Renderer::drawChangedPart(bool whole) {
+    if (!ready_ && !init()) return false;
+    if (!keepFrame(sketchW_, sketchH_)) return false;
+    std::vector<IRect> area;
+    const bool pieces = !whole && keptValid_ && changedArea(area);
+    lastDrawCalls_ = drawCalls_;
+    drawCalls_ = 0;
+    quads_ = 0;
+    batchCount_ = 0;
+    runCount_ = 0;
+    for (Run& run : runs_) run.texture.reset();
+    Target screen;
+    screen.fbo = keptFbo_;
+    screen.w = sketchW_;
+    screen.h = sketchH_;
+    screen.sx = 2.0f / std::max(1.0f, sketchDesign_.width);
+    screen.sy = 2.0f / std::max(1.0f, sketchDesign_.height);
+    screen.pixelsPerArea = screen.sx * screen.sy * static_cast<float>(screen.w) * static_cast<float>(screen.h) / 4;
+    targets_.assign(1, screen);
+    setupState();
+    applyTarget();
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    if (!pieces) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        replaySketch(nullptr);
+        lastRedrawn_ = static_cast<double>(sketchW_) * sketchH_;
+    } else {
+        lastRedrawn_ = 0;
+        for (const IRect& r : area) {
+            targets_.back().scissors.assign(1, r);
+            applyScissor();
+            glClear(GL_COLOR_BUFFER_BIT);
+            replaySketch(&r);
+            lastRedrawn_ += static_cast<double>(r.w) * r.h;
+        }
+        targets_.back().scissors.clear();
+    }
+    // The copy onto the screen: one quad, every pixel its texel.
+    targets_.back().fbo = 0;
+    applyTarget();
+    if (blendEnabled_ != 0) {
+        glDisable(GL_BLEND);
+        blendEnabled_ = 0;
+    }
+    useProgram(0);
+    Quad q;
+    const uint8_t white[4] = {255, 255, 255, 255};
+    fillQuad(q, AffineTransform::identity(), 0, 0, sketchDesign_.width, sketchDesign_.height, 0, 1, 1, 0, white);
+    glBufferData(GL_ARRAY_BUFFER, sizeof q, &q, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, keptTex_);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    pixelsFilled_ += static_cast<double>(sketchW_) * sketchH_;
+    endFrame();
+    keptValid_ = true;
     sketchTextures_.clear();
     shown_.swap(sketch_);
     sketch_.clear();
@@ -464,12 +802,31 @@ void Renderer::flush() {
                 t.drawnY1 = std::max(t.drawnY1, v->y);
             }
     }
-    double area = 0;
-    for (size_t i = 0; i < batchCount_; ++i) {
-        const Quad& q = batch_[i];
-        area += std::fabs((q.br.x - q.bl.x) * (q.tl.y - q.bl.y) - (q.br.y - q.bl.y) * (q.tl.x - q.bl.x));
+    if (fill) {
+        // Inside a scissor only what lies in it is filled: at most the part
+        // of the quad's bounds there.
+        const Target& t = targets_.back();
+        const IRect* sc = t.scissors.empty() ? nullptr : &t.scissors.back();
+        const float kx = static_cast<float>(t.w) * t.sx / 2, ky = static_cast<float>(t.h) * t.sy / 2;
+        double pixels = 0;
+        for (size_t i = 0; i < batchCount_; ++i) {
+            const Quad& q = batch_[i];
+            double a = std::fabs((q.br.x - q.bl.x) * (q.tl.y - q.bl.y) - (q.br.y - q.bl.y) * (q.tl.x - q.bl.x)) *
+                       t.pixelsPerArea;
+            if (sc) {
+                float x0 = q.bl.x, x1 = q.bl.x, y0 = q.bl.y, y1 = q.bl.y;
+                for (const Vertex* v : {&q.br, &q.tl, &q.tr}) {
+                    x0 = std::min(x0, v->x), x1 = std::max(x1, v->x);
+                    y0 = std::min(y0, v->y), y1 = std::max(y1, v->y);
+                }
+                const double w = std::min<double>(x1 * kx, sc->x + sc->w) - std::max<double>(x0 * kx, sc->x);
+                const double h = std::min<double>(y1 * ky, sc->y + sc->h) - std::max<double>(y0 * ky, sc->y);
+                a = std::min(a, std::max(0.0, w) * std::max(0.0, h));
+            }
+            pixels += a;
+        }
+        pixelsFilled_ += pixels;
     }
-    if (fill) pixelsFilled_ += area * targets_.back().pixelsPerArea;
     for (size_t i = 0; i < runCount_; ++i) {
         Run& run = runs_[i];
         if (fill) {

@@ -141,8 +141,20 @@ public:
     // have drawn it (the same quads in the same order), without walking the
     // scene again; after it the screen holds what the comparison wrote down.
     // False when it cannot (the pass drew into a render texture): then the
-    // scene is drawn again.
-    bool drawComparison();
+    // scene is drawn again. `whole`: every pixel is drawn again, also with
+    // partial redraws on.
+    bool drawComparison(bool whole = false);
+    // Partial redraws (for a window that keeps nothing after a swap): the
+    // frames drawn after a comparison go into a kept copy of the screen,
+    // only where they differ from the frame drawn before (the quads of both
+    // frames that differ, old and new places), and the copy is then shown
+    // whole, without blending. Pixel for pixel what a whole frame draws.
+    // Without framebuffer objects every frame is whole again.
+    void setPartialRedraw(bool on);
+    bool partialRedraw() const { return partial_; }
+    // The screen pixels the last frame drawn drew again (all of them for a
+    // whole frame); the kept copy shown over the whole screen not counted.
+    double lastFramePixelsRedrawn() const { return lastRedrawn_; }
     // The frame written down is not drawn: the pictures it holds are let go.
     void dropComparison() { sketchTextures_.clear(); }
     // The next comparison finds a change whatever the scene holds (the
@@ -224,6 +236,27 @@ private:
         bool cleared = false;
         TargetLog* log = nullptr;
     };
+    // One quad or clear of a frame written down, in drawing order.
+    struct Mark {
+        const uint8_t* quad = nullptr;  // a Quad's bytes in the sketch; null: a clear of the screen
+        uint64_t serial = 0;
+        BlendFunc blend;
+        bool scissored = false;
+        IRect scissor;
+    };
+    static void readMarks(const std::vector<uint8_t>& sketch, std::vector<Mark>& out);
+    // A quad's pixels (whole ones, one more around for the filtering), clipped
+    // to the screen; false when it has no finite place.
+    bool pixelBounds(const uint8_t* quad, IRect& out) const;
+    // The screen pixels where the frame written down differs from the one
+    // shown, as a few rectangles; false: redraw all of it.
+    bool changedArea(std::vector<IRect>& out);
+    // The records of the frame written down drawn again, only the quads that
+    // touch `clip` (null: all) and only inside it.
+    void replaySketch(const IRect* clip);
+    bool keepFrame(int w, int h);
+    void dropKeptFrame();
+    bool drawChangedPart(bool whole);
     void setupState();
     void applyTarget();
     void applyScissor();
@@ -277,6 +310,15 @@ private:
     Size sketchDesign_;
     uint64_t targetDraws_ = 0;  // render targets pushed, ever
     bool screenUnseen_ = false;
+
+    // The kept copy of the screen for partial redraws.
+    bool partial_ = false;
+    bool keptFailed_ = false;  // framebuffer objects do not work here: whole frames
+    uint32_t keptFbo_ = 0, keptTex_ = 0;
+    int keptW_ = 0, keptH_ = 0;
+    bool keptValid_ = false;  // holds the frame of shown_
+    double lastRedrawn_ = 0;
+    std::vector<Mark> oldMarks_, newMarks_;
 };
 
 }  // namespace eng

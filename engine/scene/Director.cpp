@@ -204,7 +204,7 @@ bool Director::drawSceneIfChanged() {
     }
     // The frame as the pass wrote it down; the scene is walked again only
     // when the pass could not write it all down.
-    if (renderer_->drawComparison()) ++drawnFrames_;
+    if (renderer_->drawComparison(fullFrameWanted_)) ++drawnFrames_;
     else drawScene();
     fullFrameWanted_ = false;
     return true;

@@ -362,6 +362,7 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
                      const Size& dimensions, TextHAlignment h, TextVAlignment v) {
     Label* l = new Label();
     l->anchor_ = Vec2(0.5f, 0.5f);
+    l->transformChanged();
     l->text_ = text;
     l->fontName_ = fontName;
     l->fontSize_ = fontSize;

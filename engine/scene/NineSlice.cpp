@@ -15,6 +15,7 @@ NineSlice* NineSlice::create(const std::string& file, const Rect& capInsets) {
 NineSlice* NineSlice::createWithTexture(Texture* tex, const Rect& capInsets) {
     NineSlice* n = new NineSlice();
     n->anchor_ = Vec2(0.5f, 0.5f);
+    n->transformChanged();
     n->texture_ = RefPtr<Texture>(tex);
     if (tex) {
         n->file_ = tex->fileName();

@@ -135,17 +135,14 @@ void Node::sortAllChildren() {
 
 // ---------------------------------------------------------------- [SECTION] properties
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
-void Node::setContentSize(const Size& s) { contentSize_ = s; }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
-void Node::setRotation(float d) { rotation_ = d; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    transformDirty_ = true;
+}
 
 // ---------------------------------------------------------------- [SECTION] transforms
 
-AffineTransform Node::nodeToParentTransform() const {
+void Node::updateTransform() const {
     // T(P) · R · S · T(−A) written out, with the same products and sums as
     // the four-matrix form (so positions come out bit for bit the same) but
     // without building and multiplying the matrices: this runs for every
@@ -168,7 +165,9 @@ AffineTransform Node::nodeToParentTransform() const {
         t.tx = t.a * -ax + t.c * -ay + px;
         t.ty = t.b * -ax + t.d * -ay + py;
     }
-    return t;
+    transform_ = t;
+    transformDirty_ = false;
+    worldValid_ = false;
 }
 
 AffineTransform Node::nodeToWorldTransform() const {
@@ -294,7 +293,9 @@ void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 
 void Node::visit(Renderer& r, const AffineTransform& parentToWorld) {
     if (!visible_) return;
-    AffineTransform world = parentToWorld * nodeToParentTransform();
+    // A copy: a child's draw may visit this node again into a render
+    // texture, under another transform.
+    const AffineTransform world = worldTransformUnder(parentToWorld);
     if (children_.empty()) {  // most nodes are leaves: nothing to sort or walk
         draw(r, world);
         return;

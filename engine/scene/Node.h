@@ -52,26 +52,44 @@ public:
     Node* getParent() const { return parent_; }
 
     // --- properties
-    virtual void setPosition(const Vec2& p);
+    void setPosition(const Vec2& p) {
+        position_ = p;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
-    virtual void setAnchorPoint(const Vec2& a);
+    void setAnchorPoint(const Vec2& a) {
+        anchor_ = a;
+        transformDirty_ = true;
+    }
     const Vec2& getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
-    virtual void setContentSize(const Size& s);
+    void setContentSize(const Size& s) {
+        contentSize_ = s;
+        transformDirty_ = true;
+    }
     const Size& getContentSize() const { return contentSize_; }
     void setScale(float s) { setScaleX(s); setScaleY(s); }
     void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
-    virtual void setScaleX(float s);
-    virtual void setScaleY(float s);
+    void setScaleX(float s) {
+        scaleX_ = s;
+        transformDirty_ = true;
+    }
+    void setScaleY(float s) {
+        scaleY_ = s;
+        transformDirty_ = true;
+    }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    virtual void setRotation(float degrees);
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        transformDirty_ = true;
+    }
     float getRotation() const { return rotation_; }
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
@@ -100,7 +118,12 @@ public:
     void* getUserData() const { return userData_; }
 
     // --- transforms and hit boxes
-    AffineTransform nodeToParentTransform() const;
+    // Kept from the last call until the position, anchor, size, scale,
+    // rotation or the anchor rule changes.
+    const AffineTransform& nodeToParentTransform() const {
+        if (transformDirty_) updateTransform();
+        return transform_;
+    }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
@@ -164,6 +187,19 @@ public:
     // Draws only this node's own content with its world transform.
     virtual void draw(Renderer& r, const AffineTransform& nodeToWorld) {}
     void sortAllChildren();
+    // This node's world transform under `parentToWorld` (the product is kept
+    // while neither this node nor the transform above it changes, and an
+    // identity above it is not multiplied at all).
+    [[gnu::always_inline]] const AffineTransform& worldTransformUnder(const AffineTransform& parentToWorld) {
+        if (transformDirty_) updateTransform();
+        if (parentToWorld.isIdentity()) return transform_;
+        if (!worldValid_ || std::memcmp(&parentToWorld, &worldParent_, sizeof worldParent_) != 0) {
+            worldParent_ = parentToWorld;
+            world_ = parentToWorld * transform_;
+            worldValid_ = true;
+        }
+        return world_;
+    }
 
     // --- dump (scene tree as JSON, fields of the driver contract)
     std::string dumpJson() const;
@@ -185,6 +221,10 @@ protected:
         k.append(bytes, sizeof(M));
         return k;
     }
+
+    // Subclasses that write the fields of the transform directly (in their
+    // set-up) say so here.
+    void transformChanged() { transformDirty_ = true; }
 
     Vec2 position_;
     Vec2 anchor_;
@@ -210,6 +250,14 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    void updateTransform() const;
+    // The transform to the parent as last made; the world transform as last
+    // made and the parent's world transform it was made under.
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
+    mutable bool worldValid_ = false;
+    AffineTransform worldParent_;
+    AffineTransform world_;
     static unsigned nextArrival();
 };
 

@@ -246,6 +246,7 @@ void ParticleSystem::setup(const ParticleConfig& cfg, Texture* tex) {
     quads_.resize(static_cast<size_t>(cfg.maxParticles));
     emissionRate_ = cfg.life > 0 ? cfg.maxParticles / cfg.life : 0;
     anchor_ = Vec2(0, 0);
+    transformChanged();
     active_ = cfg.maxParticles > 0;
     elapsed_ = 0;
     emitCounter_ = 0;

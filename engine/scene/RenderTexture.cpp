@@ -73,6 +73,7 @@ RenderTexture* RenderTexture::create(int w, int h) {
     rt->w_ = w;
     rt->h_ = h;
     rt->anchor_ = Vec2(0.5f, 0.5f);
+    rt->transformChanged();
     rt->setContentSize(Size(static_cast<float>(w), static_cast<float>(h)));
     rt->texture_ = RefPtr<Texture>(Texture::createEmpty(w, h));
     // Framebuffer rows run bottom-up: the display sprite shows them flipped.

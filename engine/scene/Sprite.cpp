@@ -29,6 +29,7 @@ Sprite* Sprite::createWithTexture(Texture* tex, const Rect& rect) {
 
 bool Sprite::init() {
     anchor_ = Vec2(0.5f, 0.5f);
+    transformChanged();
     return true;
 }
 
@@ -83,6 +84,7 @@ void Sprite::setFlippedY(bool f) {
 }
 
 void Sprite::updateTexCoords() {
+    shapeBlend_ = BlendFunc{0xFFFF, 0xFFFF};  // the shape is found again at the next draw
     Texture* tex = texture_.get();
     if (!tex || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0) {
         u0_ = v0_ = u1_ = v1_ = 0;
@@ -109,13 +111,20 @@ bool keepsWhatTransparentCovers(const BlendFunc& b) {
 
 }  // namespace
 
-Sprite::Shape Sprite::shapeFor(const BlendFunc& blend) const {
+Sprite::Shape Sprite::findShape(const BlendFunc& blend) const {
     Texture* tex = texture_.get();
     if (!tex || contentSize_.width <= 0 || contentSize_.height <= 0) return Shape::Nothing;
-    if (!keepsWhatTransparentCovers(blend) || rect_.size.width <= 0 || rect_.size.height <= 0) return Shape::Whole;
     const Rect& visible = tex->visibleRect();
-    if (!(visible == partMadeFor_)) updateVisiblePart(visible);
-    return part_.shape;
+    if (!keepsWhatTransparentCovers(blend) || rect_.size.width <= 0 || rect_.size.height <= 0) {
+        shape_ = Shape::Whole;
+    } else {
+        if (!(visible == partMadeFor_)) updateVisiblePart(visible);
+        shape_ = part_.shape;
+    }
+    shapeBlend_ = blend;
+    shapeMadeFor_ = visible;
+    shapeSize_ = contentSize_;
+    return shape_;
 }
 
 void Sprite::updateVisiblePart(const Rect& visible) const {
@@ -149,7 +158,7 @@ void Sprite::updateVisiblePart(const Rect& visible) const {
     if (flipY_) std::swap(p.v0, p.v1);
 }
 
-void Sprite::writeQuad(Quad& q, const AffineTransform& m, Shape shape) const {
+[[gnu::always_inline]] inline void Sprite::writeQuad(Quad& q, const AffineTransform& m, Shape shape) const {
     const uint32_t key = static_cast<uint32_t>(color_.r) | static_cast<uint32_t>(color_.g) << 8 |
                          static_cast<uint32_t>(color_.b) << 16 | static_cast<uint32_t>(opacity_) << 24;
     if (key != colorKey_) {
@@ -184,7 +193,7 @@ void Sprite::visit(Renderer& r, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const Shape shape = shapeFor(blend_);
     if (shape == Shape::Nothing) return;
-    if (Quad* q = r.allocQuad(texture_.get(), blend_)) writeQuad(*q, parentToWorld * nodeToParentTransform(), shape);
+    if (Quad* q = r.allocQuad(texture_.get(), blend_)) writeQuad(*q, worldTransformUnder(parentToWorld), shape);
 }
 
 void Sprite::draw(Renderer& r, const AffineTransform& nodeToWorld) {

@@ -2,6 +2,7 @@
 // A picture on the stage. Content size = the picture's (or the texture
 // rectangle's) size, anchor (0.5, 0.5). A missing picture gives an empty
 // sprite of size (0, 0) that draws nothing but keeps the file name for the dump.
+#include <cstring>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -72,7 +73,16 @@ private:
     // visible rectangle differs from the one it was made for (a render
     // texture's changes as it is drawn into).
     enum class Shape { Nothing, Whole, Visible };
-    Shape shapeFor(const BlendFunc& blend) const;
+    // The shape of the last draw again when its blend, the texture's visible
+    // rectangle and the size are the same (the rectangle and flips reset it).
+    Shape shapeFor(const BlendFunc& blend) const {
+        const Texture* tex = texture_.get();
+        if (tex && blend == shapeBlend_ && std::memcmp(&tex->visibleRect(), &shapeMadeFor_, sizeof(Rect)) == 0 &&
+            std::memcmp(&contentSize_, &shapeSize_, sizeof(Size)) == 0)
+            return shape_;
+        return findShape(blend);
+    }
+    Shape findShape(const BlendFunc& blend) const;
     void updateVisiblePart(const Rect& visible) const;
     void updateTexCoords();
     void writeQuad(Quad& q, const AffineTransform& m, Shape shape) const;
@@ -86,6 +96,10 @@ private:
     };
     mutable VisiblePart part_;
     mutable Rect partMadeFor_{0, 0, -1, -1};  // no texture's: made at the first draw
+    mutable BlendFunc shapeBlend_{0xFFFF, 0xFFFF};  // none: found at the next draw
+    mutable Rect shapeMadeFor_;
+    mutable Size shapeSize_;
+    mutable Shape shape_ = Shape::Nothing;
     mutable uint32_t colorKey_ = 0xFFFFFFFFu;  // tint r, g, b and opacity it was made from; white, opaque
     mutable uint8_t vertexColor_[4] = {255, 255, 255, 255};
 };

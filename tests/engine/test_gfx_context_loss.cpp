@@ -141,6 +141,38 @@ TEST_F(ContextLoss, EveryPictureComesBackAsItWas) {
     EXPECT_EQ(differing(painted, frame()), 0u);
 }
 
+// With partial redraws the kept copy of the screen goes with the context:
+// the first frame in the new one is whole, and the copy made again keeps
+// the frames after it true.
+TEST_F(ContextLoss, PartialRedrawsStartWholeInTheNewContext) {
+    renderer->setPartialRedraw(true);
+    Scene* scene = Scene::create();
+    Sprite* back = Sprite::create("quadrants.png");
+    back->setPosition(512, 384);
+    back->setScale(30);
+    scene->addChild(back);
+    Sprite* moving = Sprite::create("half.png");
+    moving->setPosition(300, 300);
+    moving->setScale(5);
+    scene->addChild(moving);
+    Director::instance().runWithScene(scene);
+    frame();
+    moving->setPosition(320, 310);
+    frame();
+    EXPECT_LT(renderer->lastFramePixelsRedrawn(), gfxtest::kPixelsW * gfxtest::kPixelsH / 4.0);
+    const std::vector<uint8_t> before = frame();
+
+    loseAndRestore();
+    const std::vector<uint8_t> after = frame();
+    EXPECT_EQ(renderer->lastFramePixelsRedrawn(), static_cast<double>(gfxtest::kPixelsW) * gfxtest::kPixelsH);
+    EXPECT_EQ(differing(before, after, 0), 0u);
+    moving->setPosition(600, 500);
+    const std::vector<uint8_t> moved = frame();
+    EXPECT_LT(renderer->lastFramePixelsRedrawn(), gfxtest::kPixelsW * gfxtest::kPixelsH / 4.0);
+    Director::instance().drawScene();
+    EXPECT_EQ(differing(moved, gl->readPixels(0, 0, gfxtest::kPixelsW, gfxtest::kPixelsH), 0), 0u);
+}
+
 TEST_F(ContextLoss, NothingIsDrawnWhileTheContextIsGoneAndPicturesMadeMeanwhileWork) {
     Scene* scene = Scene::create();
     Director::instance().runWithScene(scene);

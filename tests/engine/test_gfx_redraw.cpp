@@ -1,7 +1,9 @@
 // Frames at rest: a frame whose picture would be the one on the screen is
 // not drawn, while the clock, timers and actions go on; anything that changes
 // the picture (a node's state, an action, a timer, a touch, a painted render
-// texture, a new picture, a screenshot's request) is drawn, in full.
+// texture, a new picture, a screenshot's request) is drawn, in full. With
+// partial redraws a changed frame is drawn again only where it changed, into
+// a kept copy that is then shown: the same pixels as a whole frame.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -168,6 +170,168 @@ TEST_F(Redraw, AChangeIsDrawnInFullNotOnlyWhereItHappened) {
     const gfxtest::Frame f = pixels();
     EXPECT_TRUE(gfxtest::near(f.at(300, 300), {0, 255, 0, 255}));
     EXPECT_TRUE(gfxtest::near(f.at(700, 200), {255, 0, 0, 255}));
+}
+
+// A node that draws its children only inside a rectangle of the screen.
+class ClipNode : public Node {
+public:
+    static ClipNode* create(const Rect& r) {
+        auto* n = new ClipNode();
+        n->clip = r;
+        n->autorelease();
+        return n;
+    }
+    void visit(Renderer& r, const AffineTransform& parentToWorld) override {
+        if (!isVisible()) return;
+        r.pushScissor(clip);
+        Node::visit(r, parentToWorld);
+        r.popScissor();
+    }
+    Rect clip;
+};
+
+class PartialRedraw : public Redraw {
+public:
+    void SetUp() override {
+        Redraw::SetUp();
+        renderer.setPartialRedraw(true);
+        // Overlaps of every kind: translucent over opaque, rotated, tinted,
+        // a colour layer, a clipped group, the same picture in many places.
+        LayerColor* wash = LayerColor::create(Color4B{40, 80, 120, 160}, 300, 200);
+        wash->setPosition(500, 100);
+        layer->addChild(wash, -1);
+        half = Sprite::create("half.png");
+        half->setPosition(320, 320);
+        half->setScale(6);
+        half->setRotation(30);
+        layer->addChild(half, 2);
+        dots.clear();
+        ClipNode* clip = ClipNode::create(Rect(600, 400, 200, 150));
+        layer->addChild(clip, 3);
+        clipped = Sprite::create("quadrants.png");
+        clipped->setPosition(620, 420);
+        clipped->setScale(10);
+        clip->addChild(clipped);
+        for (int i = 0; i < 6; ++i) {
+            Sprite* dot = Sprite::create("red.png");
+            dot->setPosition(100 + 60 * i, 650);
+            dot->setScale(2);
+            dot->setOpacity(static_cast<uint8_t>(80 + 30 * i));
+            layer->addChild(dot, 1);
+            dots.push_back(dot);
+        }
+    }
+    // The screen after a drawn frame against the same frame drawn whole,
+    // straight onto the screen.
+    void expectSameAsWhole(const char* what) {
+        const std::vector<uint8_t> partial = pixels().px;
+        Director::instance().drawScene();
+        const std::vector<uint8_t> whole = pixels().px;
+        ASSERT_EQ(partial.size(), whole.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            if (partial[i] != whole[i] && differing++ == 0) first = i / 4;
+        EXPECT_EQ(differing, 0u) << what << ": first at pixel (" << first % gfxtest::kPixelsW << ", "
+                                 << first / gfxtest::kPixelsW << ") from the top left";
+    }
+    Sprite* half = nullptr;
+    Sprite* clipped = nullptr;
+    std::vector<Sprite*> dots;
+};
+
+TEST_F(PartialRedraw, AChangedFrameIsTheWholeFramePixelForPixel) {
+    struct Case {
+        const char* name;
+        std::function<void(PartialRedraw&)> change;
+        bool small;  // only a part of the screen is drawn again
+    };
+    const Case cases[] = {
+        {"moved under a translucent picture", [](PartialRedraw& t) { t.picture->setPosition(330, 310); }, true},
+        {"turned", [](PartialRedraw& t) { t.half->setRotation(47); }, true},
+        {"faded", [](PartialRedraw& t) { t.dots[2]->setOpacity(30); }, true},
+        {"hidden", [](PartialRedraw& t) { t.half->setVisible(false); }, true},
+        {"removed", [](PartialRedraw& t) { t.dots[4]->removeFromParent(); }, true},
+        {"added over others", [](PartialRedraw& t) {
+             Sprite* s = Sprite::create("half.png");
+             s->setPosition(310, 330);
+             s->setScale(3);
+             t.layer->addChild(s, 4);
+         }, true},
+        {"put behind", [](PartialRedraw& t) { t.half->setLocalZOrder(-2); }, true},
+        {"moved inside the clip and out of it", [](PartialRedraw& t) { t.clipped->setPosition(790, 540); }, true},
+        {"two far apart at once",
+         [](PartialRedraw& t) {
+             t.dots[0]->setPosition(110, 640);
+             t.clipped->setColor(Color3B(0, 255, 0));
+         },
+         true},
+        {"the colour layer moved", [](PartialRedraw& t) { t.layer->getChildren()[0]->setPositionX(-1); }, false},
+        {"everything moved", [](PartialRedraw& t) { t.layer->setPosition(5, 3); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        frames(3);
+        c.change(*this);
+        ASSERT_EQ(frames(1), 1u);
+        const double redrawn = renderer.lastFramePixelsRedrawn();
+        expectSameAsWhole(c.name);
+        if (c.small) {
+            EXPECT_LT(redrawn, 0.25 * gfxtest::kPixelsW * gfxtest::kPixelsH);
+        }
+        // Drawn once more after a whole frame, then at rest.
+        EXPECT_LE(frames(2), 1u);
+        EXPECT_EQ(frames(10), 0u);
+    }
+}
+
+TEST_F(PartialRedraw, ManyChangedFramesInARowStayTrue) {
+    frames(2);
+    // A picture that moves and turns for half a second, dots that come and
+    // go: every frame drawn where it changed, over the last one's copy.
+    half->runAction(MoveBy::create(0.5f, Vec2(200, -120)));
+    half->runAction(RotateBy::create(0.5f, 90));
+    for (int i = 0; i < 30; ++i) {
+        if (i % 5 == 0) dots[static_cast<size_t>(i / 5)]->setVisible(i % 10 != 0);
+        frames(1);
+    }
+    EXPECT_LT(renderer.lastFramePixelsRedrawn(), 0.5 * gfxtest::kPixelsW * gfxtest::kPixelsH);
+    expectSameAsWhole("after 30 frames");
+}
+
+TEST_F(PartialRedraw, WholeFramesWhereTheCopyCannotBeTrusted) {
+    frames(2);
+    struct Case {
+        const char* name;
+        std::function<void(PartialRedraw&)> change;
+    };
+    const Case cases[] = {
+        {"a full frame asked for", [](PartialRedraw&) { Director::instance().requestFullFrame(); }},
+        {"painted into a render texture",
+         [](PartialRedraw& t) {
+             t.paint->beginWithClear(0, 1, 0, 1);
+             t.paint->end();
+         }},
+        {"the window resized", [](PartialRedraw&) { Director::instance().setFramePixels(256, 192); }},
+        {"drawn straight onto the screen", [](PartialRedraw& t) {
+             Director::instance().drawScene();
+             t.dots[1]->setPosition(10, 10);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frames(2);
+        c.change(*this);
+        ASSERT_EQ(frames(1), 1u);
+        EXPECT_EQ(renderer.lastFramePixelsRedrawn(),
+                  static_cast<double>(Director::instance().getFramePixelsW()) * Director::instance().getFramePixelsH());
+        Director::instance().setFramePixels(gfxtest::kPixelsW, gfxtest::kPixelsH);
+    }
+    frames(2);
+    dots[3]->setPosition(400, 600);
+    ASSERT_EQ(frames(1), 1u);
+    expectSameAsWhole("after the whole frames");
 }
 
 }  // namespace
