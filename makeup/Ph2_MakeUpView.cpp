@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "common/CharacterPose.h"
 #include "common/Flights.h"
 #include "common/HintAnimation.h"
 #include "common/ParticleSetup.h"
@@ -34,16 +35,24 @@ namespace {
 
 // ---------------------------------------------------------------- [SECTION] items
 
+// The places on the faces come from the chair's pose (common/ChairPose.csv):
+// a flight and a sparkle name the part they land on.
+struct PartName {
+    const char* who;   // "mother" or "baby"
+    const char* name;  // the part in the pose file
+    const Vec2& at() const { return chairPose().at(who, name); }
+};
+
 // A copy of the item's colour that flies from the finger to its place.
 struct Flight {
     const char* picture;  // "…_%d.png", with the colour
-    Vec2 target;
+    PartName target;
 };
 
 // After a coloured tap: a burst on one of the two sparkle layers.
 struct Sparkle {
     int layer;  // 1: the first sparkle layer, 2: the second (the baby's)
-    Vec2 at;
+    PartName at;
 };
 
 // How a coloured tap picks its compliment: A gives the item's own line even
@@ -65,29 +74,30 @@ struct ItemDef {
 const std::array<ItemDef, Ph2_MakeUpView::kItems>& items() {
     static const std::array<ItemDef, Ph2_MakeUpView::kItems> table = {{
         {false, {79, 523}, {72, 593}, &var_lips, 0.5f,
-         {{"ph2_use_item_1_%d.png", {600, 466}}},
-         {{1, {600, 466}}}, Rule::B, "GREAT LIPS STICK .mp3"},
+         {{"ph2_use_item_1_%d.png", {"mother", "lips"}}},
+         {{1, {"mother", "lips"}}}, Rule::B, "GREAT LIPS STICK .mp3"},
         {false, {79, 320}, {75, 376}, &var_eyeShadow, 0.5f,
-         {{"ph2_use_item_2_%d.png", {606, 551}}},
-         {{1, {606, 551}}}, Rule::A, "I LOVE THE EYE SHADOW .mp3"},
+         {{"ph2_use_item_2_%d.png", {"mother", "eye_shadow"}}},
+         {{1, {"mother", "eye_shadow"}}}, Rule::A, "I LOVE THE EYE SHADOW .mp3"},
         {false, {79, 120}, {66, 168}, &var_faceBlush, 0.5f,
-         {{"ph2_use_item_3_%d.png", {605, 485}}},
-         {{1, {605, 485}}}, Rule::B, "LOVELY SHADE .mp3"},
+         {{"ph2_use_item_3_%d.png", {"mother", "blush"}}},
+         {{1, {"mother", "blush"}}}, Rule::B, "LOVELY SHADE .mp3"},
         {true, {946, 553}, {952, 603}, &var_eyeBraow, 0.3f,
-         {{"ph2_use_item_4_%d.png", {610, 570}}, {"ph2_use_item_babby_4_%d.png", {408, 455}}},
-         {{1, {610, 570}}, {2, {408, 455}}}, Rule::A, "LOVELY COLOR .mp3"},
+         {{"ph2_use_item_4_%d.png", {"mother", "eyebrows"}}, {"ph2_use_item_babby_4_%d.png", {"baby", "eyebrows"}}},
+         {{1, {"mother", "eyebrows"}}, {2, {"baby", "eyebrows"}}}, Rule::A, "LOVELY COLOR .mp3"},
         {true, {946, 387}, {951, 448}, &var_eyeLance, 0.3f,
-         {{"ph2_use_item_5_%d.png", {608, 551}}},
-         {{1, {608, 551}}}, Rule::B, "MAKES ME LOOKS STUNNING .mp3"},
+         {{"ph2_use_item_5_%d.png", {"mother", "lashes"}}},
+         {{1, {"mother", "lashes"}}}, Rule::B, "MAKES ME LOOKS STUNNING .mp3"},
         {true, {946, 220}, {951, 269}, &var_eyeLiner, 0.3f,
-         {{"ph2_use_item_6_%d.png", {608, 542}}},
-         {{1, {608, 542}}}, Rule::B, "WOW I LOVE THE SHADE .mp3"},
+         {{"ph2_use_item_6_%d.png", {"mother", "liner"}}},
+         {{1, {"mother", "liner"}}}, Rule::B, "WOW I LOVE THE SHADE .mp3"},
+        // The baby's eyes get copies of the mother's eyeball picture.
         {true, {946, 57}, {955, 104}, &var_eyeBall, 0.3f,
-         {{"ph2_use_item_7_%d.png", {557, 550}},
-          {"ph2_use_item_7_%d.png", {653, 539}},
-          {"ph2_use_item_7_%d.png", {371, 426}},
-          {"ph2_use_item_7_%d.png", {442, 430}}},
-         {{1, {605, 551}}, {2, {415, 419}}}, Rule::B, "MY EYES LOOKS LOVELY NOW .mp3"},
+         {{"ph2_use_item_7_%d.png", {"mother", "left_eye"}},
+          {"ph2_use_item_7_%d.png", {"mother", "right_eye"}},
+          {"ph2_use_item_7_%d.png", {"baby", "left_eye"}},
+          {"ph2_use_item_7_%d.png", {"baby", "right_eye"}}},
+         {{1, {"mother", "eye_sparkle"}}, {2, {"baby", "eye_sparkle"}}}, Rule::B, "MY EYES LOOKS LOVELY NOW .mp3"},
     }};
     return table;
 }
@@ -112,6 +122,11 @@ constexpr float kTapLock = 0.7f;
 // The eyes follow the finger: eyeball = rest + (finger − kEyeReference) × kEyeFollow.
 const Vec2 kEyeReference{512, 434};
 constexpr float kEyeFollow = 0.0165f;
+
+// The pose's part `name` of `who` in `layer`, its picture at look value `value`.
+Sprite* put(Layer* layer, const char* who, const char* name, int value = 1) {
+    return placeSprite(layer, chairPose().picture(who, name, value), chairPose().at(who, name));
+}
 
 std::string pictureFor(const char* pattern, int value) {
     char name[96];
@@ -154,10 +169,10 @@ bool Ph2_MakeUpView::init() {
     scheduleOnce(&Ph2_MakeUpView::Start_Sound, 1.0f);
 
     buildShelves();
-    chair_ = placeSprite(this, "ph2_chair.png", {628, 174});
+    chair_ = placeSprite(this, "ph2_chair.png", chairPose().at("prop", "chair"));
     buildMother();
     buildBaby();
-    table_ = placeSprite(this, "ph2_table.png", {522, -7});
+    table_ = placeSprite(this, "ph2_table.png", chairPose().at("prop", "table"));
     restEyes(kEyeReference, kEyeFollow, {mother_.leftEye, mother_.rightEye, baby_.leftEye, baby_.rightEye});
     buildButtons();
 
@@ -193,25 +208,24 @@ void Ph2_MakeUpView::buildMother() {
     Layer* m = motherLayer_;
     Mother& p = mother_;
     const bool hasBackHair = ph3_mummy_hair == 1 || ph3_mummy_hair == 4 || ph3_mummy_hair == 5;
-    if (hasBackHair) p.backHair = placeSprite(m, pictureFor("ph2_mummy_hair%d_2.png", ph3_mummy_hair), {606, 508});
-    p.body = placeSprite(m, "ph2_m_body.png", {590, 241});
-    p.eyeWhite = placeSprite(m, "ph2_m_Eye_white_bg.png", {608, 542});
-    p.leftEye = placeSprite(m, pictureFor("ph2_use_item_7_%d.png", var_eyeBall), {557, 550});
-    p.rightEye = placeSprite(m, pictureFor("ph2_use_item_7_%d.png", var_eyeBall), {653, 539});
-    p.face = placeSprite(m, "ph2_m_face.png", {606, 551});
-    p.eyebrows = placeSprite(m, pictureFor("ph2_use_item_4_%d.png", var_eyeBraow), {610, 570});
-    p.lips = placeSprite(m, pictureFor("ph2_use_item_1_%d.png", var_lips), {600, 466});
+    if (hasBackHair) p.backHair = put(m, "mother", "back_hair", ph3_mummy_hair);
+    p.body = put(m, "mother", "body");
+    p.eyeWhite = put(m, "mother", "eye_white");
+    p.leftEye = put(m, "mother", "left_eye", var_eyeBall);
+    p.rightEye = put(m, "mother", "right_eye", var_eyeBall);
+    p.face = put(m, "mother", "face");
+    p.eyebrows = put(m, "mother", "eyebrows", var_eyeBraow);
+    p.lips = put(m, "mother", "lips", var_lips);
     // Blush and eye shadow: 6 is none, kept as picture 1, hidden.
-    p.blush = placeSprite(m, pictureFor("ph2_use_item_3_%d.png", var_faceBlush == 6 ? 1 : var_faceBlush), {605, 485});
+    p.blush = put(m, "mother", "blush", var_faceBlush == 6 ? 1 : var_faceBlush);
     p.blush->setVisible(var_faceBlush != 6);
-    p.eyeShadow =
-        placeSprite(m, pictureFor("ph2_use_item_2_%d.png", var_eyeShadow == 6 ? 1 : var_eyeShadow), {606, 551});
+    p.eyeShadow = put(m, "mother", "eye_shadow", var_eyeShadow == 6 ? 1 : var_eyeShadow);
     p.eyeShadow->setVisible(var_eyeShadow != 6);
-    p.lashes = placeSprite(m, pictureFor("ph2_use_item_5_%d.png", var_eyeLance), {608, 551});
-    p.liner = placeSprite(m, pictureFor("ph2_use_item_6_%d.png", var_eyeLiner), {608, 542});
+    p.lashes = put(m, "mother", "lashes", var_eyeLance);
+    p.liner = put(m, "mother", "liner", var_eyeLiner);
     if (ph3_muumy_neckless <= 5)
-        p.necklace = placeSprite(m, pictureFor("ph2_mummy_neck_%d.png", ph3_muumy_neckless), {590, 386});
-    p.frontHair = placeSprite(m, pictureFor("ph2_mummy_hair%d_1.png", ph3_mummy_hair), {605, 503});
+        p.necklace = put(m, "mother", "necklace", ph3_muumy_neckless);
+    p.frontHair = put(m, "mother", "front_hair", ph3_mummy_hair);
 }
 
 void Ph2_MakeUpView::buildBaby() {
@@ -220,22 +234,22 @@ void Ph2_MakeUpView::buildBaby() {
     Layer* b = babyLayer_;
     Baby& p = baby_;
     const bool hasBackHair = ph3_baby_hair == 1 || ph3_baby_hair == 3 || ph3_baby_hair == 4;
-    if (hasBackHair) p.backHair = placeSprite(b, pictureFor("ph2_babby_hair%d_2.png", ph3_baby_hair), {390, 392});
-    p.body = placeSprite(b, "ph2_b_body.png", {383, 180});
-    p.eyeWhite = placeSprite(b, "ph2_b_white_bg.png", {408, 427});
-    p.leftEye = placeSprite(b, pictureFor("ph2_use_item_babby_7_%d.png", var_eyeBall), {371, 426});
-    p.rightEye = placeSprite(b, pictureFor("ph2_use_item_babby_7_%d.png", var_eyeBall), {442, 430});
-    p.face = placeSprite(b, "ph2_b_face.png", {388, 452});
-    p.lips = placeSprite(b, "ph2_b_lips.png", {415, 378});
-    p.eyebrows = placeSprite(b, pictureFor("ph2_use_item_babby_4_%d.png", var_eyeBraow), {408, 455});
-    p.leftLash = placeSprite(b, "ph2_b_Eyelash_left.png", {373, 429});
-    p.rightLash = placeSprite(b, "ph2_b_Eyelash_right.png", {449, 433});
-    p.leftLiner = placeSprite(b, "ph2_b_Eyeliner_left.png", {372, 426});
-    p.rightLiner = placeSprite(b, "ph2_b_Eyeliner_right.png", {450, 430});
-    p.dress = placeSprite(b, "ph2_b_dress_1.png", {383, 178});
+    if (hasBackHair) p.backHair = put(b, "baby", "back_hair", ph3_baby_hair);
+    p.body = put(b, "baby", "body");
+    p.eyeWhite = put(b, "baby", "eye_white");
+    p.leftEye = put(b, "baby", "left_eye", var_eyeBall);
+    p.rightEye = put(b, "baby", "right_eye", var_eyeBall);
+    p.face = put(b, "baby", "face");
+    p.lips = put(b, "baby", "lips");
+    p.eyebrows = put(b, "baby", "eyebrows", var_eyeBraow);
+    p.leftLash = put(b, "baby", "left_lash");
+    p.rightLash = put(b, "baby", "right_lash");
+    p.leftLiner = put(b, "baby", "left_liner");
+    p.rightLiner = put(b, "baby", "right_liner");
+    p.dress = put(b, "baby", "dress");
     if (ph3_muumy_neckless <= 5)
-        p.faceDesign = placeSprite(b, pictureFor("ph2_face_design_use_%d.png", ph3_muumy_neckless), {408, 390});
-    p.frontHair = placeSprite(b, pictureFor("ph2_babby_hair%d_1.png", ph3_baby_hair), {392, 389});
+        p.faceDesign = put(b, "baby", "face_design", ph3_muumy_neckless);
+    p.frontHair = put(b, "baby", "front_hair", ph3_baby_hair);
 }
 
 void Ph2_MakeUpView::buildButtons() {
@@ -312,7 +326,7 @@ void Ph2_MakeUpView::tapItem(int item) {
         return;
     }
     for (const Sparkle& s : d.sparkles)
-        if (ParticleSetup* layer = s.layer == 1 ? sparkle1_ : sparkle2_) layer->ResetParticle(false, s.at, 0.5f);
+        if (ParticleSetup* layer = s.layer == 1 ? sparkle1_ : sparkle2_) layer->ResetParticle(false, s.at.at(), 0.5f);
     if (d.rule == Rule::A) {
         if (random32() & 1u)
             AppritiationSound_items();
@@ -332,7 +346,7 @@ void Ph2_MakeUpView::tapItem(int item) {
 void Ph2_MakeUpView::sendFlights(int item, int colour) {
     const ItemDef& d = itemDef(item);
     std::vector<Flights::Picture> pictures;
-    for (const Flight& f : d.flights) pictures.push_back({pictureFor(f.picture, colour), f.target});
+    for (const Flight& f : d.flights) pictures.push_back({pictureFor(f.picture, colour), f.target.at()});
     ShelfActivity::sendFlights(pictures, d.growTime, [this] { delay_action_apply(); });
 }
 

@@ -15,7 +15,9 @@
 #include "app/SoundSwitches.h"
 #include "app/ZorqMultiLanguageString.h"
 #include "bridge/demoClass.h"
+#include "common/CharacterPose.h"
 #include "common/LanguageSelection.h"
+#include "common/SpritePlacement.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -68,18 +70,21 @@ Node* createTitle(int languageId, const std::string& text) {
     return title;
 }
 
+// The text of the main screen's pose file, built into the game by the build.
+extern const char* const kMainScreenPoseText;
+
 namespace {
 
 // The sound switches' pictures on this screen.
 constexpr SoundSwitchPictures kMusicPictures{"sound-on2.png", "sound-off2.png"};
 constexpr SoundSwitchPictures kVoicePictures{"vocal-on2.png", "vocal-off2.png"};
 
-Sprite* spriteAt(const char* file, float x, float y) {
-    Sprite* s = Sprite::create(file);
-    s->setPosition(x, y);
-    s->setScale(1.0f, 1.0f);
-    return s;
+// The mother and the baby on this screen.
+const CharacterPose& mainScreenPose() {
+    static const CharacterPose pose(kMainScreenPoseText, "MainScreenPose.csv");
+    return pose;
 }
+
 }  // namespace
 
 bool MainScreen::init() {
@@ -96,8 +101,7 @@ bool MainScreen::init() {
 
     scheduleOnce(&MainScreen::ShowCustPopup, 1.0f);
 
-    background_ = spriteAt("main_screen_bg.png", 512, 384);
-    addChild(background_);
+    background_ = placeSprite(this, "main_screen_bg.png", {512, 384});
 
     play_ = Sprite::create("play.png");
     play_->setPosition(280, 280);
@@ -167,40 +171,38 @@ void MainScreen::buildTitle() {
 }
 
 void MainScreen::charcreate() {
+    // The parts in drawing order; their pictures and places: MainScreenPose.csv.
     struct Part {
-        const char* file;
-        float x, y;
+        const char* name;
         int z;
     };
     static const Part mother[] = {
-        {"MOM_eye-back.png", 821, 378, 0}, {"MOM_charactr.png", 839, 267, 0},  {"MOM_eye-colour.png", 766, 383, 0},
-        {"MOM_eye-colour.png", 880, 372, 0}, {"MOM_eye-brow.png", 825, 412, 0}, {"MOM_hair.png", 826, 357, 0},
-        {"MOM_lips.png", 816, 282, 0},     {"MOM_eye-lash.png", 819, 388, 0},  {"mom_eb.png", 827, 376, 0},
-        {"MOM_eye-liner.png", 825, 377, -1},
+        {"eye_back", 0}, {"body", 0}, {"left_eye", 0}, {"right_eye", 0}, {"eyebrows", 0},
+        {"hair", 0},     {"lips", 0}, {"lashes", 0},   {"blink", 0},     {"liner", -1},
     };
     static const Part baby[] = {
-        {"BABY_eye-back.png", 625, 275, 0},  {"BABY_character.png", 602, 214, 0}, {"BABY_hair.png", 599, 301, 0},
-        {"BABY_eye-colour.png", 590, 269, 0}, {"BABY_eye-colour.png", 670, 278, 0}, {"BABY_lips.png", 632, 209, 0},
-        {"BABY_eye-brow.png", 629, 305, 0},  {"BABY_eye-lash.png", 626, 279, 0},  {"BABY_eye-liner.png", 625, 276, -1},
+        {"eye_back", 0}, {"body", 0}, {"hair", 0},   {"left_eye", 0}, {"right_eye", 0},
+        {"lips", 0},     {"eyebrows", 0}, {"lashes", 0}, {"liner", -1},
     };
+    const CharacterPose& pose = mainScreenPose();
     motherLayer_ = Layer::create();
     addChild(motherLayer_);
     babyLayer_ = Layer::create();
     addChild(babyLayer_);
     for (const Part& p : mother) {
-        Sprite* s = spriteAt(p.file, p.x, p.y);
-        motherLayer_->addChild(s, p.z);
-        if (std::string_view(p.file) == "mom_eb.png") {
+        const PosePart& part = pose.part("mother", p.name);
+        Sprite* s = placeSprite(motherLayer_, part.picture, part.position, p.z);
+        if (std::string_view(p.name) == "blink") {
             motherClosedEyes_ = s;
             s->setVisible(false);
-        } else if (std::string_view(p.file) == "MOM_eye-lash.png") {
+        } else if (std::string_view(p.name) == "lashes") {
             motherLashes_ = s;
         }
     }
     for (const Part& p : baby) {
-        Sprite* s = spriteAt(p.file, p.x, p.y);
-        babyLayer_->addChild(s, p.z);
-        if (std::string_view(p.file) == "BABY_eye-lash.png") babyLashes_ = s;
+        const PosePart& part = pose.part("baby", p.name);
+        Sprite* s = placeSprite(babyLayer_, part.picture, part.position, p.z);
+        if (std::string_view(p.name) == "lashes") babyLashes_ = s;
     }
 }
 
@@ -228,7 +230,9 @@ void MainScreen::mummy_eyeblink(float) {
 }
 
 void MainScreen::baby_eyeblink(float) {
-    Animation* blink = Animation::create({"BABY_eye-lash.png", "baby_eb.png", "BABY_eye-lash.png"}, 0.15f);
+    const CharacterPose& pose = mainScreenPose();
+    const std::string& open = pose.part("baby", "lashes").picture;
+    Animation* blink = Animation::create({open, pose.part("baby", "blink").picture, open}, 0.15f);
     if (Animate* a = Animate::create(blink)) babyLashes_->runAction(a);
 }
 

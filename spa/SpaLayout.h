@@ -5,7 +5,9 @@
 // the face markers, the masks' pieces and the close-up's pimples and hairs
 // live in data files beside this one (SpaShelf.csv, SpaMarkers.csv,
 // SpaMasks.csv, SpaCloseUp.csv), which the build compiles in and the asset
-// generator reads too; this header is their typed view (spaTables()).
+// generator reads too; this header is their typed view (spaTables()). The
+// characters' pictures stand where the chair's pose puts them
+// (common/ChairPose.csv, shared with the make-up table; spaCharacters()).
 //
 // [SECTION] shelf       the eight shelf items, the plates, the offer pulse
 // [SECTION] characters  the pictures of the mother and the baby
@@ -57,56 +59,42 @@ inline const Vec2 kSlideHintFrom{420, 322}, kSlideHintTo{622, 406};
 
 // ---------------------------------------------------------------- [SECTION] characters
 
+// The pictures and their places come from the chair's pose (common/ChairPose.csv),
+// shared with the make-up table; the spa shows every look picture at value 1.
 struct Part {
-    const char* file;
+    std::string file;
     Vec2 position;
 };
 // The mother layer's pictures before her pimples and hairs (z-order 0).
 enum MotherPart { kMBackHair, kMBody, kMEyeWhite, kMLeftEye, kMRightEye, kMFace, kMEyebrows, kMLips, kMDirtB, kMDirtA, kMotherPartCount };
-inline const std::array<Part, kMotherPartCount> kMotherParts = {{
-    {"ph2_mummy_hair1_2.png", {606, 508}},
-    {"ph2_m_body.png", {590, 241}},
-    {"ph2_m_Eye_white_bg.png", {608, 542}},
-    {"ph2_use_item_7_1.png", {557, 550}},
-    {"ph2_use_item_7_1.png", {653, 539}},
-    {"ph2_m_face.png", {606, 551}},
-    {"ph2_use_item_4_1.png", {610, 570}},
-    {"ph2_use_item_1_1.png", {600, 466}},
-    {"face_mask_02_durt.png", {604, 523}},
-    {"face_mask_01_durt.png", {604, 523}},
-}};
 enum BabyPart { kBBackHair, kBBody, kBEyeWhite, kBLeftEye, kBRightEye, kBFace, kBLips, kBEyebrows, kBLashLeft, kBLashRight, kBLinerLeft, kBLinerRight, kBDress, kBabyPartCount };
-inline const std::array<Part, kBabyPartCount> kBabyParts = {{
-    {"ph2_babby_hair1_2.png", {390, 392}},
-    {"ph2_b_body.png", {383, 180}},
-    {"ph2_b_white_bg.png", {408, 427}},
-    {"ph2_use_item_babby_7_1.png", {371, 426}},
-    {"ph2_use_item_babby_7_1.png", {442, 430}},
-    {"ph2_b_face.png", {388, 452}},
-    {"ph2_b_lips.png", {415, 378}},
-    {"ph2_use_item_babby_4_1.png", {408, 455}},
-    {"ph2_b_Eyelash_left.png", {373, 429}},
-    {"ph2_b_Eyelash_right.png", {449, 433}},
-    {"ph2_b_Eyeliner_left.png", {372, 426}},
-    {"ph2_b_Eyeliner_right.png", {450, 430}},
-    {"ph2_b_dress_1.png", {383, 178}},
-}};
 // In the snapshot the baby's lips come before her eyebrows, unlike the layer.
 inline constexpr BabyPart kBabySnapshotOrder[] = {kBBackHair, kBBody, kBFace, kBLips, kBEyebrows, kBLashLeft, kBLashRight, kBLinerLeft, kBLinerRight, kBDress};
 inline constexpr MotherPart kMotherSnapshotOrder[] = {kMBackHair, kMBody, kMFace, kMEyebrows, kMLips, kMDirtB, kMDirtA};
 
-// The pictures in front of the snapshot: on the scene, or in the layers while zoomed.
-inline const Part kMotherFrontHair{"ph2_mummy_hair1_1.png", {605, 503}};
-inline const Part kBabyFrontHair{"ph2_babby_hair1_1.png", {392, 389}};
-inline const Part kMotherEyePicture5{"ph2_use_item_5_1.png", {608, 551}};
-inline const Part kMotherEyePicture6{"ph2_use_item_6_1.png", {608, 542}};
-inline const Part kMotherBlink{"ph1_mummy_EB.png", {608, 551}};
-inline const Part kBabyBlink{"ph1_babby_EB.png", {405, 435}};
+struct SpaCharacters {
+    std::array<Part, kMotherPartCount> mother;
+    std::array<Part, kBabyPartCount> baby;
+    // The pictures in front of the snapshot: on the scene, or in the layers while zoomed.
+    Part motherFrontHair, babyFrontHair, motherEyePicture5, motherEyePicture6, motherBlink, babyBlink;
+    Vec2 chair, table;
+};
+// The characters as the chair's pose places them, read once on first use.
+const SpaCharacters& spaCharacters();
+
+inline const std::array<Part, kMotherPartCount>& kMotherParts = spaCharacters().mother;
+inline const std::array<Part, kBabyPartCount>& kBabyParts = spaCharacters().baby;
+inline const Part& kMotherFrontHair = spaCharacters().motherFrontHair;
+inline const Part& kBabyFrontHair = spaCharacters().babyFrontHair;
+inline const Part& kMotherEyePicture5 = spaCharacters().motherEyePicture5;
+inline const Part& kMotherEyePicture6 = spaCharacters().motherEyePicture6;
+inline const Part& kMotherBlink = spaCharacters().motherBlink;
+inline const Part& kBabyBlink = spaCharacters().babyBlink;
 inline constexpr int kZEyePictures = 12, kZBlink = 13, kZClosedEyes = 14, kZFrontHair = 15, kZTable = 25;
 inline constexpr float kBlinkShown = 0.5f;  // a blink lasts half a second
 
-inline const Vec2 kChairPosition{628, 174};
-inline const Vec2 kTablePosition{522, -7};
+inline const Vec2& kChairPosition = spaCharacters().chair;
+inline const Vec2& kTablePosition = spaCharacters().table;
 
 // ---------------------------------------------------------------- [SECTION] masks
 

@@ -1,6 +1,7 @@
 // The spa's data files read into their typed view (SpaLayout.h).
 #include <string>
 
+#include "common/CharacterPose.h"
 #include "common/DataTable.h"
 #include "spa/SpaLayout.h"
 
@@ -130,6 +131,31 @@ SpaTables readSpaTables(const SpaTableTexts& texts) {
 const SpaTables& spaTables() {
     static const SpaTables tables = readSpaTables({kSpaShelfText, kSpaMarkersText, kSpaMasksText, kSpaCloseUpText});
     return tables;
+}
+
+const SpaCharacters& spaCharacters() {
+    static const SpaCharacters characters = [] {
+        const CharacterPose& pose = chairPose();
+        auto part = [&](const char* who, const char* name) { return Part{pose.picture(who, name, 1), pose.at(who, name)}; };
+        SpaCharacters c;
+        const char* const mother[kMotherPartCount] = {"back_hair", "body",     "eye_white", "left_eye", "right_eye",
+                                                      "face",      "eyebrows", "lips",      "dirt_b",   "dirt_a"};
+        const char* const baby[kBabyPartCount] = {"back_hair", "body",     "eye_white", "left_eye",  "right_eye",
+                                                  "face",      "lips",     "eyebrows",  "left_lash", "right_lash",
+                                                  "left_liner", "right_liner", "dress"};
+        for (size_t i = 0; i < c.mother.size(); ++i) c.mother[i] = part("mother", mother[i]);
+        for (size_t i = 0; i < c.baby.size(); ++i) c.baby[i] = part("baby", baby[i]);
+        c.motherFrontHair = part("mother", "front_hair");
+        c.babyFrontHair = part("baby", "front_hair");
+        c.motherEyePicture5 = part("mother", "lashes");
+        c.motherEyePicture6 = part("mother", "liner");
+        c.motherBlink = part("mother", "blink");
+        c.babyBlink = part("baby", "blink");
+        c.chair = pose.at("prop", "chair");
+        c.table = pose.at("prop", "table");
+        return c;
+    }();
+    return characters;
 }
 
 }  // namespace spa

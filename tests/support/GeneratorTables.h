@@ -20,7 +20,7 @@ inline std::string exactNumber(float v) {
     return buf;
 }
 
-// The generator's lines for `kind` ("spa", "salon"); empty when it could not run.
+// The generator's lines for `kind` ("spa", "salon", "dressup", "chair"); empty when it could not run.
 inline std::vector<std::string> generatorReading(const char* kind) {
     const std::string command =
         std::string("python3 '") + DZ_SOURCE_DIR + "/tools/assetgen/data_tables.py' --dump " + kind;

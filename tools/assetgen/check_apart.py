@@ -27,6 +27,7 @@ import cairo
 import numpy as np
 from PIL import Image
 
+import data_tables as tables
 import pics_characters as PC
 import pics_characters_draw as D
 
@@ -38,45 +39,45 @@ FACE = "face"   # an entry that marks where a character's face is drawn
 
 # (who, picture, point, values): "m" the mother, "b" the baby.
 MAIN = [  # charcreate: the mother's layer, then the baby's (liners at -1 in their layer)
-    ("m", "MOM_eye-liner.png", (825, 377), ()), ("m", "MOM_eye-back.png", (821, 378), ()),
-    ("m", "MOM_charactr.png", (839, 267), ()), ("m", FACE, None, ()),
-    ("m", "MOM_eye-colour.png", (766, 383), ()), ("m", "MOM_eye-colour.png", (880, 372), ()),
-    ("m", "MOM_eye-brow.png", (825, 412), ()), ("m", "MOM_hair.png", (826, 357), ()),
-    ("m", "MOM_lips.png", (816, 282), ()), ("m", "MOM_eye-lash.png", (819, 388), ()),
-    ("m", "mom_eb.png", (827, 376), ()),
-    ("b", "BABY_eye-liner.png", (625, 276), ()), ("b", "BABY_eye-back.png", (625, 275), ()),
-    ("b", "BABY_character.png", (602, 214), ()), ("b", FACE, None, ()),
-    ("b", "BABY_hair.png", (599, 301), ()), ("b", "BABY_eye-colour.png", (590, 269), ()),
-    ("b", "BABY_eye-colour.png", (670, 278), ()), ("b", "BABY_lips.png", (632, 209), ()),
-    ("b", "BABY_eye-brow.png", (629, 305), ()), ("b", "BABY_eye-lash.png", (626, 279), ()),
-    ("b", "baby_eb.png", (626, 279), ()),
+    ("m", "MOM_eye-liner.png", tables.main_at("mother", "liner"), ()), ("m", "MOM_eye-back.png", tables.main_at("mother", "eye_back"), ()),
+    ("m", "MOM_charactr.png", tables.main_at("mother", "body"), ()), ("m", FACE, None, ()),
+    ("m", "MOM_eye-colour.png", tables.main_at("mother", "left_eye"), ()), ("m", "MOM_eye-colour.png", tables.main_at("mother", "right_eye"), ()),
+    ("m", "MOM_eye-brow.png", tables.main_at("mother", "eyebrows"), ()), ("m", "MOM_hair.png", tables.main_at("mother", "hair"), ()),
+    ("m", "MOM_lips.png", tables.main_at("mother", "lips"), ()), ("m", "MOM_eye-lash.png", tables.main_at("mother", "lashes"), ()),
+    ("m", "mom_eb.png", tables.main_at("mother", "blink"), ()),
+    ("b", "BABY_eye-liner.png", tables.main_at("baby", "liner"), ()), ("b", "BABY_eye-back.png", tables.main_at("baby", "eye_back"), ()),
+    ("b", "BABY_character.png", tables.main_at("baby", "body"), ()), ("b", FACE, None, ()),
+    ("b", "BABY_hair.png", tables.main_at("baby", "hair"), ()), ("b", "BABY_eye-colour.png", tables.main_at("baby", "left_eye"), ()),
+    ("b", "BABY_eye-colour.png", tables.main_at("baby", "right_eye"), ()), ("b", "BABY_lips.png", tables.main_at("baby", "lips"), ()),
+    ("b", "BABY_eye-brow.png", tables.main_at("baby", "eyebrows"), ()), ("b", "BABY_eye-lash.png", tables.main_at("baby", "lashes"), ()),
+    ("b", "baby_eb.png", tables.main_at("baby", "blink"), ()),
 ]
 
 SELECT = [("m", "ch_MOM.png", (282, 450), ()), ("m", FACE, None, ()),
           ("b", "ch_BABY.png", (761, 250), ()), ("b", FACE, None, ())]
 
 SPA_MOTHER_LAYER = [
-    ("m", "ph2_mummy_hair1_2.png", (606, 508), ()), ("m", "ph2_m_body.png", (590, 241), ()),
-    ("m", "ph2_m_Eye_white_bg.png", (608, 542), ()), ("m", "ph2_use_item_7_1.png", (557, 550), ()),
-    ("m", "ph2_use_item_7_1.png", (653, 539), ()), ("m", "ph2_m_face.png", (606, 551), ()), ("m", FACE, None, ()),
-    ("m", "ph2_use_item_4_1.png", (610, 570), ()), ("m", "ph2_use_item_1_1.png", (600, 466), ()),
-    ("m", "face_mask_02_durt.png", (604, 523), ()), ("m", "face_mask_01_durt.png", (604, 523), ()),
+    ("m", "ph2_mummy_hair1_2.png", tables.chair_at("mother", "back_hair"), ()), ("m", "ph2_m_body.png", tables.chair_at("mother", "body"), ()),
+    ("m", "ph2_m_Eye_white_bg.png", tables.chair_at("mother", "eye_white"), ()), ("m", "ph2_use_item_7_1.png", tables.chair_at("mother", "left_eye"), ()),
+    ("m", "ph2_use_item_7_1.png", tables.chair_at("mother", "right_eye"), ()), ("m", "ph2_m_face.png", tables.chair_at("mother", "face"), ()), ("m", FACE, None, ()),
+    ("m", "ph2_use_item_4_1.png", tables.chair_at("mother", "eyebrows"), ()), ("m", "ph2_use_item_1_1.png", tables.chair_at("mother", "lips"), ()),
+    ("m", "face_mask_02_durt.png", tables.chair_at("mother", "dirt_b"), ()), ("m", "face_mask_01_durt.png", tables.chair_at("mother", "dirt_a"), ()),
 ]
 SPA_BABY_LAYER = [
-    ("b", "ph2_babby_hair1_2.png", (390, 392), ()), ("b", "ph2_b_body.png", (383, 180), ()),
-    ("b", "ph2_b_white_bg.png", (408, 427), ()), ("b", "ph2_use_item_babby_7_1.png", (371, 426), ()),
-    ("b", "ph2_use_item_babby_7_1.png", (442, 430), ()), ("b", "ph2_b_face.png", (388, 452), ()),
-    ("b", FACE, None, ()), ("b", "ph2_b_lips.png", (415, 378), ()),
-    ("b", "ph2_use_item_babby_4_1.png", (408, 455), ()), ("b", "ph2_b_Eyelash_left.png", (373, 429), ()),
-    ("b", "ph2_b_Eyelash_right.png", (449, 433), ()), ("b", "ph2_b_Eyeliner_left.png", (372, 426), ()),
-    ("b", "ph2_b_Eyeliner_right.png", (450, 430), ()), ("b", "ph2_b_dress_1.png", (383, 178), ()),
+    ("b", "ph2_babby_hair1_2.png", tables.chair_at("baby", "back_hair"), ()), ("b", "ph2_b_body.png", tables.chair_at("baby", "body"), ()),
+    ("b", "ph2_b_white_bg.png", tables.chair_at("baby", "eye_white"), ()), ("b", "ph2_use_item_babby_7_1.png", tables.chair_at("baby", "left_eye"), ()),
+    ("b", "ph2_use_item_babby_7_1.png", tables.chair_at("baby", "right_eye"), ()), ("b", "ph2_b_face.png", tables.chair_at("baby", "face"), ()),
+    ("b", FACE, None, ()), ("b", "ph2_b_lips.png", tables.chair_at("baby", "lips"), ()),
+    ("b", "ph2_use_item_babby_4_1.png", tables.chair_at("baby", "eyebrows"), ()), ("b", "ph2_b_Eyelash_left.png", tables.chair_at("baby", "left_lash"), ()),
+    ("b", "ph2_b_Eyelash_right.png", tables.chair_at("baby", "right_lash"), ()), ("b", "ph2_b_Eyeliner_left.png", tables.chair_at("baby", "left_liner"), ()),
+    ("b", "ph2_b_Eyeliner_right.png", tables.chair_at("baby", "right_liner"), ()), ("b", "ph2_b_dress_1.png", tables.chair_at("baby", "dress"), ()),
 ]
 # In front of both layers, by z-order: the mother's eye pictures (12), the
 # blink and closed-eye pictures (13, 14), the front hair (15) and, at the end,
 # the eye masks on their faces.
-SPA_MOTHER_EYES = [("m", "ph2_use_item_5_1.png", (608, 551), ()), ("m", "ph2_use_item_6_1.png", (608, 542), ())]
-SPA_BLINKS = [("m", "ph1_mummy_EB.png", (608, 551), ()), ("b", "ph1_babby_EB.png", (405, 435), ())]
-SPA_FRONT_HAIR = [("m", "ph2_mummy_hair1_1.png", (605, 503), ()), ("b", "ph2_babby_hair1_1.png", (392, 389), ())]
+SPA_MOTHER_EYES = [("m", "ph2_use_item_5_1.png", tables.chair_at("mother", "lashes"), ()), ("m", "ph2_use_item_6_1.png", tables.chair_at("mother", "liner"), ())]
+SPA_BLINKS = [("m", "ph1_mummy_EB.png", tables.chair_at("mother", "blink"), ()), ("b", "ph1_babby_EB.png", tables.chair_at("baby", "blink"), ())]
+SPA_FRONT_HAIR = [("m", "ph2_mummy_hair1_1.png", tables.chair_at("mother", "front_hair"), ()), ("b", "ph2_babby_hair1_1.png", tables.chair_at("baby", "front_hair"), ())]
 SPA_EYE_MASKS = [("m", "ph1_eye_mask_mummy.png", (614, 560), ()), ("b", "ph1_eye_mask_baby.png", (401, 440), ())]
 
 SPA = (SPA_MOTHER_LAYER + SPA_BABY_LAYER + SPA_MOTHER_EYES + SPA_BLINKS + SPA_BLINKS + SPA_FRONT_HAIR
@@ -87,21 +88,21 @@ SPA_ZOOMED = (SPA_MOTHER_LAYER + SPA_MOTHER_EYES + SPA_BLINKS[:1] + SPA_FRONT_HA
               + SPA_BABY_LAYER + SPA_BLINKS[1:] + SPA_FRONT_HAIR[1:])
 
 MAKEUP = [  # the mother's layer, then the baby's, every style and colour
-    ("m", "ph2_mummy_hair%d_2.png", (606, 508), (1, 4, 5)), ("m", "ph2_m_body.png", (590, 241), ()),
-    ("m", "ph2_m_Eye_white_bg.png", (608, 542), ()), ("m", "ph2_use_item_7_%d.png", (557, 550), FIVE),
-    ("m", "ph2_use_item_7_%d.png", (653, 539), FIVE), ("m", "ph2_m_face.png", (606, 551), ()), ("m", FACE, None, ()),
-    ("m", "ph2_use_item_4_%d.png", (610, 570), FIVE), ("m", "ph2_use_item_1_%d.png", (600, 466), FIVE),
-    ("m", "ph2_use_item_3_%d.png", (605, 485), FIVE), ("m", "ph2_use_item_2_%d.png", (606, 551), FIVE),
-    ("m", "ph2_use_item_5_%d.png", (608, 551), FIVE), ("m", "ph2_use_item_6_%d.png", (608, 542), FIVE),
-    ("m", "ph2_mummy_neck_%d.png", (590, 386), FIVE), ("m", "ph2_mummy_hair%d_1.png", (605, 503), FIVE),
-    ("b", "ph2_babby_hair%d_2.png", (390, 392), (1, 3, 4)), ("b", "ph2_b_body.png", (383, 180), ()),
-    ("b", "ph2_b_white_bg.png", (408, 427), ()), ("b", "ph2_use_item_babby_7_%d.png", (371, 426), FIVE),
-    ("b", "ph2_use_item_babby_7_%d.png", (442, 430), FIVE), ("b", "ph2_b_face.png", (388, 452), ()),
-    ("b", FACE, None, ()), ("b", "ph2_b_lips.png", (415, 378), ()),
-    ("b", "ph2_use_item_babby_4_%d.png", (408, 455), FIVE), ("b", "ph2_b_Eyelash_left.png", (373, 429), ()),
-    ("b", "ph2_b_Eyelash_right.png", (449, 433), ()), ("b", "ph2_b_Eyeliner_left.png", (372, 426), ()),
-    ("b", "ph2_b_Eyeliner_right.png", (450, 430), ()), ("b", "ph2_b_dress_1.png", (383, 178), ()),
-    ("b", "ph2_face_design_use_%d.png", (408, 390), FIVE), ("b", "ph2_babby_hair%d_1.png", (392, 389), FIVE),
+    ("m", "ph2_mummy_hair%d_2.png", tables.chair_at("mother", "back_hair"), (1, 4, 5)), ("m", "ph2_m_body.png", tables.chair_at("mother", "body"), ()),
+    ("m", "ph2_m_Eye_white_bg.png", tables.chair_at("mother", "eye_white"), ()), ("m", "ph2_use_item_7_%d.png", tables.chair_at("mother", "left_eye"), FIVE),
+    ("m", "ph2_use_item_7_%d.png", tables.chair_at("mother", "right_eye"), FIVE), ("m", "ph2_m_face.png", tables.chair_at("mother", "face"), ()), ("m", FACE, None, ()),
+    ("m", "ph2_use_item_4_%d.png", tables.chair_at("mother", "eyebrows"), FIVE), ("m", "ph2_use_item_1_%d.png", tables.chair_at("mother", "lips"), FIVE),
+    ("m", "ph2_use_item_3_%d.png", tables.chair_at("mother", "blush"), FIVE), ("m", "ph2_use_item_2_%d.png", tables.chair_at("mother", "eye_shadow"), FIVE),
+    ("m", "ph2_use_item_5_%d.png", tables.chair_at("mother", "lashes"), FIVE), ("m", "ph2_use_item_6_%d.png", tables.chair_at("mother", "liner"), FIVE),
+    ("m", "ph2_mummy_neck_%d.png", tables.chair_at("mother", "necklace"), FIVE), ("m", "ph2_mummy_hair%d_1.png", tables.chair_at("mother", "front_hair"), FIVE),
+    ("b", "ph2_babby_hair%d_2.png", tables.chair_at("baby", "back_hair"), (1, 3, 4)), ("b", "ph2_b_body.png", tables.chair_at("baby", "body"), ()),
+    ("b", "ph2_b_white_bg.png", tables.chair_at("baby", "eye_white"), ()), ("b", "ph2_use_item_babby_7_%d.png", tables.chair_at("baby", "left_eye"), FIVE),
+    ("b", "ph2_use_item_babby_7_%d.png", tables.chair_at("baby", "right_eye"), FIVE), ("b", "ph2_b_face.png", tables.chair_at("baby", "face"), ()),
+    ("b", FACE, None, ()), ("b", "ph2_b_lips.png", tables.chair_at("baby", "lips"), ()),
+    ("b", "ph2_use_item_babby_4_%d.png", tables.chair_at("baby", "eyebrows"), FIVE), ("b", "ph2_b_Eyelash_left.png", tables.chair_at("baby", "left_lash"), ()),
+    ("b", "ph2_b_Eyelash_right.png", tables.chair_at("baby", "right_lash"), ()), ("b", "ph2_b_Eyeliner_left.png", tables.chair_at("baby", "left_liner"), ()),
+    ("b", "ph2_b_Eyeliner_right.png", tables.chair_at("baby", "right_liner"), ()), ("b", "ph2_b_dress_1.png", tables.chair_at("baby", "dress"), ()),
+    ("b", "ph2_face_design_use_%d.png", tables.chair_at("baby", "face_design"), FIVE), ("b", "ph2_babby_hair%d_1.png", tables.chair_at("baby", "front_hair"), FIVE),
 ]
 
 DRESSUP = [  # the mother's layer, her front hair on the scene, then the baby's layer

@@ -17,6 +17,8 @@ import sys
 import numpy as np
 from PIL import Image
 
+import data_tables as tables
+
 H = 768                 # design height: scene y runs up, picture rows run down
 SOLID = 128             # a lower pixel counts from this alpha on
 COVERING = 64           # an upper pixel hides or tints what is under it from this alpha on
@@ -26,24 +28,24 @@ FIVE = range(1, 6)
 # (lower picture, its point, its values), (upper picture, its point, its values), largest share, what it keeps
 ROWS = [
     # Brows stay above the lid crescent of every shadow.
-    (("ph2_use_item_4_%d.png", (610, 570), FIVE), ("ph2_use_item_2_%d.png", (606, 551), FIVE), 0.03,
+    (("ph2_use_item_4_%d.png", tables.chair_at("mother", "eyebrows"), FIVE), ("ph2_use_item_2_%d.png", tables.chair_at("mother", "eye_shadow"), FIVE), 0.03,
      "make-up: brows under the eye shadow"),
     (("ph3_eyebrow_mummy_%d.png", (565, 597), FIVE), ("ph3_mummy_eyeshadoo_%d.png", (563, 580), FIVE), 0.03,
      "dress-up: brows under the eye shadow"),
     # The mother's front hair is drawn over both characters in the spa and the make-up.
-    (("ph2_b_face.png", (388, 452), ()), ("ph2_mummy_hair%d_1.png", (605, 503), FIVE), 0.0,
+    (("ph2_b_face.png", tables.chair_at("baby", "face"), ()), ("ph2_mummy_hair%d_1.png", tables.chair_at("mother", "front_hair"), FIVE), 0.0,
      "spa, make-up: the baby's face under the mother's front hair"),
     # The baby's eyes show under her own fringe.
-    (("ph2_b_white_bg.png", (408, 427), ()), ("ph2_babby_hair%d_1.png", (392, 389), FIVE), 0.0,
+    (("ph2_b_white_bg.png", tables.chair_at("baby", "eye_white"), ()), ("ph2_babby_hair%d_1.png", tables.chair_at("baby", "front_hair"), FIVE), 0.0,
      "spa, make-up: the baby's eyes under her front hair"),
     (("ph3_white_bg.png", (377, 377), ()), ("ph3_hair_use_%d.png", (362, 344), FIVE), 0.0,
      "dress-up: the baby's eyes under her front hair"),
     # Brows show under the fringes (a side-swept fringe may touch one end).
-    (("ph2_use_item_4_%d.png", (610, 570), FIVE), ("ph2_mummy_hair%d_1.png", (605, 503), FIVE), 0.1,
+    (("ph2_use_item_4_%d.png", tables.chair_at("mother", "eyebrows"), FIVE), ("ph2_mummy_hair%d_1.png", tables.chair_at("mother", "front_hair"), FIVE), 0.1,
      "spa, make-up: the mother's brows under her front hair"),
     (("ph3_eyebrow_mummy_%d.png", (565, 597), FIVE), ("ph3_hair_mummy_use_%d.png", (562, 534), FIVE), 0.1,
      "dress-up: the mother's brows under her front hair"),
-    (("ph2_use_item_babby_4_%d.png", (408, 455), FIVE), ("ph2_babby_hair%d_1.png", (392, 389), FIVE), 0.1,
+    (("ph2_use_item_babby_4_%d.png", tables.chair_at("baby", "eyebrows"), FIVE), ("ph2_babby_hair%d_1.png", tables.chair_at("baby", "front_hair"), FIVE), 0.1,
      "spa, make-up: the baby's brows under her front hair"),
     (("ph3_eyebrow_baby_%d.png", (375, 402), FIVE), ("ph3_hair_use_%d.png", (362, 344), FIVE), 0.1,
      "dress-up: the baby's brows under her front hair"),
@@ -55,7 +57,7 @@ ROWS = [
     (("baby_eyebrow_normal.png", (567.93, 431.83), ()), ("baby_eyeani_R_1.png", (626.79, 402.89), ()), 0.03,
      "salon: the baby's right brow over her lid"),
     # Lashes and liner reach up, the brows stay clear of them.
-    (("ph2_use_item_4_%d.png", (610, 570), FIVE), ("ph2_use_item_5_%d.png", (608, 551), FIVE), 0.03,
+    (("ph2_use_item_4_%d.png", tables.chair_at("mother", "eyebrows"), FIVE), ("ph2_use_item_5_%d.png", tables.chair_at("mother", "lashes"), FIVE), 0.03,
      "make-up: brows under the lashes"),
     (("ph3_eyebrow_mummy_%d.png", (565, 597), FIVE), ("ph3_mummy_eyelansh_%d.png", (565, 578), FIVE), 0.03,
      "dress-up: brows under the lashes"),

@@ -8,10 +8,11 @@ comma-separated cells; blank lines and lines starting with '#' are skipped.
 Numbers without a decimal point read as ints, so a position drawn from a table
 is the same value the code once wrote out.
 
-    data_tables.py --dump spa|salon|dressup   every row as the tables' agreement test reads it
+    data_tables.py --dump spa|salon|dressup|chair|main  every row as the tables' agreement test reads it
 """
 from __future__ import annotations
 
+import functools
 import pathlib
 import struct
 import sys
@@ -166,6 +167,47 @@ def dressup_points() -> dict[str, tuple]:
     return points
 
 
+# ---------------------------------------------------------------- poses
+
+def pose(relative: str) -> dict:
+    """{(who, part): (picture, (x, y))} of a pose file, in file order: who is
+    'mother', 'baby' or 'prop'; a picture with '%d' takes the look value, '-'
+    marks a place with no picture."""
+    out = {}
+    for who, name, picture, x, y in rows(relative):
+        assert who in ("mother", "baby", "prop") and (who, name) not in out, (relative, who, name)
+        out[(who, name)] = (picture, (num(x), num(y)))
+    return out
+
+
+@functools.lru_cache(maxsize=None)
+def chair_pose() -> dict:
+    """The mother and the baby in the spa's and the make-up's chair."""
+    return pose("common/ChairPose.csv")
+
+
+def chair_at(who: str, name: str) -> tuple:
+    """Where the chair's part `name` of `who` stands."""
+    return chair_pose()[(who, name)][1]
+
+
+def chair_picture(who: str, name: str, value: int = 1) -> str:
+    """The chair's part's picture at look value `value` (a fixed picture as is)."""
+    picture = chair_pose()[(who, name)][0]
+    return picture % value if "%d" in picture else picture
+
+
+@functools.lru_cache(maxsize=None)
+def main_screen_pose() -> dict:
+    """The mother and the baby on the main screen."""
+    return pose("menus/MainScreenPose.csv")
+
+
+def main_at(who: str, name: str) -> tuple:
+    """Where the main screen's part `name` of `who` stands."""
+    return main_screen_pose()[(who, name)][1]
+
+
 # ---------------------------------------------------------------- the agreement test's reading
 
 def _f(v) -> str:
@@ -220,8 +262,20 @@ def dump_salon() -> list[str]:
     return lines
 
 
+def _dump_pose(parts: dict) -> list[str]:
+    return [f"part {who} {name} {picture} {_p(at)}" for (who, name), (picture, at) in parts.items()]
+
+
+def dump_chair() -> list[str]:
+    return _dump_pose(chair_pose())
+
+
+def dump_main() -> list[str]:
+    return _dump_pose(main_screen_pose())
+
+
 if __name__ == "__main__":
-    dumps = {"spa": dump_spa, "salon": dump_salon, "dressup": dump_dressup}
+    dumps = {"spa": dump_spa, "salon": dump_salon, "dressup": dump_dressup, "chair": dump_chair, "main": dump_main}
     if len(sys.argv) != 3 or sys.argv[1] != "--dump" or sys.argv[2] not in dumps:
         sys.exit(__doc__)
     print("\n".join(dumps[sys.argv[2]]()))

@@ -25,18 +25,18 @@ M, B = D.MOTHER, D.BABY
 
 # Eye positions of each scene (left eye, right eye), scene points.
 MOTHER_RIGS = {
-    "main": Rig((766, 383), (880, 372)),
+    "main": Rig(tables.main_at("mother", "left_eye"), tables.main_at("mother", "right_eye")),
     "salon": Rig((461.09, 440.83), (590.79, 425.83)),
-    "spa": Rig((557, 550), (653, 539)),
+    "spa": Rig(tables.chair_at("mother", "left_eye"), tables.chair_at("mother", "right_eye")),
     "dress": Rig((521, 572), (607, 562)),
     # 0.92 of the first drawing, about her feet: her hair stays clear of the
     # top edge and of the back arrow above her left shoulder.
     "select": Rig((243.36, 589.99), (320.64, 581.06)),
 }
 BABY_RIGS = {
-    "main": Rig((590, 269), (670, 278)),
+    "main": Rig(tables.main_at("baby", "left_eye"), tables.main_at("baby", "right_eye")),
     "salon": Rig((514.92, 390.89), (615.76, 397.86)),
-    "spa": Rig((371, 426), (442, 430)),
+    "spa": Rig(tables.chair_at("baby", "left_eye"), tables.chair_at("baby", "right_eye")),
     "dress": Rig((343, 374), (409, 379)),
     "select": Rig((727, 313.6), (795, 318.4)),
 }
@@ -44,15 +44,17 @@ BABY_RIGS = {
 # Points where the game places the character pictures that the drawings
 # also depend on (lips, brows ...): the part is drawn around that point.
 MOTHER_POINTS = {
-    "main": {"lips": (816, 282), "brows": (825, 412)},
+    "main": {"lips": tables.main_at("mother", "lips"), "brows": tables.main_at("mother", "eyebrows")},
     "salon": {"lips": (517.03, 330.98), "brows": (531.94, 471.79)},
-    "spa": {"lips": (600, 466), "brows": (610, 570), "blush": (605, 485), "neck": (590, 386)},
+    "spa": {"lips": tables.chair_at("mother", "lips"), "brows": tables.chair_at("mother", "eyebrows"),
+            "blush": tables.chair_at("mother", "blush"), "neck": tables.chair_at("mother", "necklace")},
     "dress": {"lips": (558, 500), "brows": (565, 597), "blush": (564, 524), "neck": (545, 429)},
 }
 BABY_POINTS = {
-    "main": {"lips": (632, 209), "brows": (629, 305)},
+    "main": {"lips": tables.main_at("baby", "lips"), "brows": tables.main_at("baby", "eyebrows")},
     "salon": {"lips": (581.88, 320.04), "brows": (567.93, 431.83)},
-    "spa": {"lips": (415, 378), "brows": (408, 455), "design": (408, 390)},
+    "spa": {"lips": tables.chair_at("baby", "lips"), "brows": tables.chair_at("baby", "eyebrows"),
+            "design": tables.chair_at("baby", "face_design")},
     "dress": {"lips": (388, 332), "brows": (375, 402), "design": (380, 338)},
 }
 
@@ -544,27 +546,27 @@ def build_parts():
             GROUPS.setdefault(group, []).append(name)
 
     # Main screen.
-    add("MOM_eye-back.png", (821, 378), m_eye_whites("main"))
-    add("MOM_charactr.png", (839, 267), m_main_character())
-    add("MOM_eye-colour.png", (766, 383), m_iris("main", 1))
-    add("MOM_eye-brow.png", (825, 412), m_brows("main"))
-    add("MOM_hair.png", (826, 357), m_main_hair())
-    add("MOM_lips.png", (816, 282), m_mouth("main"))
-    add("MOM_eye-lash.png", (819, 388), m_lashes("main"))
-    add("mom_eb.png", (827, 376), head(MOTHER_RIGS["main"], lambda c: D.closed_eyes(c, MOTHER_RIGS["main"], M)))
-    add("MOM_eye-liner.png", (825, 377), m_liner("main"))
-    add("BABY_eye-back.png", (625, 275), b_eye_whites("main"))
+    add("MOM_eye-back.png", tables.main_at("mother", "eye_back"), m_eye_whites("main"))
+    add("MOM_charactr.png", tables.main_at("mother", "body"), m_main_character())
+    add("MOM_eye-colour.png", tables.main_at("mother", "left_eye"), m_iris("main", 1))
+    add("MOM_eye-brow.png", tables.main_at("mother", "eyebrows"), m_brows("main"))
+    add("MOM_hair.png", tables.main_at("mother", "hair"), m_main_hair())
+    add("MOM_lips.png", tables.main_at("mother", "lips"), m_mouth("main"))
+    add("MOM_eye-lash.png", tables.main_at("mother", "lashes"), m_lashes("main"))
+    add("mom_eb.png", tables.main_at("mother", "blink"), head(MOTHER_RIGS["main"], lambda c: D.closed_eyes(c, MOTHER_RIGS["main"], M)))
+    add("MOM_eye-liner.png", tables.main_at("mother", "liner"), m_liner("main"))
+    add("BABY_eye-back.png", tables.main_at("baby", "eye_back"), b_eye_whites("main"))
     # The main screen draws the baby over her mother, whose cheek comes down
     # beside the baby's curls: there the curls pass behind the mother's face.
-    add("BABY_character.png", (602, 214), behind_mothers_face("main", seq(b_body("main", dress=1), b_face("main"))))
-    add("BABY_hair.png", (599, 301), behind_mothers_face("main", b_main_hair()))
-    add("BABY_eye-colour.png", (590, 269), b_iris("main", 1))
-    add("BABY_lips.png", (632, 209), b_mouth("main"))
-    add("BABY_eye-brow.png", (629, 305), b_brows("main"))
-    add("BABY_eye-lash.png", (626, 279), b_lashes("main", (-1, 1)), group="baby blink")
-    add("baby_eb.png", (626, 279), head(BABY_RIGS["main"], lambda c: D.closed_eyes(c, BABY_RIGS["main"], B)),
+    add("BABY_character.png", tables.main_at("baby", "body"), behind_mothers_face("main", seq(b_body("main", dress=1), b_face("main"))))
+    add("BABY_hair.png", tables.main_at("baby", "hair"), behind_mothers_face("main", b_main_hair()))
+    add("BABY_eye-colour.png", tables.main_at("baby", "left_eye"), b_iris("main", 1))
+    add("BABY_lips.png", tables.main_at("baby", "lips"), b_mouth("main"))
+    add("BABY_eye-brow.png", tables.main_at("baby", "eyebrows"), b_brows("main"))
+    add("BABY_eye-lash.png", tables.main_at("baby", "lashes"), b_lashes("main", (-1, 1)), group="baby blink")
+    add("baby_eb.png", tables.main_at("baby", "blink"), head(BABY_RIGS["main"], lambda c: D.closed_eyes(c, BABY_RIGS["main"], B)),
         group="baby blink")
-    add("BABY_eye-liner.png", (625, 276), b_liner("main", (-1, 1)))
+    add("BABY_eye-liner.png", tables.main_at("baby", "liner"), b_liner("main", (-1, 1)))
 
     # Character selection.
     add("ch_MOM.png", (282, 450), m_select())
@@ -604,24 +606,24 @@ def build_parts():
     add("ph4_baby_Eyeliner_right.png", BABY_RIGS["salon"].right, b_liner("salon", (1,)))
 
     # Spa and make-up: mother.
-    add("ph2_m_Eye_white_bg.png", (608, 542), m_eye_whites("spa"))
-    add("ph2_m_face.png", (606, 551), m_face("spa"))
-    add("ph2_m_body.png", (590, 241), m_spa_body())
+    add("ph2_m_Eye_white_bg.png", tables.chair_at("mother", "eye_white"), m_eye_whites("spa"))
+    add("ph2_m_face.png", tables.chair_at("mother", "face"), m_face("spa"))
+    add("ph2_m_body.png", tables.chair_at("mother", "body"), m_spa_body())
     for v in range(1, 6):
-        add("ph2_use_item_7_%d.png" % v, (557, 550), m_iris("spa", v), group="ph2_use_item_7_%d.png")
-        add("ph2_use_item_4_%d.png" % v, (610, 570), m_brows("spa", v), group="ph2_use_item_4_%d.png")
-        add("ph2_use_item_1_%d.png" % v, (600, 466), m_mouth("spa", "lips", v), group="ph2_use_item_1_%d.png")
-        add("ph2_use_item_3_%d.png" % v, (605, 485), m_blush("spa", v), group="ph2_use_item_3_%d.png")
-        add("ph2_use_item_2_%d.png" % v, (606, 551), m_shadow("spa", v), group="ph2_use_item_2_%d.png")
-        add("ph2_use_item_5_%d.png" % v, (608, 551), m_lashes("spa", v), group="ph2_use_item_5_%d.png")
-        add("ph2_use_item_6_%d.png" % v, (608, 542), m_liner("spa", v), group="ph2_use_item_6_%d.png")
-        add("ph2_mummy_neck_%d.png" % v, (590, 386), m_necklace("spa", v), group="ph2_mummy_neck_%d.png")
-        add("ph2_mummy_hair%d_1.png" % v, (605, 503), m_hair_front("spa", v), group="ph2_mummy_hair%d_1.png")
+        add("ph2_use_item_7_%d.png" % v, tables.chair_at("mother", "left_eye"), m_iris("spa", v), group="ph2_use_item_7_%d.png")
+        add("ph2_use_item_4_%d.png" % v, tables.chair_at("mother", "eyebrows"), m_brows("spa", v), group="ph2_use_item_4_%d.png")
+        add("ph2_use_item_1_%d.png" % v, tables.chair_at("mother", "lips"), m_mouth("spa", "lips", v), group="ph2_use_item_1_%d.png")
+        add("ph2_use_item_3_%d.png" % v, tables.chair_at("mother", "blush"), m_blush("spa", v), group="ph2_use_item_3_%d.png")
+        add("ph2_use_item_2_%d.png" % v, tables.chair_at("mother", "eye_shadow"), m_shadow("spa", v), group="ph2_use_item_2_%d.png")
+        add("ph2_use_item_5_%d.png" % v, tables.chair_at("mother", "lashes"), m_lashes("spa", v), group="ph2_use_item_5_%d.png")
+        add("ph2_use_item_6_%d.png" % v, tables.chair_at("mother", "liner"), m_liner("spa", v), group="ph2_use_item_6_%d.png")
+        add("ph2_mummy_neck_%d.png" % v, tables.chair_at("mother", "necklace"), m_necklace("spa", v), group="ph2_mummy_neck_%d.png")
+        add("ph2_mummy_hair%d_1.png" % v, tables.chair_at("mother", "front_hair"), m_hair_front("spa", v), group="ph2_mummy_hair%d_1.png")
         if V.MUMMY_HAIR[v]["back"]:
-            add("ph2_mummy_hair%d_2.png" % v, (606, 508), m_hair_back("spa", v), group="ph2_mummy_hair%d_2.png")
-    add("face_mask_01_durt.png", (604, 523), m_spa_bits("dirt", "A"))
-    add("face_mask_02_durt.png", (604, 523), m_spa_bits("dirt", "B"))
-    add("ph1_mummy_EB.png", (608, 551), m_spa_bits("eb"))
+            add("ph2_mummy_hair%d_2.png" % v, tables.chair_at("mother", "back_hair"), m_hair_back("spa", v), group="ph2_mummy_hair%d_2.png")
+    add("face_mask_01_durt.png", tables.chair_at("mother", "dirt_a"), m_spa_bits("dirt", "A"))
+    add("face_mask_02_durt.png", tables.chair_at("mother", "dirt_b"), m_spa_bits("dirt", "B"))
+    add("ph1_mummy_EB.png", tables.chair_at("mother", "blink"), m_spa_bits("eb"))
     add("ph1_eye_mask_mummy.png", (614, 560), m_spa_bits("eye_mask"))
     lips_m = mother_anchor("spa", "lips")
     for mask_no, pieces in MUMMY_MASK.items():
@@ -629,24 +631,24 @@ def build_parts():
             add("mask_mummy_%d_%d.png" % (mask_no, i + 1), pos, mask(M, MOTHER_RIGS, "spa", mask_no, i, pos, size, lips_m))
 
     # Spa and make-up: baby.
-    add("ph2_b_white_bg.png", (408, 427), b_eye_whites("spa"))
-    add("ph2_b_face.png", (388, 452), b_face("spa"))
-    add("ph2_b_body.png", (383, 180), b_body("spa", base="stool"))
-    add("ph2_b_lips.png", (415, 378), b_mouth("spa"))
-    add("ph2_b_Eyelash_left.png", (373, 429), b_lashes("spa", (-1,)))
-    add("ph2_b_Eyelash_right.png", (449, 433), b_lashes("spa", (1,)))
-    add("ph2_b_Eyeliner_left.png", (372, 426), b_liner("spa", (-1,)))
-    add("ph2_b_Eyeliner_right.png", (450, 430), b_liner("spa", (1,)))
-    add("ph2_b_dress_1.png", (383, 178), b_dress("spa", 1))
-    add("ph1_babby_EB.png", (405, 435), b_spa_bits("eb"))
+    add("ph2_b_white_bg.png", tables.chair_at("baby", "eye_white"), b_eye_whites("spa"))
+    add("ph2_b_face.png", tables.chair_at("baby", "face"), b_face("spa"))
+    add("ph2_b_body.png", tables.chair_at("baby", "body"), b_body("spa", base="stool"))
+    add("ph2_b_lips.png", tables.chair_at("baby", "lips"), b_mouth("spa"))
+    add("ph2_b_Eyelash_left.png", tables.chair_at("baby", "left_lash"), b_lashes("spa", (-1,)))
+    add("ph2_b_Eyelash_right.png", tables.chair_at("baby", "right_lash"), b_lashes("spa", (1,)))
+    add("ph2_b_Eyeliner_left.png", tables.chair_at("baby", "left_liner"), b_liner("spa", (-1,)))
+    add("ph2_b_Eyeliner_right.png", tables.chair_at("baby", "right_liner"), b_liner("spa", (1,)))
+    add("ph2_b_dress_1.png", tables.chair_at("baby", "dress"), b_dress("spa", 1))
+    add("ph1_babby_EB.png", tables.chair_at("baby", "blink"), b_spa_bits("eb"))
     add("ph1_eye_mask_baby.png", (401, 440), b_spa_bits("eye_mask"))
     for v in range(1, 6):
-        add("ph2_use_item_babby_7_%d.png" % v, (371, 426), b_iris("spa", v), group="ph2_use_item_babby_7_%d.png")
-        add("ph2_use_item_babby_4_%d.png" % v, (408, 455), b_brows("spa", v), group="ph2_use_item_babby_4_%d.png")
-        add("ph2_face_design_use_%d.png" % v, (408, 390), b_design("spa", v), group="ph2_face_design_use_%d.png")
-        add("ph2_babby_hair%d_1.png" % v, (392, 389), b_hair_front("spa", v), group="ph2_babby_hair%d_1.png")
+        add("ph2_use_item_babby_7_%d.png" % v, tables.chair_at("baby", "left_eye"), b_iris("spa", v), group="ph2_use_item_babby_7_%d.png")
+        add("ph2_use_item_babby_4_%d.png" % v, tables.chair_at("baby", "eyebrows"), b_brows("spa", v), group="ph2_use_item_babby_4_%d.png")
+        add("ph2_face_design_use_%d.png" % v, tables.chair_at("baby", "face_design"), b_design("spa", v), group="ph2_face_design_use_%d.png")
+        add("ph2_babby_hair%d_1.png" % v, tables.chair_at("baby", "front_hair"), b_hair_front("spa", v), group="ph2_babby_hair%d_1.png")
         if V.BABY_HAIR[v]["back"]:
-            add("ph2_babby_hair%d_2.png" % v, (390, 392), b_hair_back("spa", v), group="ph2_babby_hair%d_2.png")
+            add("ph2_babby_hair%d_2.png" % v, tables.chair_at("baby", "back_hair"), b_hair_back("spa", v), group="ph2_babby_hair%d_2.png")
     lips_b = baby_anchor("spa", "lips")
     for mask_no, pieces in BABY_MASK.items():
         for i, (pos, size) in enumerate(pieces):

@@ -95,12 +95,12 @@ def _font(res, name, size):
     return ImageFont.load_default()
 
 
-MOTHER_MAIN = [("MOM_eye-liner.png", 825, 377), ("MOM_eye-back.png", 821, 378), ("MOM_charactr.png", 839, 267),
-               ("MOM_eye-colour.png", 766, 383), ("MOM_eye-colour.png", 880, 372), ("MOM_eye-brow.png", 825, 412),
-               ("MOM_hair.png", 826, 357), ("MOM_lips.png", 816, 282), ("MOM_eye-lash.png", 819, 388)]
-BABY_MAIN = [("BABY_eye-liner.png", 625, 276), ("BABY_eye-back.png", 625, 275), ("BABY_character.png", 602, 214),
-             ("BABY_hair.png", 599, 301), ("BABY_eye-colour.png", 590, 269), ("BABY_eye-colour.png", 670, 278),
-             ("BABY_lips.png", 632, 209), ("BABY_eye-brow.png", 629, 305), ("BABY_eye-lash.png", 626, 279)]
+MOTHER_MAIN = [("MOM_eye-liner.png", *tables.main_at("mother", "liner")), ("MOM_eye-back.png", *tables.main_at("mother", "eye_back")), ("MOM_charactr.png", *tables.main_at("mother", "body")),
+               ("MOM_eye-colour.png", *tables.main_at("mother", "left_eye")), ("MOM_eye-colour.png", *tables.main_at("mother", "right_eye")), ("MOM_eye-brow.png", *tables.main_at("mother", "eyebrows")),
+               ("MOM_hair.png", *tables.main_at("mother", "hair")), ("MOM_lips.png", *tables.main_at("mother", "lips")), ("MOM_eye-lash.png", *tables.main_at("mother", "lashes"))]
+BABY_MAIN = [("BABY_eye-liner.png", *tables.main_at("baby", "liner")), ("BABY_eye-back.png", *tables.main_at("baby", "eye_back")), ("BABY_character.png", *tables.main_at("baby", "body")),
+             ("BABY_hair.png", *tables.main_at("baby", "hair")), ("BABY_eye-colour.png", *tables.main_at("baby", "left_eye")), ("BABY_eye-colour.png", *tables.main_at("baby", "right_eye")),
+             ("BABY_lips.png", *tables.main_at("baby", "lips")), ("BABY_eye-brow.png", *tables.main_at("baby", "eyebrows")), ("BABY_eye-lash.png", *tables.main_at("baby", "lashes"))]
 
 
 def main_screen(res, title="title.png"):
@@ -200,17 +200,17 @@ MAKEUP_ITEMS = [(1, (79, 523), (72, 593)), (2, (79, 320), (75, 376)), (3, (79, 1
                 (4, (946, 553), (952, 603)), (5, (946, 387), (951, 448)), (6, (946, 220), (951, 269)),
                 (7, (946, 57), (955, 104))]
 
-MUMMY_MAKEUP = [("ph2_m_body.png", 590, 241), ("ph2_m_Eye_white_bg.png", 608, 542),
-                ("ph2_use_item_7_{eye}.png", 557, 550), ("ph2_use_item_7_{eye}.png", 653, 539),
-                ("ph2_m_face.png", 606, 551), ("ph2_use_item_4_{brow}.png", 610, 570),
-                ("ph2_use_item_1_{lips}.png", 600, 466), ("ph2_use_item_5_{lash}.png", 608, 551),
-                ("ph2_use_item_6_{liner}.png", 608, 542), ("ph2_mummy_hair1_1.png", 605, 503)]
-BABY_MAKEUP = [("ph2_babby_hair1_2.png", 390, 392), ("ph2_b_body.png", 383, 180), ("ph2_b_white_bg.png", 408, 427),
-               ("ph2_use_item_babby_7_{eye}.png", 371, 426), ("ph2_use_item_babby_7_{eye}.png", 442, 430),
-               ("ph2_b_face.png", 388, 452), ("ph2_b_lips.png", 415, 378), ("ph2_use_item_babby_4_{brow}.png", 408, 455),
-               ("ph2_b_Eyelash_left.png", 373, 429), ("ph2_b_Eyelash_right.png", 449, 433),
-               ("ph2_b_Eyeliner_left.png", 372, 426), ("ph2_b_Eyeliner_right.png", 450, 430),
-               ("ph2_b_dress_1.png", 383, 178), ("ph2_babby_hair1_1.png", 392, 389)]
+MUMMY_MAKEUP = [("ph2_m_body.png", *tables.chair_at("mother", "body")), ("ph2_m_Eye_white_bg.png", *tables.chair_at("mother", "eye_white")),
+                ("ph2_use_item_7_{eye}.png", *tables.chair_at("mother", "left_eye")), ("ph2_use_item_7_{eye}.png", *tables.chair_at("mother", "right_eye")),
+                ("ph2_m_face.png", *tables.chair_at("mother", "face")), ("ph2_use_item_4_{brow}.png", *tables.chair_at("mother", "eyebrows")),
+                ("ph2_use_item_1_{lips}.png", *tables.chair_at("mother", "lips")), ("ph2_use_item_5_{lash}.png", *tables.chair_at("mother", "lashes")),
+                ("ph2_use_item_6_{liner}.png", *tables.chair_at("mother", "liner")), ("ph2_mummy_hair1_1.png", *tables.chair_at("mother", "front_hair"))]
+BABY_MAKEUP = [("ph2_babby_hair1_2.png", *tables.chair_at("baby", "back_hair")), ("ph2_b_body.png", *tables.chair_at("baby", "body")), ("ph2_b_white_bg.png", *tables.chair_at("baby", "eye_white")),
+               ("ph2_use_item_babby_7_{eye}.png", *tables.chair_at("baby", "left_eye")), ("ph2_use_item_babby_7_{eye}.png", *tables.chair_at("baby", "right_eye")),
+               ("ph2_b_face.png", *tables.chair_at("baby", "face")), ("ph2_b_lips.png", *tables.chair_at("baby", "lips")), ("ph2_use_item_babby_4_{brow}.png", *tables.chair_at("baby", "eyebrows")),
+               ("ph2_b_Eyelash_left.png", *tables.chair_at("baby", "left_lash")), ("ph2_b_Eyelash_right.png", *tables.chair_at("baby", "right_lash")),
+               ("ph2_b_Eyeliner_left.png", *tables.chair_at("baby", "left_liner")), ("ph2_b_Eyeliner_right.png", *tables.chair_at("baby", "right_liner")),
+               ("ph2_b_dress_1.png", *tables.chair_at("baby", "dress")), ("ph2_babby_hair1_1.png", *tables.chair_at("baby", "front_hair"))]
 
 
 def makeup(res, colour=2):
@@ -220,14 +220,14 @@ def makeup(res, colour=2):
         s.place("ph2_panel.png", *plate, -1.0 if item >= 4 else 1.0, 1.0)
         n = min(colour, 6 if item in (2, 3) else 5)
         s.place(f"ph2_panel_item_{item}_{n}.png", *pos, 0.9, 1.0)
-    s.place("ph2_chair.png", 628, 174)
+    s.place("ph2_chair.png", *tables.chair_at("prop", "chair"))
     look = dict(eye=1, brow=1, lips=1, lash=1, liner=1)
     for name, x, y in BABY_MAKEUP:
         s.place(name.format(**look), x, y)
-    s.place("ph2_mummy_hair1_2.png", 606, 508)
+    s.place("ph2_mummy_hair1_2.png", *tables.chair_at("mother", "back_hair"))
     for name, x, y in MUMMY_MAKEUP:
         s.place(name.format(**look), x, y)
-    s.place("ph2_table.png", 522, -7)
+    s.place("ph2_table.png", *tables.chair_at("prop", "table"))
     s.menu_item("btn_next.png", 915, 710)
     s.menu_item("btn_pre.png", 68, 710)
     settings_panel(s, open_=False)

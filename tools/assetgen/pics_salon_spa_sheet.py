@@ -205,18 +205,18 @@ def salon_preview(res: pathlib.Path, out: pathlib.Path, page: int, who: str = "m
     surf.write_to_png(str(out / f"salon_preview_{who}_page{page}.png"))
 
 
-SPA_MOTHER = [("ph2_mummy_hair1_2.png", 606, 508), ("ph2_m_body.png", 590, 241), ("ph2_m_Eye_white_bg.png", 608, 542),
-              ("ph2_use_item_7_1.png", 557, 550), ("ph2_use_item_7_1.png", 653, 539), ("ph2_m_face.png", 606, 551),
-              ("ph2_use_item_4_1.png", 610, 570), ("ph2_use_item_1_1.png", 600, 466),
-              ("face_mask_02_durt.png", 604, 523), ("face_mask_01_durt.png", 604, 523)]
-SPA_BABY = [("ph2_babby_hair1_2.png", 390, 392), ("ph2_b_body.png", 383, 180), ("ph2_b_white_bg.png", 408, 427),
-            ("ph2_use_item_babby_7_1.png", 371, 426), ("ph2_use_item_babby_7_1.png", 442, 430),
-            ("ph2_b_face.png", 388, 452), ("ph2_b_lips.png", 415, 378), ("ph2_use_item_babby_4_1.png", 408, 455),
-            ("ph2_b_Eyelash_left.png", 373, 429), ("ph2_b_Eyelash_right.png", 449, 433),
-            ("ph2_b_Eyeliner_left.png", 372, 426), ("ph2_b_Eyeliner_right.png", 450, 430),
-            ("ph2_b_dress_1.png", 383, 178)]
-SPA_FRONT = [("ph2_mummy_hair1_1.png", 605, 503), ("ph2_babby_hair1_1.png", 392, 389),
-             ("ph2_use_item_5_1.png", 608, 551), ("ph2_use_item_6_1.png", 608, 542)]
+SPA_MOTHER = [("ph2_mummy_hair1_2.png", *tables.chair_at("mother", "back_hair")), ("ph2_m_body.png", *tables.chair_at("mother", "body")), ("ph2_m_Eye_white_bg.png", *tables.chair_at("mother", "eye_white")),
+              ("ph2_use_item_7_1.png", *tables.chair_at("mother", "left_eye")), ("ph2_use_item_7_1.png", *tables.chair_at("mother", "right_eye")), ("ph2_m_face.png", *tables.chair_at("mother", "face")),
+              ("ph2_use_item_4_1.png", *tables.chair_at("mother", "eyebrows")), ("ph2_use_item_1_1.png", *tables.chair_at("mother", "lips")),
+              ("face_mask_02_durt.png", *tables.chair_at("mother", "dirt_b")), ("face_mask_01_durt.png", *tables.chair_at("mother", "dirt_a"))]
+SPA_BABY = [("ph2_babby_hair1_2.png", *tables.chair_at("baby", "back_hair")), ("ph2_b_body.png", *tables.chair_at("baby", "body")), ("ph2_b_white_bg.png", *tables.chair_at("baby", "eye_white")),
+            ("ph2_use_item_babby_7_1.png", *tables.chair_at("baby", "left_eye")), ("ph2_use_item_babby_7_1.png", *tables.chair_at("baby", "right_eye")),
+            ("ph2_b_face.png", *tables.chair_at("baby", "face")), ("ph2_b_lips.png", *tables.chair_at("baby", "lips")), ("ph2_use_item_babby_4_1.png", *tables.chair_at("baby", "eyebrows")),
+            ("ph2_b_Eyelash_left.png", *tables.chair_at("baby", "left_lash")), ("ph2_b_Eyelash_right.png", *tables.chair_at("baby", "right_lash")),
+            ("ph2_b_Eyeliner_left.png", *tables.chair_at("baby", "left_liner")), ("ph2_b_Eyeliner_right.png", *tables.chair_at("baby", "right_liner")),
+            ("ph2_b_dress_1.png", *tables.chair_at("baby", "dress"))]
+SPA_FRONT = [("ph2_mummy_hair1_1.png", *tables.chair_at("mother", "front_hair")), ("ph2_babby_hair1_1.png", *tables.chair_at("baby", "front_hair")),
+             ("ph2_use_item_5_1.png", *tables.chair_at("mother", "lashes")), ("ph2_use_item_6_1.png", *tables.chair_at("mother", "liner"))]
 
 
 def spa_characters(ctx, L):
@@ -240,9 +240,9 @@ def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
         img = L(f"ph1_panel_item_{i}.png")
         place(ctx, img, x, y, alpha=1.0 if i == 1 else 150 / 255)
         box(ctx, x - img.get_width() / 2, y - img.get_height() / 2, img.get_width(), img.get_height(), (255, 0, 127))
-    place(ctx, L("ph2_chair.png"), 628, 174)
+    place(ctx, L("ph2_chair.png"), *tables.chair_at("prop", "chair"))
     spa_characters(ctx, L)
-    place(ctx, L("ph2_table.png"), 522, -7)
+    place(ctx, L("ph2_table.png"), *tables.chair_at("prop", "table"))
     place(ctx, L("btn_next.png"), 991.8, 710, scale=(0.85, 1.0))
     place(ctx, L("btn_pre.png"), 144.8, 710, scale=(0.85, 1.0))
     # the face markers' homes (where progress is counted)
@@ -272,7 +272,7 @@ def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
     surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, W, H)
     ctx = cairo.Context(surf)
     place(ctx, L("ph2_i_pad_bg.png"), 512, 384)
-    place(ctx, L("ph2_chair.png"), 628, 174)
+    place(ctx, L("ph2_chair.png"), *tables.chair_at("prop", "chair"))
     spa_characters(ctx, L)
     for x, y in homes:
         place(ctx, drop, x, y)
@@ -297,7 +297,7 @@ def spa_preview(res: pathlib.Path, out: pathlib.Path) -> None:
     place(ctx, L("ph1_clock_p2.png"), bl[0] + cw_ / 2, bl[1] + ch_ / 2)
     place(ctx, L("ph1_clock_p3.png"), bl[0] + 100, bl[1] + 90, anchor=(1, 0.6), rot=15)
     place(ctx, L("ph1_clock_p4.png"), bl[0] + 95, bl[1] + 92, anchor=(0.6, 0), rot=120)
-    place(ctx, L("ph2_table.png"), 522, -7)
+    place(ctx, L("ph2_table.png"), *tables.chair_at("prop", "table"))
     # close-up tools
     tx, ty = 640, 560
     place(ctx, L("ph1_pimple_cleaner.png"), tx + 60, ty + 80)
@@ -323,9 +323,9 @@ def makeup_preview(res: pathlib.Path, out: pathlib.Path) -> None:
     for i, ((px, py), (ix, iy), icon) in enumerate(shelf):
         place(ctx, plate, px, py, flip=i >= 3)
         place(ctx, L(icon), ix, iy)
-    place(ctx, L("ph2_chair.png"), 628, 174)
+    place(ctx, L("ph2_chair.png"), *tables.chair_at("prop", "chair"))
     spa_characters(ctx, L)
-    place(ctx, L("ph2_table.png"), 522, -7)
+    place(ctx, L("ph2_table.png"), *tables.chair_at("prop", "table"))
     place(ctx, L("btn_next.png"), 991.8, 710, scale=(0.85, 1.0))
     place(ctx, L("btn_pre.png"), 144.8, 710, scale=(0.85, 1.0))
     surf.write_to_png(str(out / "makeup_room_preview.png"))

@@ -118,21 +118,21 @@ def sheet(tiles, cols, tile_size, title, missing):
 # ---------------------------------------------------------------- menus ----
 def main_screen(res, eyes_closed=False):
     s = Scene(res, "main_screen_bg.png")
-    mom = [("MOM_eye-liner.png", (825, 377)), ("MOM_eye-back.png", (821, 378)), ("MOM_charactr.png", (839, 267)),
-           ("MOM_eye-colour.png", (766, 383)), ("MOM_eye-colour.png", (880, 372)), ("MOM_eye-brow.png", (825, 412)),
-           ("MOM_hair.png", (826, 357)), ("MOM_lips.png", (816, 282))]
-    baby = [("BABY_eye-liner.png", (625, 276)), ("BABY_eye-back.png", (625, 275)), ("BABY_character.png", (602, 214)),
-            ("BABY_hair.png", (599, 301)), ("BABY_eye-colour.png", (590, 269)), ("BABY_eye-colour.png", (670, 278)),
-            ("BABY_lips.png", (632, 209)), ("BABY_eye-brow.png", (629, 305))]
+    mom = [("MOM_eye-liner.png", tables.main_at("mother", "liner")), ("MOM_eye-back.png", tables.main_at("mother", "eye_back")), ("MOM_charactr.png", tables.main_at("mother", "body")),
+           ("MOM_eye-colour.png", tables.main_at("mother", "left_eye")), ("MOM_eye-colour.png", tables.main_at("mother", "right_eye")), ("MOM_eye-brow.png", tables.main_at("mother", "eyebrows")),
+           ("MOM_hair.png", tables.main_at("mother", "hair")), ("MOM_lips.png", tables.main_at("mother", "lips"))]
+    baby = [("BABY_eye-liner.png", tables.main_at("baby", "liner")), ("BABY_eye-back.png", tables.main_at("baby", "eye_back")), ("BABY_character.png", tables.main_at("baby", "body")),
+            ("BABY_hair.png", tables.main_at("baby", "hair")), ("BABY_eye-colour.png", tables.main_at("baby", "left_eye")), ("BABY_eye-colour.png", tables.main_at("baby", "right_eye")),
+            ("BABY_lips.png", tables.main_at("baby", "lips")), ("BABY_eye-brow.png", tables.main_at("baby", "eyebrows"))]
     for n, p in mom:
         s.put(n, p)
     if eyes_closed:
-        s.put("mom_eb.png", (827, 376))
+        s.put("mom_eb.png", tables.main_at("mother", "blink"))
     else:
-        s.put("MOM_eye-lash.png", (819, 388))
+        s.put("MOM_eye-lash.png", tables.main_at("mother", "lashes"))
     for n, p in baby:
         s.put(n, p)
-    s.put("baby_eb.png" if eyes_closed else "BABY_eye-lash.png", (626, 279))
+    s.put("baby_eb.png" if eyes_closed else "BABY_eye-lash.png", tables.main_at("baby", "lashes"))
     for n, p, sc in (("play.png", (280, 280), (0.85, 1.0)), ("mulity.png", (850, 700), (0.85, 1.0)),
                      ("sound-on2.png", (140, 115), (0.85, 1.0)), ("vocal-on2.png", (750, 700), (0.85, 1.0))):
         s.put(n, p, sc)
@@ -221,56 +221,56 @@ HAIRS = tables.spa_hairs()
 def mother_makeup_layer(s, look, spa=False):
     hair = look.get("mhair", 1)
     if hair in (1, 4, 5):
-        s.put("ph2_mummy_hair%d_2.png" % hair, (606, 508))
-    s.put("ph2_m_body.png", (590, 241))
-    s.put("ph2_m_Eye_white_bg.png", (608, 542))
-    s.put("ph2_use_item_7_%d.png" % look.get("eye", 1), (557, 550))
-    s.put("ph2_use_item_7_%d.png" % look.get("eye", 1), (653, 539))
-    s.put("ph2_m_face.png", (606, 551))
-    s.put("ph2_use_item_4_%d.png" % look.get("brow", 1), (610, 570))
-    s.put("ph2_use_item_1_%d.png" % look.get("lips", 1), (600, 466))
+        s.put("ph2_mummy_hair%d_2.png" % hair, tables.chair_at("mother", "back_hair"))
+    s.put("ph2_m_body.png", tables.chair_at("mother", "body"))
+    s.put("ph2_m_Eye_white_bg.png", tables.chair_at("mother", "eye_white"))
+    s.put("ph2_use_item_7_%d.png" % look.get("eye", 1), tables.chair_at("mother", "left_eye"))
+    s.put("ph2_use_item_7_%d.png" % look.get("eye", 1), tables.chair_at("mother", "right_eye"))
+    s.put("ph2_m_face.png", tables.chair_at("mother", "face"))
+    s.put("ph2_use_item_4_%d.png" % look.get("brow", 1), tables.chair_at("mother", "eyebrows"))
+    s.put("ph2_use_item_1_%d.png" % look.get("lips", 1), tables.chair_at("mother", "lips"))
     if not spa:
         if look.get("blush", 6) <= 5:
-            s.put("ph2_use_item_3_%d.png" % look["blush"], (605, 485))
+            s.put("ph2_use_item_3_%d.png" % look["blush"], tables.chair_at("mother", "blush"))
         if look.get("shadow", 6) <= 5:
-            s.put("ph2_use_item_2_%d.png" % look["shadow"], (606, 551))
-        s.put("ph2_use_item_5_%d.png" % look.get("lash", 1), (608, 551))
-        s.put("ph2_use_item_6_%d.png" % look.get("liner", 1), (608, 542))
+            s.put("ph2_use_item_2_%d.png" % look["shadow"], tables.chair_at("mother", "eye_shadow"))
+        s.put("ph2_use_item_5_%d.png" % look.get("lash", 1), tables.chair_at("mother", "lashes"))
+        s.put("ph2_use_item_6_%d.png" % look.get("liner", 1), tables.chair_at("mother", "liner"))
         if look.get("neck", 6) <= 5:
-            s.put("ph2_mummy_neck_%d.png" % look["neck"], (590, 386))
-        s.put("ph2_mummy_hair%d_1.png" % hair, (605, 503))
+            s.put("ph2_mummy_neck_%d.png" % look["neck"], tables.chair_at("mother", "necklace"))
+        s.put("ph2_mummy_hair%d_1.png" % hair, tables.chair_at("mother", "front_hair"))
 
 
 def baby_makeup_layer(s, look, spa=False):
     hair = look.get("bhair", 1)
     if hair in (1, 3, 4):
-        s.put("ph2_babby_hair%d_2.png" % hair, (390, 392))
-    s.put("ph2_b_body.png", (383, 180))
-    s.put("ph2_b_white_bg.png", (408, 427))
-    s.put("ph2_use_item_babby_7_%d.png" % look.get("eye", 1), (371, 426))
-    s.put("ph2_use_item_babby_7_%d.png" % look.get("eye", 1), (442, 430))
-    s.put("ph2_b_face.png", (388, 452))
-    s.put("ph2_b_lips.png", (415, 378))
-    s.put("ph2_use_item_babby_4_%d.png" % look.get("brow", 1), (408, 455))
-    s.put("ph2_b_Eyelash_left.png", (373, 429))
-    s.put("ph2_b_Eyelash_right.png", (449, 433))
-    s.put("ph2_b_Eyeliner_left.png", (372, 426))
-    s.put("ph2_b_Eyeliner_right.png", (450, 430))
-    s.put("ph2_b_dress_1.png", (383, 178))
+        s.put("ph2_babby_hair%d_2.png" % hair, tables.chair_at("baby", "back_hair"))
+    s.put("ph2_b_body.png", tables.chair_at("baby", "body"))
+    s.put("ph2_b_white_bg.png", tables.chair_at("baby", "eye_white"))
+    s.put("ph2_use_item_babby_7_%d.png" % look.get("eye", 1), tables.chair_at("baby", "left_eye"))
+    s.put("ph2_use_item_babby_7_%d.png" % look.get("eye", 1), tables.chair_at("baby", "right_eye"))
+    s.put("ph2_b_face.png", tables.chair_at("baby", "face"))
+    s.put("ph2_b_lips.png", tables.chair_at("baby", "lips"))
+    s.put("ph2_use_item_babby_4_%d.png" % look.get("brow", 1), tables.chair_at("baby", "eyebrows"))
+    s.put("ph2_b_Eyelash_left.png", tables.chair_at("baby", "left_lash"))
+    s.put("ph2_b_Eyelash_right.png", tables.chair_at("baby", "right_lash"))
+    s.put("ph2_b_Eyeliner_left.png", tables.chair_at("baby", "left_liner"))
+    s.put("ph2_b_Eyeliner_right.png", tables.chair_at("baby", "right_liner"))
+    s.put("ph2_b_dress_1.png", tables.chair_at("baby", "dress"))
     if not spa:
         if look.get("neck", 6) <= 5:
-            s.put("ph2_face_design_use_%d.png" % look["neck"], (408, 390))
-        s.put("ph2_babby_hair%d_1.png" % hair, (392, 389))
+            s.put("ph2_face_design_use_%d.png" % look["neck"], tables.chair_at("baby", "face_design"))
+        s.put("ph2_babby_hair%d_1.png" % hair, tables.chair_at("baby", "front_hair"))
 
 
 def spa_scene(res, mask=0, dirt=True, pimples=True, hairs=True, eye_masks=False, closed=False, drops=False,
               zoom=False):
     s = Scene(res, "ph2_i_pad_bg.png")
-    s.put("ph2_chair.png", (628, 174))
+    s.put("ph2_chair.png", tables.chair_at("prop", "chair"))
     mother_makeup_layer(s, {}, spa=True)
     if dirt:
-        s.put("face_mask_02_durt.png", (604, 523))
-        s.put("face_mask_01_durt.png", (604, 523))
+        s.put("face_mask_02_durt.png", tables.chair_at("mother", "dirt_b"))
+        s.put("face_mask_01_durt.png", tables.chair_at("mother", "dirt_a"))
     if pimples:
         for p in PIMPLES:
             s.put("ph1_pimple_1.png", p, (0.85, 0.85))
@@ -288,14 +288,14 @@ def spa_scene(res, mask=0, dirt=True, pimples=True, hairs=True, eye_masks=False,
         homes = tables.spa_markers()
         for p in homes:
             s.put("spa_drop.png", p)
-    s.put("ph2_use_item_5_1.png", (608, 551))
-    s.put("ph2_use_item_6_1.png", (608, 542))
+    s.put("ph2_use_item_5_1.png", tables.chair_at("mother", "lashes"))
+    s.put("ph2_use_item_6_1.png", tables.chair_at("mother", "liner"))
     if closed:
-        s.put("ph1_mummy_EB.png", (608, 551))
-        s.put("ph1_babby_EB.png", (405, 435))
-    s.put("ph2_mummy_hair1_1.png", (605, 503))
-    s.put("ph2_babby_hair1_1.png", (392, 389))
-    s.put("ph2_table.png", (522, -7))
+        s.put("ph1_mummy_EB.png", tables.chair_at("mother", "blink"))
+        s.put("ph1_babby_EB.png", tables.chair_at("baby", "blink"))
+    s.put("ph2_mummy_hair1_1.png", tables.chair_at("mother", "front_hair"))
+    s.put("ph2_babby_hair1_1.png", tables.chair_at("baby", "front_hair"))
+    s.put("ph2_table.png", tables.chair_at("prop", "table"))
     if eye_masks:
         s.put("ph1_eye_mask_mummy.png", (614, 560))
         s.put("ph1_eye_mask_baby.png", (401, 440))
@@ -325,10 +325,10 @@ def preview_spa(res, out):
 # ---------------------------------------------------------------- make-up --
 def makeup_scene(res, look):
     s = Scene(res, "ph2_i_pad_bg.png")
-    s.put("ph2_chair.png", (628, 174))
+    s.put("ph2_chair.png", tables.chair_at("prop", "chair"))
     mother_makeup_layer(s, look)
     baby_makeup_layer(s, look)
-    s.put("ph2_table.png", (522, -7))
+    s.put("ph2_table.png", tables.chair_at("prop", "table"))
     return s
 
 

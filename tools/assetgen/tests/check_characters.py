@@ -24,6 +24,7 @@ GEN = HERE.parent
 REPO = GEN.parent.parent
 sys.path.insert(0, str(GEN))
 
+import data_tables as tables  # noqa: E402
 import pics_characters as PC  # noqa: E402
 import pics_menus_ui_dressup as SHELF  # noqa: E402
 import variants as V  # noqa: E402
@@ -68,18 +69,18 @@ def near(a, p, radius):
 # eye-white picture, eyeball picture and the two eye points, and how far the
 # eyes glance toward the finger (points).
 FACES = {
-    "main mother": ("MOM_charactr.png", (839, 267), "MOM_eye-back.png", (821, 378), "MOM_eye-colour.png",
-                    [(766, 383), (880, 372)], 0),
-    "main baby": ("BABY_character.png", (602, 214), "BABY_eye-back.png", (625, 275), "BABY_eye-colour.png",
-                  [(590, 269), (670, 278)], 0),
+    "main mother": ("MOM_charactr.png", tables.main_at("mother", "body"), "MOM_eye-back.png", tables.main_at("mother", "eye_back"), "MOM_eye-colour.png",
+                    [tables.main_at("mother", "left_eye"), tables.main_at("mother", "right_eye")], 0),
+    "main baby": ("BABY_character.png", tables.main_at("baby", "body"), "BABY_eye-back.png", tables.main_at("baby", "eye_back"), "BABY_eye-colour.png",
+                  [tables.main_at("baby", "left_eye"), tables.main_at("baby", "right_eye")], 0),
     "salon mother": ("mummy_face.png", (524, 448.77), "ph4_Eye_white_bg.png", (524.97, 434.83), "ph4_eyeball.png",
                      [(461.09, 440.83), (590.79, 425.83)], 512 * 0.012),
     "salon baby": ("body.png", (546.05, 282.1), "ph4_baby_white_bg.png", (567.93, 394.86), "ph4_baby_eyeball.png",
                    [(514.92, 390.89), (615.76, 397.86)], 512 * 0.012),
-    "spa mother": ("ph2_m_face.png", (606, 551), "ph2_m_Eye_white_bg.png", (608, 542), "ph2_use_item_7_1.png",
-                   [(557, 550), (653, 539)], 512 * 0.0165),
-    "spa baby": ("ph2_b_face.png", (388, 452), "ph2_b_white_bg.png", (408, 427), "ph2_use_item_babby_7_1.png",
-                 [(371, 426), (442, 430)], 512 * 0.0165),
+    "spa mother": ("ph2_m_face.png", tables.chair_at("mother", "face"), "ph2_m_Eye_white_bg.png", tables.chair_at("mother", "eye_white"), "ph2_use_item_7_1.png",
+                   [tables.chair_at("mother", "left_eye"), tables.chair_at("mother", "right_eye")], 512 * 0.0165),
+    "spa baby": ("ph2_b_face.png", tables.chair_at("baby", "face"), "ph2_b_white_bg.png", tables.chair_at("baby", "eye_white"), "ph2_use_item_babby_7_1.png",
+                 [tables.chair_at("baby", "left_eye"), tables.chair_at("baby", "right_eye")], 512 * 0.0165),
     "dress mother": ("ph3_mummy_face.png", (564, 577), "ph3_mummy_Eye_white_bg.png", (564, 568),
                      "ph3_mummy_eyecolor_1.png", [(521, 572), (607, 562)], 512 * 0.0165),
     "dress baby": ("ph3_face.png", (360, 397), "ph3_white_bg.png", (377, 377), "ph3_eyeclor_baby_1.png",
@@ -89,19 +90,19 @@ FACES = {
 # Parts that must lie on a face: (face key, picture, point, share of its
 # opaque pixels that must be over the face or its eyes).
 ON_FACE = [
-    ("main mother", "MOM_lips.png", (816, 282), 0.98), ("main mother", "MOM_eye-brow.png", (825, 412), 0.98),
-    ("main mother", "MOM_eye-lash.png", (819, 388), 0.9), ("main baby", "BABY_lips.png", (632, 209), 0.98),
-    ("main baby", "BABY_eye-brow.png", (629, 305), 0.98), ("main baby", "BABY_eye-lash.png", (626, 279), 0.9),
+    ("main mother", "MOM_lips.png", tables.main_at("mother", "lips"), 0.98), ("main mother", "MOM_eye-brow.png", tables.main_at("mother", "eyebrows"), 0.98),
+    ("main mother", "MOM_eye-lash.png", tables.main_at("mother", "lashes"), 0.9), ("main baby", "BABY_lips.png", tables.main_at("baby", "lips"), 0.98),
+    ("main baby", "BABY_eye-brow.png", tables.main_at("baby", "eyebrows"), 0.98), ("main baby", "BABY_eye-lash.png", tables.main_at("baby", "lashes"), 0.9),
     ("salon mother", "mummy_happy.png", (517.03, 330.98), 0.98),
     ("salon mother", "mummy_eyebrow_angry.png", (531.94, 471.79), 0.98),
     ("salon mother", "mummy_eyeani_2.png", (526.92, 439.83), 0.9),
     ("salon baby", "baby_sad.png", (581.88, 320.04), 0.98), ("salon baby", "baby_eyeani_L_2.png", (520.92, 389.92), 0.9),
     ("salon baby", "baby_eyeani_R_3.png", (626.79, 402.89), 0.9),
-    ("spa mother", "ph2_use_item_1_3.png", (600, 466), 0.98), ("spa mother", "ph2_use_item_2_2.png", (606, 551), 0.95),
-    ("spa mother", "ph2_use_item_3_4.png", (605, 485), 0.95), ("spa mother", "ph2_use_item_5_5.png", (608, 551), 0.85),
-    ("spa mother", "ph2_use_item_6_2.png", (608, 542), 0.9), ("spa mother", "ph1_mummy_EB.png", (608, 551), 0.9),
-    ("spa baby", "ph2_b_lips.png", (415, 378), 0.98), ("spa baby", "ph2_use_item_babby_4_2.png", (408, 455), 0.98),
-    ("spa baby", "ph2_b_Eyelash_right.png", (449, 433), 0.85), ("spa baby", "ph2_face_design_use_3.png", (408, 390), 0.95),
+    ("spa mother", "ph2_use_item_1_3.png", tables.chair_at("mother", "lips"), 0.98), ("spa mother", "ph2_use_item_2_2.png", tables.chair_at("mother", "eye_shadow"), 0.95),
+    ("spa mother", "ph2_use_item_3_4.png", tables.chair_at("mother", "blush"), 0.95), ("spa mother", "ph2_use_item_5_5.png", tables.chair_at("mother", "lashes"), 0.85),
+    ("spa mother", "ph2_use_item_6_2.png", tables.chair_at("mother", "liner"), 0.9), ("spa mother", "ph1_mummy_EB.png", tables.chair_at("mother", "blink"), 0.9),
+    ("spa baby", "ph2_b_lips.png", tables.chair_at("baby", "lips"), 0.98), ("spa baby", "ph2_use_item_babby_4_2.png", tables.chair_at("baby", "eyebrows"), 0.98),
+    ("spa baby", "ph2_b_Eyelash_right.png", tables.chair_at("baby", "right_lash"), 0.85), ("spa baby", "ph2_face_design_use_3.png", tables.chair_at("baby", "face_design"), 0.95),
     ("dress mother", "ph3_lips_mummy_4.png", (558, 500), 0.98),
     ("dress mother", "ph3_mummy_eyeshadoo_3.png", (563, 580), 0.95),
     ("dress mother", "ph3_mummy_blush_5.png", (564, 524), 0.95),
@@ -238,8 +239,8 @@ class FacesLineUp(unittest.TestCase):
             self.assertGreaterEqual(on, share, "%s: only %.0f%% on the %s face" % (name, 100 * on, key))
 
     def test_blink_pictures_cover_the_open_eyes(self):
-        cases = [("spa mother", "ph1_mummy_EB.png", (608, 551)), ("spa baby", "ph1_babby_EB.png", (405, 435)),
-                 ("main mother", "mom_eb.png", (827, 376)), ("main baby", "baby_eb.png", (626, 279)),
+        cases = [("spa mother", "ph1_mummy_EB.png", tables.chair_at("mother", "blink")), ("spa baby", "ph1_babby_EB.png", tables.chair_at("baby", "blink")),
+                 ("main mother", "mom_eb.png", tables.main_at("mother", "blink")), ("main baby", "baby_eb.png", tables.main_at("baby", "blink")),
                  ("salon mother", "mummy_eyeani_2.png", (526.92, 439.83))]
         for key, name, pos in cases:
             _, _, white, wpos, ball, eyes, _ = FACES[key]
@@ -291,7 +292,7 @@ class SceneGeometry(unittest.TestCase):
             self.assertTrue(near(face, p, 0), "brow hair at %s" % (p,))
 
     def test_front_hair_leaves_pimples_and_stray_hairs_in_sight(self):
-        hair = placed("ph2_mummy_hair1_1.png", (605, 503))
+        hair = placed("ph2_mummy_hair1_1.png", tables.chair_at("mother", "front_hair"))
         for p in ((571, 602), (660, 588), (605, 526), (559, 511), (656, 500), (583, 447), (592, 575), (540, 582),
                   (633, 569), (682, 568)):
             self.assertLess(at(hair, p), 64, "the spa's front hair hides %s" % (p,))
@@ -341,8 +342,8 @@ class MenuFraming(unittest.TestCase):
     MARGIN = 40
 
     def test_title_screen_mother_stays_inside_the_right_edge(self):
-        parts = [("MOM_charactr.png", (839, 267)), ("MOM_hair.png", (826, 357)), ("MOM_eye-back.png", (821, 378)),
-                 ("MOM_eye-brow.png", (825, 412)), ("MOM_eye-lash.png", (819, 388))]
+        parts = [("MOM_charactr.png", tables.main_at("mother", "body")), ("MOM_hair.png", tables.main_at("mother", "hair")), ("MOM_eye-back.png", tables.main_at("mother", "eye_back")),
+                 ("MOM_eye-brow.png", tables.main_at("mother", "eyebrows")), ("MOM_eye-lash.png", tables.main_at("mother", "lashes"))]
         mother = np.zeros((H, W), bool)
         for name, pos in parts:
             mother |= placed(name, pos) > 64

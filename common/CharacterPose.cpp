@@ -1,0 +1,75 @@
+#include "common/CharacterPose.h"
+
+#include <cstdio>
+
+#include "common/DataTable.h"
+#include "engine/core/Log.h"
+
+// The text of the chair's pose file, built into the game by the build.
+extern const char* const kChairPoseText;
+
+namespace {
+
+// At most one "%d" and no other '%': the name goes through snprintf.
+bool pictureIn(const DataRow& row, size_t i, std::string& out) {
+    const std::string_view cell = row.cells[i];
+    int formats = 0;
+    for (size_t k = 0; k < cell.size(); ++k) {
+        if (cell[k] != '%') continue;
+        if (k + 1 >= cell.size() || cell[k + 1] != 'd' || ++formats > 1)
+            return row.bad("a picture name holds a '%' other than one %d");
+        ++k;
+    }
+    if (cell.empty()) return row.bad("a picture name is empty");
+    out = std::string(cell);
+    return true;
+}
+
+}  // namespace
+
+CharacterPose::CharacterPose(std::string_view text, std::string_view file) : file_(file) {
+    for (const DataRow& row : dataRows(text, file)) {
+        if (!row.hasCells(5)) continue;
+        PosePart p;
+        p.who = std::string(row.cells[0]);
+        p.name = std::string(row.cells[1]);
+        if (p.who != "mother" && p.who != "baby" && p.who != "prop") {
+            row.bad("the first cell is not mother, baby or prop");
+            continue;
+        }
+        if (p.name.empty()) {
+            row.bad("a part has no name");
+            continue;
+        }
+        if (!pictureIn(row, 2, p.picture) || !row.point(3, p.position)) continue;
+        bool twice = false;
+        for (const PosePart& q : parts_) twice = twice || (q.who == p.who && q.name == p.name);
+        if (twice) {
+            row.bad("a part is named a second time");
+            continue;
+        }
+        parts_.push_back(std::move(p));
+    }
+}
+
+const PosePart& CharacterPose::part(std::string_view who, std::string_view name) const {
+    for (const PosePart& p : parts_)
+        if (p.who == who && p.name == name) return p;
+    eng::log("%s has no %.*s %.*s", file_.c_str(), static_cast<int>(who.size()), who.data(),
+             static_cast<int>(name.size()), name.data());
+    static const PosePart missing{"", "", "-", {0, 0}};
+    return missing;
+}
+
+std::string CharacterPose::picture(std::string_view who, std::string_view name, int value) const {
+    const std::string& pattern = part(who, name).picture;
+    if (pattern.find("%d") == std::string::npos) return pattern;
+    char out[128];
+    std::snprintf(out, sizeof out, pattern.c_str(), value);
+    return out;
+}
+
+const CharacterPose& chairPose() {
+    static const CharacterPose pose(kChairPoseText, "ChairPose.csv");
+    return pose;
+}
