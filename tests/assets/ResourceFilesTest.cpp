@@ -175,8 +175,19 @@ TEST_F(ResourceFiles, PhaseCompleteBurstThrowsAsManyParticlesAsEver) {
 // asks for. Names built with a number ("%d") are covered by the lists instead.
 TEST_F(ResourceFiles, EveryFileNamedInTheCodeExists) {
     const fs::path root = fs::path(DZ_TEST_DATA_DIR).parent_path().parent_path().parent_path();
-    const std::regex literal("\"([^\"%\\\\]+\\.(png|mp3|plist|ttf|otf))\"");
-    const std::regex labelFont("Label::create\\([^;]*?,\\s*\"([^\"]+)\"\\s*,");
+    // The whole files are scanned by hand and only a label's statement by a
+    // regular expression: std::regex matches by recursion, one level a
+    // character, and a long run of code overflows the stack of a sanitizer
+    // build.
+    const std::regex fontArgument(",\\s*\"([^\"]+)\"\\s*,");
+    const auto isResourceName = [](const std::string& s) {
+        if (s.find_first_of("%\\") != std::string::npos) return false;
+        for (const char* ext : {".png", ".mp3", ".plist", ".ttf", ".otf"}) {
+            const size_t n = std::strlen(ext);
+            if (s.size() > n && s.compare(s.size() - n, n, ext) == 0) return true;
+        }
+        return false;
+    };
     std::set<std::string> named, fontsNamed;
     for (const char* dir : {"app", "bridge", "common", "menus", "salon", "spa", "makeup", "dressup"}) {
         if (!fs::is_directory(root / dir)) continue;
@@ -185,10 +196,29 @@ TEST_F(ResourceFiles, EveryFileNamedInTheCodeExists) {
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             std::ifstream in(entry.path());
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
-                named.insert((*it)[1].str());
-            for (std::sregex_iterator it(text.begin(), text.end(), labelFont), end; it != end; ++it)
-                fontsNamed.insert((*it)[1].str());
+            // Each text between two quotes that names a file ("…\.png" and the
+            // like); after a name the next one starts past its closing quote.
+            for (size_t open = text.find('"'); open != std::string::npos;) {
+                const size_t close = text.find('"', open + 1);
+                if (close == std::string::npos) break;
+                const std::string inside = text.substr(open + 1, close - open - 1);
+                if (isResourceName(inside)) {
+                    named.insert(inside);
+                    open = text.find('"', close + 1);
+                } else {
+                    open = close;
+                }
+            }
+            // The font of each Label::create(…): the first quoted argument
+            // between commas in its statement.
+            const std::string call = "Label::create(";
+            for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+                const size_t begin = at + call.size();
+                const size_t end = text.find(';', begin);
+                const std::string statement = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+                std::smatch m;
+                if (std::regex_search(statement, m, fontArgument)) fontsNamed.insert(m[1].str());
+            }
         }
     }
     named.erase("Image_Save.png");  // written by the game (the share picture), never read from the resources
