@@ -88,10 +88,13 @@ background_web_build() {  # sets web_pid
     mkdir -p build-logs
     rm -f build-logs/resources-ready
     (
-        # Idle class for the processor and the disk: it runs only when the
-        # tests leave a core (or the disk) free.
+        # The idle class for the processor: it runs only when the tests leave
+        # a core free. The disk's lowest ordinary priority, not its idle class:
+        # an idle-class request can wait seconds behind the tests' (the
+        # configure steps of the libraries crawled), and a compile's
+        # reads and writes are few.
         chrt --idle -p 0 "$BASHPID" >/dev/null
-        ionice -c 3 -p "$BASHPID" 2>/dev/null || true
+        ionice -c 2 -n 7 -p "$BASHPID" 2>/dev/null || true
         start=$SECONDS
         build_web_libs
         while [ ! -e build-logs/resources-ready ]; do
