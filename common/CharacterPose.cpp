@@ -8,25 +8,6 @@
 // The text of the chair's pose file, built into the game by the build.
 extern const char* const kChairPoseText;
 
-namespace {
-
-// At most one "%d" and no other '%': the name goes through snprintf.
-bool pictureIn(const DataRow& row, size_t i, std::string& out) {
-    const std::string_view cell = row.cells[i];
-    int formats = 0;
-    for (size_t k = 0; k < cell.size(); ++k) {
-        if (cell[k] != '%') continue;
-        if (k + 1 >= cell.size() || cell[k + 1] != 'd' || ++formats > 1)
-            return row.bad("a picture name holds a '%' other than one %d");
-        ++k;
-    }
-    if (cell.empty()) return row.bad("a picture name is empty");
-    out = std::string(cell);
-    return true;
-}
-
-}  // namespace
-
 CharacterPose::CharacterPose(std::string_view text, std::string_view file) : file_(file) {
     for (const DataRow& row : dataRows(text, file)) {
         if (!row.hasCells(5)) continue;
@@ -41,7 +22,7 @@ CharacterPose::CharacterPose(std::string_view text, std::string_view file) : fil
             row.bad("a part has no name");
             continue;
         }
-        if (!pictureIn(row, 2, p.picture) || !row.point(3, p.position)) continue;
+        if (!row.picture(2, p.picture) || !row.point(3, p.position)) continue;
         bool twice = false;
         for (const PosePart& q : parts_) twice = twice || (q.who == p.who && q.name == p.name);
         if (twice) {

@@ -25,6 +25,21 @@ bool DataRow::bad(const char* what) const {
     return false;
 }
 
+bool DataRow::picture(size_t i, std::string& out) const {
+    if (i >= cells.size()) return bad("a picture name is missing");
+    const std::string_view cell = cells[i];
+    int formats = 0;
+    for (size_t k = 0; k < cell.size(); ++k) {
+        if (cell[k] != '%') continue;
+        if (k + 1 >= cell.size() || cell[k + 1] != 'd' || ++formats > 1)
+            return bad("a picture name holds a '%' other than one %d");
+        ++k;
+    }
+    if (cell.empty()) return bad("a picture name is empty");
+    out = std::string(cell);
+    return true;
+}
+
 bool DataRow::number(size_t i, float& out) const {
     if (i >= cells.size() || !toFloat(cells[i], out)) return bad("a cell is not a number");
     return true;

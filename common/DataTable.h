@@ -21,6 +21,9 @@ struct DataRow {
     bool integer(size_t i, int& out) const;
     // Cells `i` and `i + 1` as a point.
     bool point(size_t i, eng::Vec2& out) const;
+    // Cell `i` as a picture name: a format with at most one "%d" (a look
+    // value) and no other '%', since the name goes through snprintf.
+    bool picture(size_t i, std::string& out) const;
     // Exactly `n` cells; false (and one log line) otherwise.
     bool hasCells(size_t n) const;
     // A 0-based index from cell `i` into a table of `count` rows, written

@@ -29,22 +29,6 @@ namespace {
 
 constexpr const char* kFile = "DressupLayout.csv";
 
-// A picture name is a format with at most one "%d" (the look value) and no
-// other '%': the name goes through snprintf.
-bool pictureIn(const DataRow& row, size_t i, std::string& out) {
-    const std::string_view cell = row.cells[i];
-    int formats = 0;
-    for (size_t k = 0; k < cell.size(); ++k) {
-        if (cell[k] != '%') continue;
-        if (k + 1 >= cell.size() || cell[k + 1] != 'd' || ++formats > 1)
-            return row.bad("a picture name holds a '%' other than one %d");
-        ++k;
-    }
-    if (cell.empty()) return row.bad("a picture name is empty");
-    out = std::string(cell);
-    return true;
-}
-
 // The look variable named in cell `i` ("-": none).
 bool lookIn(const DataRow& row, size_t i, int*& out) {
     struct Named {
@@ -100,7 +84,7 @@ void readPart(const DataRow& row, DressupTables& t) {
     }
     size_t i = 0;
     Part p;
-    if (!row.index(2, 0, mother ? kMummyPartCount : kBabyPartCount, i) || !pictureIn(row, 3, p.pattern) ||
+    if (!row.index(2, 0, mother ? kMummyPartCount : kBabyPartCount, i) || !row.picture(3, p.pattern) ||
         !lookIn(row, 4, p.look) || !row.point(5, p.position) || !showsIn(row, 7, p.shows))
         return;
     (mother ? t.mummy[i] : t.baby[i]) = std::move(p);
@@ -114,7 +98,7 @@ void readItem(const DataRow& row, DressupTables& t) {
     Vec2 preview, plate;
     int first = 0;
     int* look = nullptr;
-    if (!row.index(1, 1, kItemCount, i) || !pictureIn(row, 2, pattern) || !row.point(3, preview) ||
+    if (!row.index(1, 1, kItemCount, i) || !row.picture(2, pattern) || !row.point(3, preview) ||
         !row.integer(6, first) || !lookIn(row, 7, look) || !row.point(8, plate))
         return;
     if (row.cells[5] != "left" && row.cells[5] != "right") {
@@ -139,7 +123,7 @@ void readFlight(const DataRow& row, DressupTables& t) {
     if (!row.hasCells(6)) return;
     size_t item = 0, k = 0;
     Flight f;
-    if (!row.index(1, 1, kItemCount, item) || !row.index(2, 1, 2, k) || !pictureIn(row, 3, f.pattern) ||
+    if (!row.index(1, 1, kItemCount, item) || !row.index(2, 1, 2, k) || !row.picture(3, f.pattern) ||
         !row.point(4, f.target))
         return;
     t.items[item].flights[k] = std::move(f);
